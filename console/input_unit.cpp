@@ -1,0 +1,124 @@
+#include "console/input_unit.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/checked_memory.h"
+#include "console/fatal_error.h"
+
+namespace dilemma {
+
+namespace {
+
+constexpr int64_t initial_line_capacity = 2000;
+
+}  // namespace
+
+ssize_t fd_source::read_some(char* buffer, size_t size) {
+  for (;;) {
+    ssize_t got = ::read(fd_, buffer, size);
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+input_unit::~input_unit() { std::free(line_); }
+
+bool input_unit::refill_block() {
+  if (source_exhausted_) return false;
+  ssize_t got = source_.read_some(block_.data(), block_.size());
+  if (got < 0) generate_error(error_condition::os_failure);
+  if (got == 0) {
+    source_exhausted_ = true;
+    return false;
+  }
+  block_start_ = 0;
+  block_end_ = static_cast<size_t>(got);
+  return true;
+}
+
+void input_unit::append_to_line(const char* bytes, size_t count) {
+  const int64_t needed = length_ + static_cast<int64_t>(count);
+  // One byte beyond the limit may still be the CR of a CR LF pair.
+  if (needed > max_line_length + 1) generate_error(error_condition::input_line_too_long);
+  if (needed > capacity_) {
+    int64_t grown = capacity_ == 0                      ? initial_line_capacity
+                    : capacity_ <= max_line_length / 2 ? capacity_ * 2
+                                                        : max_line_length;
+    if (grown < needed) grown = needed;
+    line_ = static_cast<char*>(checked_realloc(line_, static_cast<size_t>(grown)));
+    capacity_ = grown;
+  }
+  std::memcpy(line_ + length_, bytes, count);
+  length_ = needed;
+}
+
+void input_unit::read_next_record() {
+  if (hit_end_of_input_) generate_error(error_condition::end_of_file);
+  length_ = 0;
+  position_ = 0;
+  for (;;) {
+    if (block_start_ == block_end_ && !refill_block()) {
+      hit_end_of_input_ = true;
+      break;
+    }
+    const char* start = block_.data() + block_start_;
+    const size_t available = block_end_ - block_start_;
+    const void* found = std::memchr(start, '\n', available);
+    if (found == nullptr) {
+      append_to_line(start, available);
+      block_start_ = block_end_;
+      continue;
+    }
+    const size_t segment = static_cast<size_t>(static_cast<const char*>(found) - start);
+    append_to_line(start, segment);
+    block_start_ += segment + 1;
+    if (length_ > 0 && line_[length_ - 1] == '\r') --length_;
+    break;
+  }
+  if (length_ > max_line_length) generate_error(error_condition::input_line_too_long);
+}
+
+int input_unit::next_char() {
+  if (pushback_ >= 0) {
+    int c = pushback_;
+    pushback_ = -1;
+    return c;
+  }
+  for (;;) {
+    if (position_ < length_) return static_cast<unsigned char>(line_[position_++]);
+    if (position_ == length_) {
+      ++position_;
+      return hit_end_of_input_ ? end_of_input : line_end;
+    }
+    read_next_record();
+  }
+}
+
+int input_unit::skip_blanks_and_lines() {
+  if (pushback_ >= 0) {
+    int c = next_char();
+    if (c != ' ' && c != '\t' && c != '\r' && c != line_end) return c;
+  }
+  for (;;) {
+    // Runs of blanks are skipped straight in the line buffer: lines of
+    // hundreds of megabytes of blanks must cost no more than reading them.
+    while (position_ < length_) {
+      char c = line_[position_];
+      if (c != ' ' && c != '\t' && c != '\r') break;
+      ++position_;
+    }
+    int c = next_char();
+    if (c != line_end) return c;
+  }
+}
+
+void input_unit::finish_line(int last_taken) {
+  pushback_ = -1;
+  if (last_taken == line_end || last_taken == end_of_input) return;
+  if (position_ <= length_) position_ = length_ + 1;
+}
+
+}  // namespace dilemma

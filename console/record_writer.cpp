@@ -1,0 +1,109 @@
+#include "console/record_writer.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "console/checked_memory.h"
+
+namespace dilemma {
+
+namespace {
+
+constexpr int64_t initial_capacity = 2000;
+constexpr char terminator[] = {'\r', '\n'};
+
+}  // namespace
+
+record_writer::~record_writer() { std::free(text_); }
+
+void record_writer::init_write(source_line where) {
+  enter_statement(where, unit_number::output);
+  length_ = 0;
+  open_ = true;
+  first_item_ = true;
+  last_was_character_ = false;
+}
+
+void record_writer::append(const char* text, int64_t length) {
+  const int64_t needed = length_ + length;
+  if (needed > max_record_length) {
+    generate_error(error_condition::output_record_too_long);
+  }
+  if (needed > capacity_) {
+    int64_t grown = capacity_ == 0 ? initial_capacity : capacity_ * 2;
+    if (grown > max_record_length) grown = max_record_length;
+    if (grown < needed) grown = needed;
+    text_ = static_cast<char*>(checked_realloc(text_, static_cast<size_t>(grown)));
+    capacity_ = grown;
+  }
+  std::memcpy(text_ + length_, text, static_cast<size_t>(length));
+  length_ = needed;
+}
+
+void record_writer::begin_item(bool is_character) {
+  if (first_item_) {
+    first_item_ = false;
+    last_was_character_ = false;
+    append(" ", 1);
+  } else if (!(is_character && last_was_character_)) {
+    append(" ", 1);  // the item separator
+  }
+  last_was_character_ = is_character;
+}
+
+void record_writer::transfer_character(const char* text, int32_t length) {
+  begin_item(true);
+  append(text, length);
+}
+
+void record_writer::transfer_integer(int32_t value) {
+  begin_item(false);
+  // The magnitude as unsigned, so that -2147483648 has one too.
+  uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  char digits[11];
+  int start = sizeof digits;
+  do {
+    digits[--start] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) digits[--start] = '-';
+  append(digits + start, static_cast<int64_t>(sizeof digits) - start);
+}
+
+void record_writer::transfer_character_array(const char* elements, int32_t count,
+                                             int32_t element_length) {
+  for (int32_t k = 0; k < count; ++k) {
+    transfer_character(elements + static_cast<int64_t>(k) * element_length, element_length);
+  }
+}
+
+void record_writer::write_record() {
+  // From here on the record belongs to the stream: a failure while handing it
+  // over is the stream's, and a report must not write the record again.
+  open_ = false;
+  out_.put(text_, static_cast<size_t>(length_));
+  out_.put(terminator, sizeof terminator);
+  length_ = 0;
+  leave_statement();
+}
+
+void record_writer::close_for_report() {
+  if (!open_) return;
+  open_ = false;
+  out_.put(text_, static_cast<size_t>(length_));
+  out_.put(terminator, sizeof terminator);
+  length_ = 0;
+}
+
+void write_text_record(record_writer& out, std::string_view text, source_line where) {
+  out.init_write(where);
+  out.transfer_character(text);
+  out.write_record();
+}
+
+void write_empty_record(record_writer& out, source_line where) {
+  out.init_write(where);
+  out.write_record();
+}
+
+}  // namespace dilemma

@@ -1,0 +1,102 @@
+#ifndef DILEMMA_DRIVER_MATCH_STATE_H_
+#define DILEMMA_DRIVER_MATCH_STATE_H_
+
+// The state that the game loop, the setup dialogues and the strategies share
+// for a whole run. A name ending in 1 belongs to player 1, in 2 to player 2.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace dilemma {
+
+// Moves.
+constexpr int32_t cooperate = 0;
+constexpr int32_t defect = 1;
+
+// The 9-character label of a move as the round line shows it.
+constexpr int32_t label_length = 9;
+using move_label = std::array<char, label_length>;
+constexpr move_label cooperate_label = {'C', 'o', 'o', 'p', 'e', 'r', 'a', 't', 'e'};
+constexpr move_label defect_label = {'D', 'e', 'f', 'e', 'c', 't', ' ', ' ', ' '};
+constexpr move_label blank_label = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
+// One player's moves over every game of the run: 10000 slots of 20
+// characters, slot k holding the label of the k-th round played, followed by
+// 11 blanks. Unwritten slots are blank. How many slots hold exactly
+// "Cooperate" and exactly "Defect" is kept up to date as slots are written.
+class move_history {
+ public:
+  static constexpr int32_t slot_count = 10000;
+  static constexpr int32_t slot_length = 20;
+
+  move_history();
+
+  // REQUIRES: 1 <= slot <= slot_count.
+  void record(int32_t slot, const move_label& label);
+
+  int32_t defect_count() const { return defect_count_; }
+  int32_t cooperate_count() const { return cooperate_count_; }
+
+  // Slot 1 first, slot_count slots of slot_length characters back to back.
+  const char* slots() const { return slots_.get(); }
+
+ private:
+  enum class slot_kind { blank, cooperate, defect, other };
+  static slot_kind classify(const move_label& label);
+  void count(slot_kind kind, int32_t change);
+
+  std::unique_ptr<char[]> slots_;
+  std::unique_ptr<slot_kind[]> kinds_;
+  int32_t defect_count_ = 0;
+  int32_t cooperate_count_ = 0;
+};
+
+struct match_state {
+  // Payoffs, set at every game start.
+  int32_t pay_cc = 3;  // cooperating against a cooperator
+  int32_t pay_cd = 0;  // cooperating against a defector
+  int32_t pay_dc = 5;  // defecting against a cooperator
+  int32_t pay_dd = 1;  // defecting against a defector
+  int32_t score = 0;   // result cell of print_result()
+
+  int32_t choice1 = cooperate, choice2 = cooperate;  // this round's moves
+  int32_t last1 = cooperate, last2 = cooperate;      // the previous round's moves
+  int32_t score1 = 0, score2 = 0;                    // the previous round's payoffs
+  int32_t defected1 = 0, defected2 = 0;  // 1 once the player defected this game
+  int32_t twice1 = 0, twice2 = 0;        // 1 once it defected in two rounds running
+
+  float p1 = 0, p2 = 0;  // chance of cooperating after the opponent cooperated
+  float q1 = 0, q2 = 0;  // chance of cooperating after the opponent defected
+  float forgive1 = 0, forgive2 = 0;  // chance of forgiving a defection
+
+  move_history mem1, mem2;
+};
+
+// Leaves in `state.score` the payoff of a player who played `own` against
+// `opponent`; leaves it unchanged unless both moves are 0 or 1.
+void print_result(match_state& state, int32_t own, int32_t opponent);
+
+// The fields that one player's rules read and write, mirrored for player 2.
+struct player_view {
+  int32_t& choice;
+  int32_t own_last;
+  int32_t opponent_last;
+  int32_t own_score;
+  int32_t opponent_score;
+  int32_t opponent_defected;
+  int32_t opponent_twice;
+  float p;
+  float q;
+  float forgive;
+  const move_history& opponent_history;
+};
+
+// The view of `player` (1 or 2); false for any other number.
+bool is_player(int32_t player);
+player_view view_of(match_state& state, int32_t player);
+
+}  // namespace dilemma
+
+#endif  // DILEMMA_DRIVER_MATCH_STATE_H_

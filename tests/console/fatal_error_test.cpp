@@ -1,0 +1,1 @@
+// Tests for console/fatal_error: see the test bodies.

@@ -1,0 +1,1 @@
+// Tests for console/input_values: see the test bodies.

@@ -1,0 +1,1 @@
+// Tests for console/output_unit: see the test bodies.

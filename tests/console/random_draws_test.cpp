@@ -1,0 +1,1 @@
+// Tests for console/random_draws: see the test bodies.

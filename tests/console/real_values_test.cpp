@@ -1,0 +1,1 @@
+// Tests for console/real_values: see the test bodies.

@@ -1,0 +1,1 @@
+// Tests for console/record_writer: see the test bodies.

@@ -1,0 +1,1 @@
+// Tests for driver/catalogue: see the test bodies.

@@ -1,0 +1,1 @@
+// Tests for driver/game_loop: see the test bodies.

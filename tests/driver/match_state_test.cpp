@@ -1,0 +1,1 @@
+// Tests for driver/match_state: see the test bodies.

@@ -1,0 +1,1 @@
+// Tests for strategies/mega_memory: see the test bodies.

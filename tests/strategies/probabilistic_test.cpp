@@ -1,0 +1,1 @@
+// Tests for strategies/probabilistic: see the test bodies.

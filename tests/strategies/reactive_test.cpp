@@ -1,0 +1,1 @@
+// Tests for strategies/reactive: see the test bodies.
