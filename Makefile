@@ -20,3 +20,17 @@ test:
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# `make install PREFIX=/opt/dilemma` (DESTDIR is honoured for staged installs);
+# `make package` leaves a Debian package in $(PACKAGE_DIR).
+PREFIX      ?= /usr/local
+PACKAGE_DIR := $(BUILD_DIR)/package
+
+.PHONY: install package
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_DIR) --prefix "$(PREFIX)"
+
+package: build
+	cd $(RELEASE_DIR) && cpack -G DEB -B "$(abspath $(PACKAGE_DIR))"
+	@ls -1 $(PACKAGE_DIR)/*.deb

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix, plays one game of ALLD against
+# ALLC with the installed program found on the PATH, and checks that the
+# installed manual page renders without warnings and fits 80 columns.
+#
+#   install.sh CMAKE BUILD_DIR
+set -u
+cmake=$1 build=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+failed=0
+
+if ! "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
+  echo "cmake --install failed:"
+  cat "$work/install.log"
+  exit 1
+fi
+page=$prefix/share/man/man6/dilemma.6
+for file in "$prefix/bin/dilemma" "$page"; do
+  [ -f "$file" ] || { echo "not installed: ${file#"$prefix"/}"; failed=1; }
+done
+[ -x "$prefix/bin/dilemma" ] || { echo "bin/dilemma is not executable"; exit 1; }
+
+# --- the installed program plays a scripted game -------------------------
+# Player 1 always defects, player 2 always cooperates, then "n" ends the run.
+line() { printf ' %s\r\n' "$1"; }
+{
+  for ((i = 1; i <= 10; i++)); do
+    line "Player1 score= 5 ( Defect   ), player2 score= 0 ( Cooperate),i= $i"
+  done
+  line ">>>Player1 Total Score=  50"
+  line ">>>Player2 Total Score=  0"
+  line ">>>Sum of Player1 and Player2 Total Score=  50"
+  line "----------------------------------------------------"
+  line "type 'y' to run again, otherwise type any key to exit"
+} >"$work/expected_tail"
+
+(cd "$work" && printf '1\n2\nn\n' | PATH="$prefix/bin:$PATH" timeout 60 dilemma \
+  >"$work/stdout" 2>"$work/stderr")
+status=$?
+if [ "$status" != 0 ]; then
+  echo "installed dilemma: exit status $status, expected 0"
+  failed=1
+fi
+if [ -s "$work/stderr" ]; then
+  echo "installed dilemma: standard error should be empty but holds:"
+  head -n 5 "$work/stderr"
+  failed=1
+fi
+first=$(head -n 1 "$work/stdout")
+if [ "$first" != $' --------------------------------\r' ]; then
+  echo "installed dilemma: first line is '$first', expected the 32-hyphen separator"
+  failed=1
+fi
+tail -n 15 "$work/stdout" >"$work/stdout_tail"
+if ! cmp -s "$work/stdout_tail" "$work/expected_tail"; then
+  echo "installed dilemma: the rounds and totals differ from the expected ones:"
+  diff <(cat -A "$work/expected_tail") <(cat -A "$work/stdout_tail") | head -n 20
+  failed=1
+fi
+
+# --- the installed manual page renders cleanly ---------------------------
+if ! command -v groff >/dev/null; then
+  echo "groff is missing (Debian package groff-base): cannot render the manual page"
+  exit 1
+fi
+if ! groff -man -Tutf8 -ww -z "$page" 2>"$work/warnings" || [ -s "$work/warnings" ]; then
+  echo "groff warns about the manual page:"
+  cat "$work/warnings"
+  failed=1
+fi
+LC_ALL=C groff -man -Tascii -P-cbou "$page" >"$work/page.txt" 2>/dev/null
+if ! grep -qx "       dilemma - play the iterated Prisoner's Dilemma between two strategies" \
+  "$work/page.txt"; then
+  echo "the rendered manual page lacks its NAME line"
+  failed=1
+fi
+wide=$(LC_ALL=C awk 'length($0) > 80' "$work/page.txt")
+if [ -n "$wide" ]; then
+  echo "rendered manual page lines wider than 80 columns:"
+  printf '%s\n' "$wide"
+  failed=1
+fi
+exit $failed
