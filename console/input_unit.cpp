@@ -40,6 +40,9 @@ bool input_unit::refill_block() {
 }
 
 void input_unit::append_to_line(const char* bytes, size_t count) {
+  // An empty segment (an empty line, a block that ends on a line feed) adds
+  // nothing, and memcpy must not see the line buffer before it exists.
+  if (count == 0) return;
   const int64_t needed = length_ + static_cast<int64_t>(count);
   // One byte beyond the limit may still be the CR of a CR LF pair.
   if (needed > max_line_length + 1) generate_error(error_condition::input_line_too_long);
@@ -98,20 +101,18 @@ int input_unit::next_char() {
 }
 
 int input_unit::skip_blanks_and_lines() {
-  if (pushback_ >= 0) {
-    int c = next_char();
-    if (c != ' ' && c != '\t' && c != '\r' && c != line_end) return c;
-  }
   for (;;) {
     // Runs of blanks are skipped straight in the line buffer: lines of
     // hundreds of megabytes of blanks must cost no more than reading them.
-    while (position_ < length_) {
-      char c = line_[position_];
-      if (c != ' ' && c != '\t' && c != '\r') break;
-      ++position_;
+    if (pushback_ < 0) {
+      while (position_ < length_) {
+        char c = line_[position_];
+        if (c != ' ' && c != '\t' && c != '\r') break;
+        ++position_;
+      }
     }
     int c = next_char();
-    if (c != line_end) return c;
+    if (c != ' ' && c != '\t' && c != '\r' && c != line_end) return c;
   }
 }
 
