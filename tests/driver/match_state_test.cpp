@@ -1,1 +1,120 @@
-// Tests for driver/match_state: see the test bodies.
+// Tests for driver/match_state: the payoff lookup and the move histories.
+
+#include "driver/match_state.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace dilemma {
+namespace {
+
+TEST(PrintResultTest, PayoffTable) {
+  static const struct {
+    int32_t own, opponent, score;
+  } cases[] = {
+      {0, 0, 3},
+      {0, 1, 0},
+      {1, 0, 5},
+      {1, 1, 1},
+  };
+  for (const auto& c : cases) {
+    match_state state;
+    state.score = 42;
+    print_result(state, c.own, c.opponent);
+    EXPECT_EQ(c.score, state.score) << c.own << " against " << c.opponent;
+  }
+}
+
+TEST(PrintResultTest, TakesThePayoffFields) {
+  match_state state;
+  state.pay_cc = 30;
+  state.pay_cd = 31;
+  state.pay_dc = 32;
+  state.pay_dd = 33;
+  print_result(state, 0, 0);
+  EXPECT_EQ(30, state.score);
+  print_result(state, 0, 1);
+  EXPECT_EQ(31, state.score);
+  print_result(state, 1, 0);
+  EXPECT_EQ(32, state.score);
+  print_result(state, 1, 1);
+  EXPECT_EQ(33, state.score);
+}
+
+TEST(PrintResultTest, OtherValuesLeaveScore) {
+  static const struct {
+    int32_t own, opponent;
+  } cases[] = {
+      {9999, 0}, {0, 2}, {2, 0}, {1, 9999}, {9999, 1}, {-1, -1}, {8888, 9999}, {0, -1},
+  };
+  for (const auto& c : cases) {
+    match_state state;
+    state.score = 42;
+    print_result(state, c.own, c.opponent);
+    EXPECT_EQ(42, state.score) << c.own << " against " << c.opponent;
+  }
+}
+
+TEST(MatchStateTest, PayoffsAtStart) {
+  match_state state;
+  EXPECT_EQ(3, state.pay_cc);
+  EXPECT_EQ(0, state.pay_cd);
+  EXPECT_EQ(5, state.pay_dc);
+  EXPECT_EQ(1, state.pay_dd);
+}
+
+std::string slot_text(const move_history& history, int32_t slot) {
+  return std::string(history.slots() + (slot - 1) * move_history::slot_length,
+                     move_history::slot_length);
+}
+
+TEST(MoveHistoryTest, StartsBlank) {
+  move_history history;
+  const std::string blank(move_history::slot_length, ' ');
+  for (int32_t slot : {1, 2, 5000, 9999, 10000}) {
+    EXPECT_EQ(blank, slot_text(history, slot)) << "slot " << slot;
+  }
+  EXPECT_EQ(0, history.defect_count());
+  EXPECT_EQ(0, history.cooperate_count());
+}
+
+TEST(MoveHistoryTest, RecordPadsLabelToTwentyCharacters) {
+  move_history history;
+  history.record(1, defect_label);
+  history.record(2, cooperate_label);
+  history.record(10000, defect_label);
+  EXPECT_EQ("Defect              ", slot_text(history, 1));
+  EXPECT_EQ("Cooperate           ", slot_text(history, 2));
+  EXPECT_EQ("                    ", slot_text(history, 3));
+  EXPECT_EQ("Defect              ", slot_text(history, 10000));
+  EXPECT_EQ(2, history.defect_count());
+  EXPECT_EQ(1, history.cooperate_count());
+}
+
+// A slot written again counts only for its new label; a blank or odd label
+// counts for neither.
+TEST(MoveHistoryTest, CountsFollowRewrittenSlots) {
+  move_history history;
+  const move_label lower = {'d', 'e', 'f', 'e', 'c', 't', ' ', ' ', ' '};
+  history.record(7, defect_label);
+  history.record(7, cooperate_label);
+  EXPECT_EQ(0, history.defect_count());
+  EXPECT_EQ(1, history.cooperate_count());
+  history.record(7, blank_label);
+  history.record(8, lower);
+  EXPECT_EQ(0, history.defect_count());
+  EXPECT_EQ(0, history.cooperate_count());
+  EXPECT_EQ("defect              ", slot_text(history, 8));
+  history.record(8, defect_label);
+  EXPECT_EQ(1, history.defect_count());
+}
+
+TEST(ViewOfTest, PlayerNumbers) {
+  EXPECT_TRUE(is_player(1));
+  EXPECT_TRUE(is_player(2));
+  for (int32_t player : {0, 3, -1, -2}) EXPECT_FALSE(is_player(player)) << player;
+}
+
+}  // namespace
+}  // namespace dilemma
