@@ -93,6 +93,9 @@ void record_writer::close_for_report() {
   out_.put(text_, static_cast<size_t>(length_));
   out_.put(terminator, sizeof terminator);
   length_ = 0;
+  // The stream is being closed, so nothing can retry bytes it refuses now:
+  // losing the interrupted record is a second fatal condition.
+  if (!out_.flush_pending()) generate_error(error_condition::os_failure);
 }
 
 void write_text_record(record_writer& out, std::string_view text, source_line where) {

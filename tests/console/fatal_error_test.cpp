@@ -22,6 +22,9 @@ using testing::fatal_harness;
 using testing::string_sink;
 using testing::string_source;
 
+// The report names source files relative to the repository root. A statement
+// whose line the report must name shares its line with the __LINE__ that
+// records it.
 const std::string this_file = "tests/console/fatal_error_test.cpp";
 const std::string traceback_start = "Traceback: not available, ";
 
@@ -267,29 +270,32 @@ TEST(FatalErrorTest, SecondFailureInOsErrorReport) {
   EXPECT_EQ("", ended->report);
 }
 
-// An open record that cannot be written out at report time, because the
-// stream's buffer is already full of refused bytes, is a second failure.
+// An open record that standard output refuses when the report writes it out
+// is lost: a second fatal condition, whether or not the stream's buffer
+// still has room for it.
 TEST(FatalErrorTest, RefusedOpenRecordDuringReport) {
   fatal_harness harness;
-  string_sink sink;
-  sink.refusing = true;
-  output_unit out(sink);
-  record_writer writer(out);
-  register_unit(&writer);
-  register_unit(&out);
-  int line = 0;
-  auto ended = harness.run([&] {
-    out.put(std::string(output_unit::pending_capacity, '-').data(), output_unit::pending_capacity);
-    line = __LINE__; writer.init_write();
-    writer.transfer_character("Player1 score=");
-    writer.transfer_character("x", 1000000000);
-  });
-  ASSERT_TRUE(ended);
-  EXPECT_EQ(exit_status::nested_error, ended->status);
-  std::vector<std::string> lines = report_lines(ended->report);
-  ASSERT_EQ(2u, lines.size()) << ended->report;
-  EXPECT_EQ(locus_line(line, 6), lines[0]);
-  expect_traceback_line(lines[1]);
+  for (size_t refused_before : {size_t{0}, size_t{10}, output_unit::pending_capacity}) {
+    string_sink sink;
+    sink.refusing = true;
+    output_unit out(sink);
+    record_writer writer(out);
+    register_unit(&writer);
+    register_unit(&out);
+    int line = 0;
+    auto ended = harness.run([&] {
+      out.put(std::string(refused_before, '-').data(), refused_before);
+      line = __LINE__; writer.init_write();
+      writer.transfer_character("Player1 score=");
+      writer.transfer_character("x", 1000000000);
+    });
+    ASSERT_TRUE(ended) << refused_before;
+    EXPECT_EQ(exit_status::nested_error, ended->status) << refused_before;
+    std::vector<std::string> lines = report_lines(ended->report);
+    ASSERT_EQ(2u, lines.size()) << ended->report;
+    EXPECT_EQ(locus_line(line, 6), lines[0]) << refused_before;
+    expect_traceback_line(lines[1]);
+  }
 }
 
 }  // namespace
