@@ -1,0 +1,27 @@
+// Feeds the fuzz input to read_integer_value until the run ends. Every value
+// stored must lie in -2147483647..2147483647, and the end must be a well-formed
+// run-time error report.
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "console/input_values.h"
+#include "tests/fuzz/fuzz_support.h"
+
+using namespace dilemma;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::harness_run run;
+  fuzz::memory_source source(data, size);
+  input_unit in(source);
+  try {
+    for (;;) {
+      int32_t value = INT32_MIN;  // never stored by a read: marks a null value
+      read_integer_value(in, value);
+      if (value != INT32_MIN && (value < -2147483647 || value > 2147483647)) std::abort();
+    }
+  } catch (const fuzz::run_ended& end) {
+    fuzz::check_runtime_report(end.status);
+  }
+  return 0;
+}

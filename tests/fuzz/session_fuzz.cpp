@@ -1,0 +1,32 @@
+// A whole session fed from the fuzz input: the game loop plays until the
+// user declines another game or the run ends fatally. Output goes nowhere;
+// random decisions come from a fixed clock so that every input replays. A
+// normal end must leave no report; a fatal one a well-formed report.
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "console/console_run.h"
+#include "driver/game_loop.h"
+#include "tests/fuzz/fuzz_support.h"
+
+using namespace dilemma;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::harness_run run;
+  fuzz::memory_source source(data, size);
+  fuzz::discarding_sink sink;
+  console_run console(source, sink);
+  random_generator draws([]() -> uint32_t { return 12345u; });
+  try {
+    {
+      game_loop games(console.io(), draws);
+      games.play_games();
+    }
+    console.close();
+    if (!fuzz::captured_report().empty()) std::abort();
+  } catch (const fuzz::run_ended& end) {
+    fuzz::check_runtime_report(end.status);
+  }
+  return 0;
+}
