@@ -34,3 +34,42 @@ install: build
 package: build
 	cd $(RELEASE_DIR) && cpack -G DEB -B "$(abspath $(PACKAGE_DIR))"
 	@ls -1 $(PACKAGE_DIR)/*.deb
+
+# `make sanitize`: the library, the program and every test built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, then every test. Any
+# sanitizer report fails the test that caused it; impossible allocations
+# return null, so that the program's own out-of-memory report is tested.
+SANITIZE_DIR := $(BUILD_DIR)/sanitize
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:exitcode=86 \
+                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:exitcode=87
+
+# `make fuzz-smoke`: each libFuzzer target for FUZZ_SECONDS from its seed
+# corpus; new inputs collect in $(FUZZ_DIR)/corpus, findings in $(FUZZ_DIR)/findings.
+FUZZ_DIR      := $(BUILD_DIR)/fuzz
+FUZZ_TARGETS  := integer_reader real_reader character_reader session
+FUZZ_SECONDS  ?= 60
+
+.PHONY: sanitize fuzz-build fuzz-smoke
+
+sanitize:
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DDILEMMA_TESTS=ON -DDILEMMA_SANITIZE=ON
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+fuzz-build:
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DDILEMMA_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGETS:%=%_fuzz)
+
+fuzz-smoke: fuzz-build
+	@for target in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$target $(FUZZ_DIR)/findings/$$target; \
+	  echo "fuzzing $$target for $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_DIR)/tests/fuzz/$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	    -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_DIR)/findings/$$target/ \
+	    $(FUZZ_DIR)/corpus/$$target tests/fuzz/corpus/$$target 2>$(FUZZ_DIR)/$$target.log \
+	  || { tail -n 40 $(FUZZ_DIR)/$$target.log; exit 1; }; \
+	  grep -E '^(stat::number_of_executed_units|Done)' $(FUZZ_DIR)/$$target.log; \
+	done
