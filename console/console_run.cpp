@@ -10,7 +10,10 @@ namespace dilemma {
 
 console_run::console_run(byte_source& input, byte_sink& output)
     : output_(output), writer_(output_), input_(input), io_{writer_, input_} {
+  // A closed pipe and a file at its size limit refuse the write (EPIPE,
+  // EFBIG) instead of killing the process with a signal.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   // An open record is finished before pending bytes are offered again.
   register_unit(&writer_);
   register_unit(&output_);

@@ -14,9 +14,10 @@ namespace dilemma {
 
 class console_run {
  public:
-  // Connects standard input and output (and makes a closed pipe a refused
-  // write instead of a silent death), masks every floating-point exception
-  // with rounding to nearest, and prepares the random generator.
+  // Connects standard input and output (and makes a closed pipe or a file
+  // at its size limit a refused write instead of a silent death), masks
+  // every floating-point exception with rounding to nearest, and prepares
+  // the random generator.
   console_run(byte_source& input, byte_sink& output);
   ~console_run();
   console_run(const console_run&) = delete;

@@ -9,6 +9,7 @@
 #   stdout_closed    standard output closed
 #   stdin_closed     standard input closed
 #   reader_gone      standard output a pipe whose reader stops after 100 bytes
+#   file_too_large   standard output a file at its size limit (ulimit -f)
 #   memory_exhausted a line too long for the address space (ulimit -v)
 set -u
 dilemma=$1 case=$2
@@ -97,6 +98,14 @@ case $case in
     status=${PIPESTATUS[0]}
     expect_status 2
     expect_report "$locus_out" "$traceback" '^Dilemma runtime error: Broken pipe$'
+    ;;
+  file_too_large)
+    # The program ignores SIGXFSZ, so writing past the limit is a refused
+    # write (EFBIG) instead of a death by signal.
+    (ulimit -f 1 && exec "$dilemma") <"$work/many_games" >"$work/stdout" 2>"$work/stderr"
+    status=$?
+    expect_status 2
+    expect_report "$locus_out" "$traceback" '^Dilemma runtime error: File too large$'
     ;;
   memory_exhausted)
     # A 300 MB line cannot be held in 64 MB of address space.
