@@ -73,3 +73,14 @@ fuzz-smoke: fuzz-build
 	  || { tail -n 40 $(FUZZ_DIR)/$$target.log; exit 1; }; \
 	  grep -E '^(stat::number_of_executed_units|Done)' $(FUZZ_DIR)/$$target.log; \
 	done
+
+# `make bench`: release build of the benchmarks, then one table of results.
+BENCH_DIR := $(BUILD_DIR)/bench
+
+.PHONY: bench
+
+bench:
+	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DDILEMMA_BENCH=ON >/dev/null
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target dilemma reader_bench io_floor scenario_bench >/dev/null
+	$(BENCH_DIR)/bench/scenario_bench --dilemma $(BENCH_DIR)/dilemma --floor $(BENCH_DIR)/bench/io_floor \
+	  --micro $(BENCH_DIR)/bench/reader_bench --work $(BENCH_DIR)/scenarios

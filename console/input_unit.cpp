@@ -15,6 +15,33 @@ namespace {
 
 constexpr int64_t initial_line_capacity = 2000;
 
+// The number of blanks (32) at the start of the `count` bytes at `bytes`.
+size_t leading_blanks(const char* bytes, size_t count) {
+  constexpr uint64_t blanks = 0x2020202020202020;
+  size_t k = 0;
+  // Eight bytes at a time, four words per step, while all are blanks.
+  for (; k + 32 <= count; k += 32) {
+    uint64_t w[4];
+    std::memcpy(w, bytes + k, sizeof w);
+    if (((w[0] ^ blanks) | (w[1] ^ blanks) | (w[2] ^ blanks) | (w[3] ^ blanks)) != 0) break;
+  }
+  while (k < count && bytes[k] == ' ') ++k;
+  return k;
+}
+
+// The number of blanks at the end of the `count` bytes at `bytes`.
+size_t trailing_blanks(const char* bytes, size_t count) {
+  constexpr uint64_t blanks = 0x2020202020202020;
+  size_t k = 0;
+  for (; k + 32 <= count; k += 32) {
+    uint64_t w[4];
+    std::memcpy(w, bytes + count - k - 32, sizeof w);
+    if (((w[0] ^ blanks) | (w[1] ^ blanks) | (w[2] ^ blanks) | (w[3] ^ blanks)) != 0) break;
+  }
+  while (k < count && bytes[count - k - 1] == ' ') ++k;
+  return k;
+}
+
 }  // namespace
 
 ssize_t fd_source::read_some(char* buffer, size_t size) {
@@ -39,6 +66,17 @@ bool input_unit::refill_block() {
   return true;
 }
 
+void input_unit::make_room(int64_t more) {
+  const int64_t needed = stored_ + more;
+  if (needed <= capacity_) return;
+  int64_t grown = capacity_ == 0                      ? initial_line_capacity
+                  : capacity_ <= max_line_length / 2 ? capacity_ * 2
+                                                      : max_line_length;
+  if (grown < needed) grown = needed;
+  line_ = static_cast<char*>(checked_realloc(line_, static_cast<size_t>(grown)));
+  capacity_ = grown;
+}
+
 void input_unit::append_to_line(const char* bytes, size_t count) {
   // An empty segment (an empty line, a block that ends on a line feed) adds
   // nothing, and memcpy must not see the line buffer before it exists.
@@ -46,21 +84,32 @@ void input_unit::append_to_line(const char* bytes, size_t count) {
   const int64_t needed = length_ + static_cast<int64_t>(count);
   // One byte beyond the limit may still be the CR of a CR LF pair.
   if (needed > max_line_length + 1) generate_error(error_condition::input_line_too_long);
-  if (needed > capacity_) {
-    int64_t grown = capacity_ == 0                      ? initial_line_capacity
-                    : capacity_ <= max_line_length / 2 ? capacity_ * 2
-                                                        : max_line_length;
-    if (grown < needed) grown = needed;
-    line_ = static_cast<char*>(checked_realloc(line_, static_cast<size_t>(grown)));
-    capacity_ = grown;
-  }
-  std::memcpy(line_ + length_, bytes, count);
   length_ = needed;
+  if (stored_ == 0 && trailing_ == 0) {
+    const size_t blanks = leading_blanks(bytes, count);
+    leading_ += static_cast<int64_t>(blanks);
+    bytes += blanks;
+    count -= blanks;
+    if (count == 0) return;
+  }
+  const size_t tail = trailing_blanks(bytes, count);
+  if (tail == count) {
+    trailing_ += static_cast<int64_t>(count);
+    return;
+  }
+  // Blanks held back as trailing turn out to lie inside the line.
+  const size_t kept = count - tail;
+  make_room(trailing_ + static_cast<int64_t>(kept));
+  std::memset(line_ + stored_, ' ', static_cast<size_t>(trailing_));
+  stored_ += trailing_;
+  std::memcpy(line_ + stored_, bytes, kept);
+  stored_ += static_cast<int64_t>(kept);
+  trailing_ = static_cast<int64_t>(tail);
 }
 
 void input_unit::read_next_record() {
   if (hit_end_of_input_) generate_error(error_condition::end_of_file);
-  length_ = 0;
+  leading_ = stored_ = trailing_ = length_ = 0;
   position_ = 0;
   for (;;) {
     if (block_start_ == block_end_ && !refill_block()) {
@@ -78,10 +127,20 @@ void input_unit::read_next_record() {
     const size_t segment = static_cast<size_t>(static_cast<const char*>(found) - start);
     append_to_line(start, segment);
     block_start_ += segment + 1;
-    if (length_ > 0 && line_[length_ - 1] == '\r') --length_;
+    // A CR just before the line feed goes with it; a line that ends in
+    // counted blanks does not end in a CR.
+    if (trailing_ == 0 && stored_ > 0 && line_[stored_ - 1] == '\r') {
+      --stored_;
+      --length_;
+    }
     break;
   }
   if (length_ > max_line_length) generate_error(error_condition::input_line_too_long);
+}
+
+int input_unit::char_at(int64_t position) const {
+  const int64_t k = position - leading_;
+  return k >= 0 && k < stored_ ? static_cast<unsigned char>(line_[k]) : ' ';
 }
 
 int input_unit::next_char() {
@@ -91,7 +150,7 @@ int input_unit::next_char() {
     return c;
   }
   for (;;) {
-    if (position_ < length_) return static_cast<unsigned char>(line_[position_++]);
+    if (position_ < length_) return char_at(position_++);
     if (position_ == length_) {
       ++position_;
       return hit_end_of_input_ ? end_of_input : line_end;
@@ -102,14 +161,17 @@ int input_unit::next_char() {
 
 int input_unit::skip_blanks_and_lines() {
   for (;;) {
-    // Runs of blanks are skipped straight in the line buffer: lines of
-    // hundreds of megabytes of blanks must cost no more than reading them.
-    if (pushback_ < 0) {
-      while (position_ < length_) {
-        char c = line_[position_];
+    // Runs of blanks are skipped straight in the line buffer, and counted
+    // blanks in one step.
+    if (pushback_ < 0 && position_ < length_) {
+      if (position_ < leading_) position_ = leading_;
+      const int64_t stored_end = leading_ + stored_;
+      while (position_ < stored_end) {
+        char c = line_[position_ - leading_];
         if (c != ' ' && c != '\t' && c != '\r') break;
         ++position_;
       }
+      if (position_ >= stored_end) position_ = length_;
     }
     int c = next_char();
     if (c != ' ' && c != '\t' && c != '\r' && c != line_end) return c;

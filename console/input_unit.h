@@ -70,11 +70,20 @@ class input_unit {
 
  private:
   void append_to_line(const char* bytes, size_t count);
+  void make_room(int64_t more);
+  int char_at(int64_t position) const;
   bool refill_block();
 
   byte_source& source_;
+  // The current line is `leading_` blanks, the `stored_` bytes at line_,
+  // then `trailing_` blanks: blank padding on either side of a line is
+  // counted, not copied, so that a line of hundreds of megabytes of blanks
+  // costs no more than reading it. length_ is the sum of the three.
   char* line_ = nullptr;
   int64_t capacity_ = 0;
+  int64_t leading_ = 0;
+  int64_t stored_ = 0;
+  int64_t trailing_ = 0;
   int64_t length_ = 0;
   int64_t position_ = 0;
   bool hit_end_of_input_ = false;

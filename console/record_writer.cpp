@@ -72,6 +72,16 @@ void record_writer::transfer_integer(int32_t value) {
 
 void record_writer::transfer_character_array(const char* elements, int32_t count,
                                              int32_t element_length) {
+  if (count <= 0) return;
+  // Only the first element can get a blank in front of it: the others follow
+  // a character item. So the elements go in with one copy, unless the record
+  // would outgrow its limit, where element by element stops at the right one.
+  const int64_t bytes = static_cast<int64_t>(count) * element_length;
+  if (length_ + 1 + bytes <= max_record_length) {
+    begin_item(true);
+    append(elements, bytes);
+    return;
+  }
   for (int32_t k = 0; k < count; ++k) {
     transfer_character(elements + static_cast<int64_t>(k) * element_length, element_length);
   }

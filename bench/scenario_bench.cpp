@@ -1,0 +1,501 @@
+// Runs the benchmarks and prints one table: the micro-benchmarks of the
+// readers and the record writer, then whole-process scenarios of dilemma,
+// each timed against its I/O floor (io_floor) in the same run.
+//
+//   scenario_bench --dilemma PATH --floor PATH --micro PATH --work DIR [--runs N]
+//
+// For every scenario the session's input is generated into DIR, dilemma runs
+// once to record its standard output (the floor replays it) and once under
+// strace to count its read and write calls; then dilemma and the floor run
+// alternately N times with standard output on /dev/null, and the medians of
+// wall time, CPU time (user + system) and peak resident memory are shown.
+//
+// This process keeps its own memory small and streams every file in small
+// pieces: a forked child starts with the parent's resident pages counted in
+// its peak, so a large parent would hide the children's figures.
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct options {
+  std::string dilemma, floor, micro, work;
+  int runs = 9;
+};
+
+[[noreturn]] void die(const std::string& what) {
+  std::fprintf(stderr, "scenario_bench: %s: %s\n", what.c_str(), std::strerror(errno));
+  std::exit(1);
+}
+
+// --- inputs ------------------------------------------------------------
+
+class file_writer {
+ public:
+  explicit file_writer(const std::string& path) : path_(path) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd_ < 0) die(path);
+  }
+  ~file_writer() {
+    flush();
+    ::close(fd_);
+  }
+  void put(const std::string& text) {
+    buffer_ += text;
+    if (buffer_.size() >= 65536) flush();
+  }
+  void put_raw(const char* data, size_t size) {
+    flush();
+    if (::write(fd_, data, size) != static_cast<ssize_t>(size)) die(path_);
+  }
+
+ private:
+  void flush() {
+    if (!buffer_.empty() && ::write(fd_, buffer_.data(), buffer_.size()) !=
+                                static_cast<ssize_t>(buffer_.size())) {
+      die(path_);
+    }
+    buffer_.clear();
+  }
+  std::string path_;
+  int fd_;
+  std::string buffer_;
+};
+
+// 1000 games; `game` is the input of one game without its run-again answer.
+void write_games(const std::string& path, const std::string& game) {
+  file_writer out(path);
+  for (int g = 1; g <= 1000; ++g) out.put(game + (g < 1000 ? "y\n" : "n\n"));
+}
+
+std::string mega_game(const std::string& before) {
+  std::string game = before + "9\n9\n";
+  for (int answer = 0; answer < 20; ++answer) game += "3\n";
+  return game;
+}
+
+constexpr int64_t long_line_blanks = int64_t{512} << 20;
+
+// One line of 512 MiB of blanks ending in "3" (TitforTat for player 1), then
+// the opening move, ALLC for player 2 and the answer "n".
+void write_long_line(const std::string& path) {
+  const std::string tail = "3\n0\n2\nn\n";
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && st.st_size == long_line_blanks + int64_t(tail.size())) {
+    return;  // kept from an earlier run
+  }
+  file_writer out(path);
+  std::string blanks(1 << 20, ' ');
+  for (int64_t k = 0; k < long_line_blanks >> 20; ++k) out.put_raw(blanks.data(), blanks.size());
+  out.put(tail);
+}
+
+// --- running a process -------------------------------------------------
+
+struct run_result {
+  int status = -1;  // exit status, or -1 if killed
+  double wall_ms = 0, cpu_ms = 0;
+  long peak_rss_kb = 0;
+};
+
+double now_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+run_result run(const std::vector<std::string>& argv, const std::string& in,
+               const std::string& out, const std::string& err = "/dev/null") {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const double start = now_ms();
+  pid_t pid = ::fork();
+  if (pid < 0) die("fork");
+  if (pid == 0) {
+    int fd_in = ::open(in.c_str(), O_RDONLY);
+    int fd_out = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int fd_err = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd_in < 0 || fd_out < 0 || fd_err < 0) _exit(127);
+    ::dup2(fd_in, 0);
+    ::dup2(fd_out, 1);
+    ::dup2(fd_err, 2);
+    ::execv(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (::wait4(pid, &status, 0, &usage) < 0) die("wait4");
+  run_result result;
+  result.wall_ms = now_ms() - start;
+  auto ms = [](const timeval& tv) { return tv.tv_sec * 1e3 + tv.tv_usec / 1e3; };
+  result.cpu_ms = ms(usage.ru_utime) + ms(usage.ru_stime);
+  result.peak_rss_kb = usage.ru_maxrss;
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// --- the write plan: what the output's records call for -----------------
+
+// Splits the recorded output at CR LF: a record with text costs one write of
+// the text and one of the terminator, an empty record one write. Writes the
+// lengths to `plan_path` and returns them.
+std::vector<uint64_t> make_plan(const std::string& output_path, const std::string& plan_path,
+                                bool& well_formed) {
+  std::vector<uint64_t> lengths;
+  int fd = ::open(output_path.c_str(), O_RDONLY);
+  if (fd < 0) die(output_path);
+  std::vector<char> chunk(1 << 16);
+  uint64_t text = 0;  // bytes of the current record's text so far
+  bool after_cr = false;
+  well_formed = true;
+  for (;;) {
+    ssize_t got = ::read(fd, chunk.data(), chunk.size());
+    if (got < 0) die(output_path);
+    if (got == 0) break;
+    for (ssize_t k = 0; k < got; ++k) {
+      char c = chunk[static_cast<size_t>(k)];
+      if (c == '\n' && after_cr) {
+        if (text > 0) lengths.push_back(text);
+        lengths.push_back(2);
+        text = 0;
+        after_cr = false;
+        continue;
+      }
+      if (after_cr) ++text;
+      after_cr = c == '\r';
+      if (!after_cr) ++text;
+    }
+  }
+  ::close(fd);
+  if (text > 0 || after_cr) well_formed = false;  // output not ending in CR LF
+  file_writer plan(plan_path);
+  plan.put_raw(reinterpret_cast<const char*>(lengths.data()), lengths.size() * sizeof(uint64_t));
+  return lengths;
+}
+
+// --- counting calls under strace ---------------------------------------
+
+struct call_counts {
+  bool available = false;
+  long reads = 0, writes = 0;
+  long largest_read = 0;
+  bool writes_match_plan = false;  // the same lengths, in the same order
+};
+
+// Parses lines like `read(0, ""..., 16384) = 16384` and `write(1, ""..., 66) = 66`.
+call_counts count_calls(const options& opt, const std::string& input,
+                        const std::vector<uint64_t>& plan) {
+  call_counts counts;
+  const std::string trace = opt.work + "/trace.txt";
+  run_result r = run({"/usr/bin/strace", "-qq", "-s", "0", "-e", "trace=read,write", "-o", trace,
+                      opt.dilemma},
+                     input, "/dev/null");
+  FILE* f = std::fopen(trace.c_str(), "r");
+  if (r.status < 0 || f == nullptr) return counts;
+  counts.available = true;
+  size_t next = 0;
+  bool match = true;
+  char line[512];
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    int fd = -1;
+    long size = 0;
+    if (std::sscanf(line, "read(%d, %*[^,], %ld)", &fd, &size) == 2 && fd == 0) {
+      ++counts.reads;
+      counts.largest_read = std::max(counts.largest_read, size);
+    } else if (std::sscanf(line, "write(%d, %*[^,], %ld)", &fd, &size) == 2 && fd == 1) {
+      ++counts.writes;
+      if (next >= plan.size() || plan[next] != static_cast<uint64_t>(size)) match = false;
+      ++next;
+    }
+  }
+  std::fclose(f);
+  ::unlink(trace.c_str());
+  counts.writes_match_plan = match && next == plan.size();
+  return counts;
+}
+
+// --- scenarios ---------------------------------------------------------
+
+struct scenario {
+  const char* key;
+  const char* title;
+  std::string input;
+  int expected_status;
+  int runs;
+};
+
+struct scenario_figures {
+  double wall = 0, floor_wall = 0, cpu = 0, floor_cpu = 0;
+  // Medians of the ratios of runs made back to back, which share the load
+  // that other processes put on the machine at the time.
+  double wall_ratio = 0, cpu_ratio = 0;
+  double wall_spread = 0;  // (max - min) / median of dilemma's wall times
+  long rss_kb = 0, floor_rss_kb = 0;
+  int status = 0;
+  size_t planned_writes = 0;
+  bool well_formed = true;
+  call_counts calls;
+};
+
+scenario_figures measure(const options& opt, const scenario& s) {
+  scenario_figures fig;
+  const std::string recorded = opt.work + "/" + s.key + ".out";
+  const std::string plan_path = opt.work + "/" + s.key + ".plan";
+  fig.status = run({opt.dilemma}, s.input, recorded).status;
+  std::vector<uint64_t> plan = make_plan(recorded, plan_path, fig.well_formed);
+  fig.planned_writes = plan.size();
+  fig.calls = count_calls(opt, s.input, plan);
+  plan.clear();
+  plan.shrink_to_fit();
+
+  std::vector<double> wall, floor_wall, cpu, floor_cpu, rss, floor_rss, wall_ratio, cpu_ratio;
+  for (int k = 0; k < s.runs; ++k) {
+    run_result f = run({opt.floor, plan_path, recorded}, s.input, "/dev/null");
+    run_result d = run({opt.dilemma}, s.input, "/dev/null");
+    if (f.status != 0) {
+      std::fprintf(stderr, "scenario_bench: io_floor failed on %s\n", s.key);
+      std::exit(1);
+    }
+    floor_wall.push_back(f.wall_ms);
+    floor_cpu.push_back(f.cpu_ms);
+    floor_rss.push_back(static_cast<double>(f.peak_rss_kb));
+    wall.push_back(d.wall_ms);
+    cpu.push_back(d.cpu_ms);
+    rss.push_back(static_cast<double>(d.peak_rss_kb));
+    wall_ratio.push_back(d.wall_ms / f.wall_ms);
+    cpu_ratio.push_back(d.cpu_ms / std::max(f.cpu_ms, 0.001));
+  }
+  fig.wall_ratio = median(wall_ratio);
+  fig.cpu_ratio = median(cpu_ratio);
+  fig.wall = median(wall);
+  fig.floor_wall = median(floor_wall);
+  fig.cpu = median(cpu);
+  fig.floor_cpu = median(floor_cpu);
+  fig.wall_spread = (*std::max_element(wall.begin(), wall.end()) -
+                     *std::min_element(wall.begin(), wall.end())) / fig.wall;
+  fig.rss_kb = static_cast<long>(median(rss));
+  fig.floor_rss_kb = static_cast<long>(median(floor_rss));
+  ::unlink(recorded.c_str());
+  ::unlink(plan_path.c_str());
+  return fig;
+}
+
+// --- micro-benchmarks --------------------------------------------------
+
+struct micro_row {
+  std::string name;
+  double ns = 0, items_per_second = 0, bytes_per_second = 0;
+};
+
+std::vector<std::string> split_csv(const std::string& line) {
+  std::vector<std::string> fields;
+  std::string field;
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      fields.push_back(field);
+      field.clear();
+    } else if (c != '\n') {
+      field += c;
+    }
+  }
+  fields.push_back(field);
+  return fields;
+}
+
+// Google Benchmark's CSV: name,iterations,real_time,cpu_time,time_unit,
+// bytes_per_second,items_per_second,...
+std::vector<micro_row> run_micro(const options& opt) {
+  std::vector<micro_row> rows;
+  std::string command = opt.micro + " --benchmark_format=csv 2>/dev/null";
+  FILE* p = ::popen(command.c_str(), "r");
+  if (p == nullptr) die("popen");
+  char line[1024];
+  bool header_seen = false;
+  while (std::fgets(line, sizeof line, p) != nullptr) {
+    std::vector<std::string> f = split_csv(line);
+    if (!header_seen) {
+      header_seen = f.size() > 0 && f[0] == "name";
+      continue;
+    }
+    if (f.size() < 7) continue;
+    micro_row row;
+    row.name = f[0];
+    row.ns = std::atof(f[3].c_str());
+    if (f[4] == "us") row.ns *= 1e3;
+    if (f[4] == "ms") row.ns *= 1e6;
+    row.bytes_per_second = std::atof(f[5].c_str());
+    row.items_per_second = std::atof(f[6].c_str());
+    rows.push_back(row);
+  }
+  ::pclose(p);
+  return rows;
+}
+
+// --- the table ---------------------------------------------------------
+
+std::string fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+std::string per_second(double value) {
+  if (value >= 1e9) return fixed(value / 1e9, 2) + " G";
+  if (value >= 1e6) return fixed(value / 1e6, 2) + " M";
+  if (value >= 1e3) return fixed(value / 1e3, 2) + " k";
+  return fixed(value, 0) + " ";
+}
+
+std::string mib(long kb) { return fixed(kb / 1024.0, 1) + " MiB"; }
+
+void rule() {
+  std::printf("%s\n", std::string(128, '-').c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  options opt;
+  for (int k = 1; k + 1 < argc; k += 2) {
+    std::string flag = argv[k], value = argv[k + 1];
+    if (flag == "--dilemma") opt.dilemma = value;
+    if (flag == "--floor") opt.floor = value;
+    if (flag == "--micro") opt.micro = value;
+    if (flag == "--work") opt.work = value;
+    if (flag == "--runs") opt.runs = std::max(1, std::atoi(value.c_str()));
+  }
+  if (opt.dilemma.empty() || opt.floor.empty() || opt.work.empty()) {
+    std::fprintf(stderr,
+                 "usage: scenario_bench --dilemma PATH --floor PATH [--micro PATH] --work DIR "
+                 "[--runs N]\n");
+    return 64;
+  }
+  ::mkdir(opt.work.c_str(), 0755);
+
+  std::vector<micro_row> micro;
+  if (!opt.micro.empty()) micro = run_micro(opt);
+
+  const std::string w = opt.work + "/";
+  write_games(w + "a.in", "1\n2\n");
+  write_games(w + "b.in", mega_game(""));
+  write_games(w + "c.in", mega_game("10\n"));
+  write_long_line(w + "d.in");
+  {
+    file_writer e(w + "e.in");
+    e.put("1\n2\nn\n");
+  }
+  const int long_runs = std::max(3, opt.runs / 2 | 1);
+  const std::vector<scenario> scenarios = {
+      {"a", "(a) 1000 games ALLD vs ALLC", w + "a.in", 0, opt.runs},
+      {"b", "(b) 1000 games Mega Memory, both", w + "b.in", 0, opt.runs},
+      {"c", "(c) as (b), code 10 listing first", w + "c.in", 0, opt.runs},
+      {"d", "(d) 512 MiB line of blanks, \"3\"", w + "d.in", 0, long_runs},
+      {"e", "(e) one short game (start-up)", w + "e.in", 0, opt.runs * 3},
+  };
+  std::vector<scenario_figures> figures;
+  for (const scenario& s : scenarios) figures.push_back(measure(opt, s));
+
+  rule();
+  std::printf("%-42s %s\n", "micro-benchmark (in memory)", "per value / record");
+  rule();
+  for (const micro_row& m : micro) {
+    std::printf("%-42s %10s ns  %12s/s  %12sB/s\n", m.name.c_str(), fixed(m.ns, 1).c_str(),
+                per_second(m.items_per_second).c_str(), per_second(m.bytes_per_second).c_str());
+  }
+  rule();
+  std::printf("%-36s %4s %9s %9s %6s %9s %9s %6s %6s %9s %9s %15s %7s %6s\n", "scenario", "runs",
+              "wall ms", "floor ms", "ratio", "CPU ms", "floor ms", "ratio", "spread", "peak RSS",
+              "floor RSS", "writes/planned", "reads", "max rd");
+  rule();
+  for (size_t k = 0; k < scenarios.size(); ++k) {
+    const scenario& s = scenarios[k];
+    const scenario_figures& f = figures[k];
+    std::string writes = f.calls.available ? std::to_string(f.calls.writes) + "/" +
+                                                 std::to_string(f.planned_writes) +
+                                                 (f.calls.writes_match_plan ? "" : "!")
+                                           : "n/a";
+    std::printf("%-36s %4d %9s %9s %6s %9s %9s %6s %5s%% %9s %9s %15s %7s %6s\n", s.title, s.runs,
+                fixed(f.wall, 1).c_str(), fixed(f.floor_wall, 1).c_str(),
+                fixed(f.wall_ratio, 2).c_str(), fixed(f.cpu, 1).c_str(),
+                fixed(f.floor_cpu, 1).c_str(), fixed(f.cpu_ratio, 2).c_str(),
+                fixed(100 * f.wall_spread, 0).c_str(), mib(f.rss_kb).c_str(),
+                mib(f.floor_rss_kb).c_str(), writes.c_str(),
+                f.calls.available ? std::to_string(f.calls.reads).c_str() : "n/a",
+                f.calls.available ? std::to_string(f.calls.largest_read).c_str() : "n/a");
+  }
+  rule();
+
+  // Targets. The ratio of (b) to (a) compares their overheads over their
+  // floors: (b) makes several times the write calls of (a).
+  int missed = 0;
+  auto target = [&](bool met, const std::string& what) {
+    std::printf("  %-6s %s\n", met ? "met" : "MISSED", what.c_str());
+    if (!met) ++missed;
+  };
+  const double ratio_a = figures[0].wall_ratio;
+  for (size_t k = 0; k < 3; ++k) {
+    double ratio = figures[k].wall_ratio;
+    target(ratio <= 1.2, std::string(scenarios[k].key) + ": within 1.2x its floor (" +
+                             fixed(ratio, 2) + "x)");
+  }
+  const double ratio_b = figures[1].wall_ratio;
+  target(ratio_b <= 1.1 * ratio_a,
+         "b: overhead within 1.1x that of a (" + fixed(ratio_b / ratio_a, 2) + "x)");
+  const double ratio_d = figures[3].wall_ratio;
+  target(ratio_d <= 1.5, "d: within 1.5x its floor (" + fixed(ratio_d, 2) + "x)");
+  const long line_kb = static_cast<long>((long_line_blanks + 1) / 1024);
+  target(figures[3].rss_kb <= 2 * line_kb,
+         "d: peak RSS at most twice the line (" + mib(figures[3].rss_kb) + ")");
+  for (size_t k = 0; k < 3; ++k) {
+    target(figures[k].rss_kb < 8 * 1024,
+           std::string(scenarios[k].key) + ": peak RSS under 8 MiB (" + mib(figures[k].rss_kb) +
+               ")");
+  }
+  for (size_t k = 0; k < scenarios.size(); ++k) {
+    const scenario_figures& f = figures[k];
+    const std::string key = scenarios[k].key;
+    target(f.status == scenarios[k].expected_status,
+           key + ": exit status " + std::to_string(f.status));
+    target(f.well_formed, key + ": output is whole records ending in CR LF");
+    if (!f.calls.available) {
+      std::printf("  %-6s %s: strace not available, calls not counted\n", "n/a", key.c_str());
+      continue;
+    }
+    target(f.calls.writes_match_plan,
+           key + ": write calls are the records' texts and terminators, in order");
+    target(f.calls.largest_read <= 16384,
+           key + ": no read larger than 16384 bytes (largest " +
+               std::to_string(f.calls.largest_read) + ")");
+  }
+  rule();
+  std::printf("ratio: median over the runs of dilemma's time / the floor's time in the run made "
+              "just before it;\n"
+              "targets use the wall-time ratio; spread: (max - min) / median of dilemma's wall "
+              "times\n");
+  return missed == 0 ? 0 : 3;
+}
