@@ -3,13 +3,14 @@
 #include "console/input_values.h"
 #include "driver/catalogue.h"
 #include "driver/separators.h"
-#include "strategies/probabilistic.h"
-#include "strategies/reactive.h"
 
 namespace dilemma {
 
 game_loop::game_loop(console_io& io, random_decisions& draws)
-    : io_(io), draws_(draws), dialogues_{state_, io_, draws_, memory_} {}
+    : io_(io),
+      draws_(draws),
+      dialogues_{state_, io_, draws_, memory_},
+      strategies_{state_, draws_, &memory_, &io_} {}
 
 void game_loop::play_games() {
   do {
@@ -22,15 +23,7 @@ void game_loop::play_games() {
 }
 
 void game_loop::start_game() {
-  total1_ = total2_ = 0;
-  state_.defected2 = state_.defected1 = 0;
-  state_.twice2 = state_.twice1 = 0;
-  defects1_.fill(0);
-  defects2_.fill(0);
-  state_.pay_dc = 5;
-  state_.pay_cc = 3;
-  state_.pay_dd = 1;
-  state_.pay_cd = 0;
+  begin_game(state_, tally_);
   write_text_record(io_.out, short_separator);
 }
 
@@ -66,76 +59,11 @@ void game_loop::write_header() {
   write_empty_record(io_.out);
 }
 
-void game_loop::play_strategy(int32_t code, int32_t player, int32_t i) {
-  switch (code) {
-    case 1: alld(state_, player); break;
-    case 2: allc(state_, player); break;
-    case 3: titfortat(state_, player, i); break;
-    case 4: pavlov(state_, player, i); break;
-    case 5: titfortwotats(state_, player); break;
-    case 6: spiteful(state_, player); break;
-    case 7: random_choice(state_, draws_, player); break;
-    case 8: stochastic(state_, draws_, player, i); break;
-    case 9: mega_memory(state_, memory_, io_, player); break;
-    case 11: titfortat_forgiveness(state_, draws_, player, i); break;
-    default: break;
-  }
-}
-
-namespace {
-
-// A move's label and its entry in the defection log; any other value leaves
-// both as they were.
-void label_and_log(int32_t choice, move_label& label, int32_t& log_entry) {
-  if (choice == cooperate) label = cooperate_label;
-  if (choice == defect) {
-    label = defect_label;
-    log_entry = 1;
-  }
-}
-
-// 1 once any entry of the log is 1, and once two neighbouring entries are.
-void update_flags(const std::array<int32_t, game_loop::rounds_per_game>& log,
-                  int32_t& defected, int32_t& twice) {
-  for (size_t k = 0; k + 1 < log.size(); ++k) {
-    if (log[k] == 1 && log[k + 1] == 1) twice = 1;
-  }
-  for (int32_t entry : log) {
-    if (entry == 1) defected = 1;
-  }
-}
-
-}  // namespace
-
 void game_loop::play_round(int32_t i) {
-  play_strategy(strategy1_, 1, i);
-  play_strategy(strategy2_, 2, i);
-
-  label_and_log(state_.choice1, label1_, defects1_[static_cast<size_t>(i - 1)]);
-  label_and_log(state_.choice2, label2_, defects2_[static_cast<size_t>(i - 1)]);
-
-  // Rounds beyond the histories' 10000 slots are played but not recorded.
-  if (mega_ <= move_history::slot_count) {
-    state_.mem1.record(mega_, label1_);
-    state_.mem2.record(mega_, label2_);
-    ++mega_;
-  }
-
-  update_flags(defects1_, state_.defected1, state_.twice1);
-  update_flags(defects2_, state_.defected2, state_.twice2);
-
-  print_result(state_, state_.choice1, state_.choice2);
-  state_.score1 = state_.score;
-  total1_ += state_.score1;
-  print_result(state_, state_.choice2, state_.choice1);
-  state_.score2 = state_.score;
-  total2_ += state_.score2;
-  total_sum_ = total1_ + total2_;
-
+  play_strategy(strategies_, strategy1_, 1, i);
+  play_strategy(strategies_, strategy2_, 2, i);
+  settle_round(state_, tally_, i, &mega_);
   write_round_line(i);
-
-  state_.last1 = state_.choice1;
-  state_.last2 = state_.choice2;
 }
 
 void game_loop::write_round_line(int32_t i) {
@@ -144,12 +72,12 @@ void game_loop::write_round_line(int32_t i) {
   out.transfer_character("Player1 score=");
   out.transfer_integer(state_.score1);
   out.transfer_character("( ");
-  out.transfer_character(label1_.data(), label_length);
+  out.transfer_character(tally_.label1.data(), label_length);
   out.transfer_character("),");
   out.transfer_character(" player2 score=");
   out.transfer_integer(state_.score2);
   out.transfer_character("( ");
-  out.transfer_character(label2_.data(), label_length);
+  out.transfer_character(tally_.label2.data(), label_length);
   out.transfer_character(")");
   out.transfer_character(",i=");
   out.transfer_integer(i);
@@ -160,15 +88,15 @@ bool game_loop::report_and_ask() {
   record_writer& out = io_.out;
   out.init_write();
   out.transfer_character(">>>Player1 Total Score= ");
-  out.transfer_integer(total1_);
+  out.transfer_integer(tally_.total1);
   out.write_record();
   out.init_write();
   out.transfer_character(">>>Player2 Total Score= ");
-  out.transfer_integer(total2_);
+  out.transfer_integer(tally_.total2);
   out.write_record();
   out.init_write();
   out.transfer_character(">>>Sum of Player1 and Player2 Total Score= ");
-  out.transfer_integer(total_sum_);
+  out.transfer_integer(tally_.total_sum);
   out.write_record();
   write_text_record(out, long_separator);
   write_text_record(out, "type 'y' to run again, otherwise type any key to exit");

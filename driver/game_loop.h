@@ -12,6 +12,7 @@
 #include "console/console_io.h"
 #include "console/random_draws.h"
 #include "driver/match_state.h"
+#include "driver/round_rules.h"
 #include "driver/setup_dialogues.h"
 #include "strategies/mega_memory.h"
 
@@ -39,7 +40,6 @@ class game_loop {
   int32_t mega() const { return mega_; }
 
  private:
-  void play_strategy(int32_t code, int32_t player, int32_t i);
   void write_round_line(int32_t i);
 
   console_io& io_;
@@ -47,13 +47,12 @@ class game_loop {
   match_state state_;
   mega_memory_state memory_;
   dialogue_context dialogues_;
+  strategy_context strategies_;
 
   // Values that only the game loop holds.
   int32_t strategy1_ = 0, strategy2_ = 0;
   float y1_ = 0, y2_ = 0;
-  int32_t total1_ = 0, total2_ = 0, total_sum_ = 0;
-  std::array<int32_t, rounds_per_game> defects1_{}, defects2_{};
-  move_label label1_ = blank_label, label2_ = blank_label;
+  game_tally tally_{rounds_per_game};
   std::array<char, 9> answer_{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   int32_t mega_ = 1;  // the next free history slot
 };
