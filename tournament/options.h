@@ -1,0 +1,35 @@
+#ifndef DILEMMA_TOURNAMENT_OPTIONS_H_
+#define DILEMMA_TOURNAMENT_OPTIONS_H_
+
+// The command line of dilemma-tournament.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tournament/round_robin.h"
+
+namespace dilemma {
+
+struct tournament_options {
+  tournament_setup setup;
+  bool seed_given = false;
+  std::string csv_path;  // empty: no CSV file
+  std::string svg_path;  // empty: no SVG file
+  bool show_help = false;
+  bool show_version = false;
+};
+
+// Parses the arguments after the program name. Throws usage_error naming
+// the first problem. Without strategies, all nine enter with their
+// defaults; without --seed, the seed is left for the caller to draw.
+tournament_options parse_options(const std::vector<std::string>& arguments,
+                                 unsigned default_jobs);
+
+// The text of --help.
+std::string help_text();
+
+}  // namespace dilemma
+
+#endif  // DILEMMA_TOURNAMENT_OPTIONS_H_

@@ -1,0 +1,42 @@
+#ifndef DILEMMA_TOURNAMENT_STRATEGY_SPEC_H_
+#define DILEMMA_TOURNAMENT_STRATEGY_SPEC_H_
+
+// A tournament entry as the user names it: a strategy's short name with
+// optional setup answers, "tft:open=D" or "stochastic:y=0.9,p=0.9,q=0.2".
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace dilemma {
+
+// An entry the user cannot have meant; what() names the problem.
+class usage_error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// How a tit-for-tat or Pavlov entry opens: Cooperate, Defect, or a random
+// move (half and half).
+enum class opening_move { cooperate, defect, random };
+
+struct strategy_spec {
+  std::string name;   // as shown in the tables: the text the user typed
+  int32_t code = 0;   // the menu code whose procedure plays it
+  opening_move opening = opening_move::cooperate;
+  float y = 0.9f, p = 0.9f, q = 0.2f;  // stochastic
+  float forgive = 0.05f;               // tit for tat with forgiveness
+};
+
+// Parses one entry. Throws usage_error for an unknown name, an unknown or
+// repeated parameter, or a bad value.
+strategy_spec parse_strategy_spec(std::string_view text);
+
+// The nine short names in menu order, for help texts and the default field.
+const char* const* strategy_short_names();
+constexpr int strategy_name_count = 9;
+
+}  // namespace dilemma
+
+#endif  // DILEMMA_TOURNAMENT_STRATEGY_SPEC_H_
