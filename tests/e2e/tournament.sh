@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Runs dilemma-tournament as a user would: refused command lines end with
+# status 2 and one line on standard error before any work; --seed gives the
+# same bytes whatever --jobs; a drawn seed is printed and repeats the run;
+# --csv and --svg write their files; --help and --version succeed.
+#
+#   tournament.sh DILEMMA_TOURNAMENT
+set -u
+program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+fail() { echo "$*"; failed=1; }
+
+# run NAME ARG...: standard output in $work/NAME.out, standard error in
+# $work/NAME.err, the exit status in $status.
+run() {
+  local name=$1
+  shift
+  (cd "$work" && timeout 60 "$program" "$@" >"$work/$name.out" 2>"$work/$name.err")
+  status=$?
+}
+
+# --- refused command lines ---------------------------------------------------
+known='(known: alld, allc, tft, pavlov, tf2t, spiteful, random, stochastic, tft-forgive)'
+while IFS='|' read -r arguments message; do
+  # shellcheck disable=SC2086  # the arguments are split on purpose
+  run refused $arguments
+  [ "$status" = 2 ] || fail "[$arguments]: exit status $status, expected 2"
+  [ -s "$work/refused.out" ] && fail "[$arguments]: standard output is not empty"
+  expected="dilemma-tournament: $message"
+  if [ "$(cat "$work/refused.err")" != "$expected" ] ||
+     [ "$(wc -l <"$work/refused.err")" != 1 ]; then
+    fail "[$arguments]: standard error holds '$(cat "$work/refused.err")', expected '$expected'"
+  fi
+done <<EOF2
+alld bogus tft|unknown strategy "bogus" $known
+tft:open=X|bad value "X" for open in "tft:open=X": C, D or random is expected
+--rounds 0 alld|bad value "0" for --rounds: a whole number from 1 to 100000 is expected
+--jobs 257|bad value "257" for --jobs: a whole number from 1 to 256 is expected
+--frobnicate|unknown option "--frobnicate" (try --help)
+--seed|option --seed needs a value
+EOF2
+
+# A result file that cannot be created stops the run before it starts.
+run no_file --seed 1 --csv "$work/missing/t.csv" alld allc
+[ "$status" = 2 ] || fail "unwritable --csv: exit status $status, expected 2"
+[ -s "$work/no_file.out" ] && fail "unwritable --csv: standard output is not empty"
+grep -q '^dilemma-tournament: cannot create ".*/missing/t.csv": No such file or directory$' \
+  "$work/no_file.err" || fail "unwritable --csv: standard error holds '$(cat "$work/no_file.err")'"
+
+# --- the same seed, the same bytes, whatever the threads -------------------
+entries="random stochastic tft-forgive tft:open=random pavlov:open=random alld tft"
+# shellcheck disable=SC2086
+run jobs1 --seed 77 --jobs 1 --repetitions 3000 $entries
+s1=$status
+# shellcheck disable=SC2086
+run jobs2 --seed 77 --jobs 2 --repetitions 3000 $entries
+[ "$s1" = 0 ] && [ "$status" = 0 ] || fail "seeded runs: exit statuses $s1 and $status"
+cmp -s "$work/jobs1.out" "$work/jobs2.out" ||
+  fail "--seed 77: --jobs 1 and --jobs 2 differ: $(diff "$work/jobs1.out" "$work/jobs2.out" | head -n 6)"
+[ "$(head -n 1 "$work/jobs1.out")" = "7 strategies, 10 rounds, 3000 repetitions, seed 77" ] ||
+  fail "seeded run: first line is '$(head -n 1 "$work/jobs1.out")'"
+[ -s "$work/jobs1.err" ] && fail "seeded run: standard error is not empty"
+# shellcheck disable=SC2086
+run other_seed --seed 78 --jobs 2 --repetitions 3000 $entries
+cmp -s "$work/jobs1.out" "$work/other_seed.out" && fail "--seed 77 and --seed 78 give the same output"
+
+# Without --seed a seed is drawn and printed; giving it back repeats the run.
+run drawn --repetitions 50 random stochastic tft
+seed=$(sed -n '1s/^3 strategies, 10 rounds, 50 repetitions, seed \([0-9][0-9]*\)$/\1/p' "$work/drawn.out")
+if [ -z "$seed" ]; then
+  fail "drawn seed: first line is '$(head -n 1 "$work/drawn.out")'"
+else
+  run repeated --repetitions 50 --seed "$seed" --jobs 1 random stochastic tft
+  cmp -s "$work/drawn.out" "$work/repeated.out" || fail "--seed $seed does not repeat the run"
+fi
+
+# --- result files ------------------------------------------------------------
+run files --seed 3 --rounds 10 --repetitions 10 --csv t.csv --svg=t.svg alld allc tft
+[ "$status" = 0 ] || fail "--csv --svg: exit status $status"
+if [ -f "$work/t.csv" ]; then
+  [ "$(head -n 1 "$work/t.csv")" = "row,column,row_mean,column_mean,row_wins,column_wins,draws" ] ||
+    fail "t.csv: header is '$(head -n 1 "$work/t.csv")'"
+  grep -qx 'alld,allc,5.000000,0.000000,10,0,0' "$work/t.csv" || fail "t.csv lacks the alld,allc row"
+  [ "$(wc -l <"$work/t.csv")" = 7 ] || fail "t.csv: $(wc -l <"$work/t.csv") lines, expected 7"
+else
+  fail "--csv t.csv: no file written"
+fi
+if [ -f "$work/t.svg" ]; then
+  [ "$(head -n 1 "$work/t.svg")" = '<?xml version="1.0" encoding="UTF-8"?>' ] ||
+    fail "t.svg: first line is '$(head -n 1 "$work/t.svg")'"
+  [ "$(tail -n 1 "$work/t.svg")" = '</svg>' ] || fail "t.svg does not end with </svg>"
+  [ "$(grep -c '<rect ' "$work/t.svg")" = 9 ] || fail "t.svg: not 9 cells"
+else
+  fail "--svg=t.svg: no file written"
+fi
+
+# --- help and version --------------------------------------------------------
+run help --help
+[ "$status" = 0 ] || fail "--help: exit status $status"
+[ "$(head -n 1 "$work/help.out")" = "Usage: dilemma-tournament [options] [strategy ...]" ] ||
+  fail "--help: first line is '$(head -n 1 "$work/help.out")'"
+[ -s "$work/help.err" ] && fail "--help: standard error is not empty"
+run version --version
+[ "$status" = 0 ] || fail "--version: exit status $status"
+[ "$(cat "$work/version.out")" = "dilemma-tournament 1.0.0" ] ||
+  fail "--version prints '$(cat "$work/version.out")'"
+exit $failed

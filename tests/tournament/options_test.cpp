@@ -1,0 +1,208 @@
+// Tests for tournament/options and tournament/strategy_spec: the command
+// line and the spelling of entries, accepted and refused.
+
+#include "tournament/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tournament/strategy_spec.h"
+
+namespace dilemma {
+namespace {
+
+const std::string known_names =
+    " (known: alld, allc, tft, pavlov, tf2t, spiteful, random, stochastic, tft-forgive)";
+
+// Every refused command line, with the one-line message that names its fault.
+TEST(OptionsTest, RefusedCommandLines) {
+  static const struct {
+    std::vector<std::string> arguments;
+    const char* message;
+  } cases[] = {
+      // Strategy names
+      {{"bogus"}, "unknown strategy \"bogus\""},
+      {{"TFT"}, "unknown strategy \"TFT\""},
+      {{"tft", ""}, "unknown strategy \"\""},
+      {{"-x"}, "unknown strategy \"-x\""},
+      {{"mega"}, "unknown strategy \"mega\""},
+      {{"bogus:open=C"}, "unknown strategy \"bogus\""},
+      {{"--", "--rounds"}, "unknown strategy \"--rounds\""},
+      // Parameters
+      {{"tft:opening=C"}, "bad parameter \"opening=C\" in \"tft:opening=C\" (tft takes open)"},
+      {{"tft:open"}, "bad parameter \"open\" in \"tft:open\" (tft takes open)"},
+      {{"tft:"}, "bad parameter \"\" in \"tft:\" (tft takes open)"},
+      {{"alld:open=C"}, "bad parameter \"open=C\" in \"alld:open=C\" (alld takes no parameters)"},
+      {{"stochastic:y=0.5,"},
+       "bad parameter \"\" in \"stochastic:y=0.5,\" (stochastic takes y,p,q)"},
+      {{"stochastic:forgive=0.1"},
+       "bad parameter \"forgive=0.1\" in \"stochastic:forgive=0.1\" (stochastic takes y,p,q)"},
+      {{"tft-forgive:y=0.1"},
+       "bad parameter \"y=0.1\" in \"tft-forgive:y=0.1\" (tft-forgive takes forgive)"},
+      {{"tft:open=C,open=D"}, "parameter \"open\" given twice in \"tft:open=C,open=D\""},
+      {{"stochastic:p=0.5,y=1,p=0.5"},
+       "parameter \"p\" given twice in \"stochastic:p=0.5,y=1,p=0.5\""},
+      // Probabilities
+      {{"stochastic:y=1.5"},
+       "bad value \"1.5\" for y in \"stochastic:y=1.5\": a probability from 0 to 1 is expected"},
+      {{"stochastic:p=-0.1"},
+       "bad value \"-0.1\" for p in \"stochastic:p=-0.1\": a probability from 0 to 1 is expected"},
+      {{"stochastic:q="},
+       "bad value \"\" for q in \"stochastic:q=\": a probability from 0 to 1 is expected"},
+      {{"stochastic:q=nan"},
+       "bad value \"nan\" for q in \"stochastic:q=nan\": a probability from 0 to 1 is expected"},
+      {{"tft-forgive:forgive=5%"},
+       "bad value \"5%\" for forgive in \"tft-forgive:forgive=5%\": a probability from 0 to 1 is "
+       "expected"},
+      {{"tft-forgive:forgive= 0.1"},
+       "bad value \" 0.1\" for forgive in \"tft-forgive:forgive= 0.1\": a probability from 0 to 1 "
+       "is expected"},
+      {{"tft-forgive:forgive=inf"},
+       "bad value \"inf\" for forgive in \"tft-forgive:forgive=inf\": a probability from 0 to 1 "
+       "is expected"},
+      // Openings
+      {{"tft:open=X"}, "bad value \"X\" for open in \"tft:open=X\": C, D or random is expected"},
+      {{"pavlov:open="}, "bad value \"\" for open in \"pavlov:open=\": C, D or random is expected"},
+      {{"pavlov:open=Random"},
+       "bad value \"Random\" for open in \"pavlov:open=Random\": C, D or random is expected"},
+      // Counts
+      {{"--rounds", "0"}, "bad value \"0\" for --rounds: a whole number from 1 to 100000 is expected"},
+      {{"--rounds", "100001"},
+       "bad value \"100001\" for --rounds: a whole number from 1 to 100000 is expected"},
+      {{"--rounds", "abc"},
+       "bad value \"abc\" for --rounds: a whole number from 1 to 100000 is expected"},
+      {{"--rounds=-5"}, "bad value \"-5\" for --rounds: a whole number from 1 to 100000 is expected"},
+      {{"--rounds", "10x"},
+       "bad value \"10x\" for --rounds: a whole number from 1 to 100000 is expected"},
+      {{"--rounds="}, "bad value \"\" for --rounds: a whole number from 1 to 100000 is expected"},
+      {{"--repetitions", "0"},
+       "bad value \"0\" for --repetitions: a whole number from 1 to 100000000 is expected"},
+      {{"--repetitions", "100000001"},
+       "bad value \"100000001\" for --repetitions: a whole number from 1 to 100000000 is expected"},
+      {{"--jobs", "0"}, "bad value \"0\" for --jobs: a whole number from 1 to 256 is expected"},
+      {{"--jobs", "257"}, "bad value \"257\" for --jobs: a whole number from 1 to 256 is expected"},
+      {{"--seed", "-1"},
+       "bad value \"-1\" for --seed: a whole number from 0 to 18446744073709551615 is expected"},
+      {{"--seed", "18446744073709551616"},
+       "bad value \"18446744073709551616\" for --seed: a whole number from 0 to "
+       "18446744073709551615 is expected"},
+      // Option names and values
+      {{"--frobnicate"}, "unknown option \"--frobnicate\" (try --help)"},
+      {{"--round=5"}, "unknown option \"--round\" (try --help)"},
+      {{"--Rounds", "5"}, "unknown option \"--Rounds\" (try --help)"},
+      {{"--rounds"}, "option --rounds needs a value"},
+      {{"tft", "--seed"}, "option --seed needs a value"},
+      {{"--csv"}, "option --csv needs a value"},
+      {{"--csv="}, "option --csv needs a file name"},
+      {{"--svg", ""}, "option --svg needs a file name"},
+      {{"--help=x"}, "option --help takes no value"},
+      {{"--version="}, "option --version takes no value"},
+      // The first fault is the one named.
+      {{"--jobs", "0", "bogus"}, "bad value \"0\" for --jobs: a whole number from 1 to 256 is expected"},
+  };
+  for (const auto& c : cases) {
+    std::string tag;
+    for (const std::string& argument : c.arguments) tag += "[" + argument + "]";
+    std::string expected = c.message;
+    if (expected.rfind("unknown strategy", 0) == 0) expected += known_names;
+    try {
+      parse_options(c.arguments, 2);
+      ADD_FAILURE() << tag << ": accepted";
+    } catch (const usage_error& error) {
+      EXPECT_EQ(expected, error.what()) << tag;
+    }
+    // An entry alone is refused by the entry parser with the same words.
+    if (c.arguments.size() == 1 && c.arguments[0].rfind("--", 0) != 0) {
+      EXPECT_THROW(parse_strategy_spec(c.arguments[0]), usage_error) << tag;
+    }
+  }
+}
+
+TEST(OptionsTest, Entries) {
+  static const struct {
+    const char* text;
+    int32_t code;
+    opening_move opening;
+    float y, p, q, forgive;
+  } cases[] = {
+      {"alld", 1, opening_move::cooperate, 0.9f, 0.9f, 0.2f, 0.05f},
+      {"allc", 2, opening_move::cooperate, 0.9f, 0.9f, 0.2f, 0.05f},
+      {"tft", 3, opening_move::cooperate, 0.9f, 0.9f, 0.2f, 0.05f},
+      {"tft:open=D", 3, opening_move::defect, 0.9f, 0.9f, 0.2f, 0.05f},
+      {"tft:open=d", 3, opening_move::defect, 0.9f, 0.9f, 0.2f, 0.05f},
+      {"tft:open=c", 3, opening_move::cooperate, 0.9f, 0.9f, 0.2f, 0.05f},
+      {"pavlov:open=random", 4, opening_move::random, 0.9f, 0.9f, 0.2f, 0.05f},
+      {"tf2t", 5, opening_move::cooperate, 0.9f, 0.9f, 0.2f, 0.05f},
+      {"spiteful", 6, opening_move::cooperate, 0.9f, 0.9f, 0.2f, 0.05f},
+      {"random", 7, opening_move::cooperate, 0.9f, 0.9f, 0.2f, 0.05f},
+      {"stochastic", 8, opening_move::cooperate, 0.9f, 0.9f, 0.2f, 0.05f},
+      {"stochastic:q=0,y=1", 8, opening_move::cooperate, 1.0f, 0.9f, 0.0f, 0.05f},
+      {"stochastic:y=0.5,p=.25,q=1e-1", 8, opening_move::cooperate, 0.5f, 0.25f, 0.1f, 0.05f},
+      {"tft-forgive", 11, opening_move::cooperate, 0.9f, 0.9f, 0.2f, 0.05f},
+      {"tft-forgive:forgive=0", 11, opening_move::cooperate, 0.9f, 0.9f, 0.2f, 0.0f},
+      {"tft-forgive:forgive=1", 11, opening_move::cooperate, 0.9f, 0.9f, 0.2f, 1.0f},
+  };
+  for (const auto& c : cases) {
+    const strategy_spec spec = parse_strategy_spec(c.text);
+    EXPECT_EQ(c.text, spec.name) << c.text;
+    EXPECT_EQ(c.code, spec.code) << c.text;
+    EXPECT_EQ(c.opening, spec.opening) << c.text;
+    EXPECT_EQ(c.y, spec.y) << c.text;
+    EXPECT_EQ(c.p, spec.p) << c.text;
+    EXPECT_EQ(c.q, spec.q) << c.text;
+    EXPECT_EQ(c.forgive, spec.forgive) << c.text;
+  }
+}
+
+TEST(OptionsTest, Defaults) {
+  const tournament_options options = parse_options({}, 3);
+  const char* const names[] = {"alld",     "allc",   "tft",        "pavlov",     "tf2t",
+                               "spiteful", "random", "stochastic", "tft-forgive"};
+  ASSERT_EQ(9u, options.setup.entries.size());
+  for (size_t k = 0; k < 9; ++k) EXPECT_EQ(names[k], options.setup.entries[k].name) << k;
+  EXPECT_EQ(10, options.setup.rounds);
+  EXPECT_EQ(100u, options.setup.repetitions);
+  EXPECT_EQ(3u, options.setup.jobs);
+  EXPECT_FALSE(options.seed_given);
+  EXPECT_TRUE(options.csv_path.empty());
+  EXPECT_TRUE(options.svg_path.empty());
+  EXPECT_FALSE(options.show_help);
+  EXPECT_FALSE(options.show_version);
+  // No count of cores known: one thread.
+  EXPECT_EQ(1u, parse_options({}, 0).setup.jobs);
+}
+
+TEST(OptionsTest, EveryOption) {
+  const tournament_options options =
+      parse_options({"--rounds=5", "tft", "--repetitions", "7", "--seed", "18446744073709551615",
+                     "--jobs", "256", "--csv", "out.csv", "--svg=out.svg", "tft:open=D", "--",
+                     "alld"},
+                    2);
+  ASSERT_EQ(3u, options.setup.entries.size());
+  EXPECT_EQ("tft", options.setup.entries[0].name);
+  EXPECT_EQ("tft:open=D", options.setup.entries[1].name);
+  EXPECT_EQ("alld", options.setup.entries[2].name);
+  EXPECT_EQ(5, options.setup.rounds);
+  EXPECT_EQ(7u, options.setup.repetitions);
+  EXPECT_EQ(UINT64_MAX, options.setup.seed);
+  EXPECT_TRUE(options.seed_given);
+  EXPECT_EQ(256u, options.setup.jobs);
+  EXPECT_EQ("out.csv", options.csv_path);
+  EXPECT_EQ("out.svg", options.svg_path);
+
+  const tournament_options limits =
+      parse_options({"--rounds", "100000", "--repetitions=100000000", "--seed=0", "--jobs=1"}, 2);
+  EXPECT_EQ(100000, limits.setup.rounds);
+  EXPECT_EQ(100000000u, limits.setup.repetitions);
+  EXPECT_EQ(0u, limits.setup.seed);
+  EXPECT_TRUE(limits.seed_given);
+  EXPECT_EQ(1u, limits.setup.jobs);
+
+  EXPECT_TRUE(parse_options({"--help"}, 1).show_help);
+  EXPECT_TRUE(parse_options({"--version"}, 1).show_version);
+}
+
+}  // namespace
+}  // namespace dilemma
