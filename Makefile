@@ -63,16 +63,19 @@ fuzz-build:
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGETS:%=%_fuzz)
 
 fuzz-smoke: fuzz-build
-	@for target in $(FUZZ_TARGETS); do \
+	@passed=0; failed=0; \
+	for target in $(FUZZ_TARGETS); do \
 	  mkdir -p $(FUZZ_DIR)/corpus/$$target $(FUZZ_DIR)/findings/$$target; \
-	  echo "fuzzing $$target for $(FUZZ_SECONDS) s"; \
-	  $(FUZZ_DIR)/tests/fuzz/$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
-	    -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
-	    -artifact_prefix=$(FUZZ_DIR)/findings/$$target/ \
-	    $(FUZZ_DIR)/corpus/$$target tests/fuzz/corpus/$$target 2>$(FUZZ_DIR)/$$target.log \
-	  || { tail -n 40 $(FUZZ_DIR)/$$target.log; exit 1; }; \
-	  grep -E '^(stat::number_of_executed_units|Done)' $(FUZZ_DIR)/$$target.log; \
-	done
+	  if $(FUZZ_DIR)/tests/fuzz/$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	       -timeout=10 -rss_limit_mb=4096 -artifact_prefix=$(FUZZ_DIR)/findings/$$target/ \
+	       $(FUZZ_DIR)/corpus/$$target tests/fuzz/corpus/$$target 2>$(FUZZ_DIR)/$$target.log; then \
+	    passed=$$((passed + 1)); echo "$$target: $$(grep '^Done' $(FUZZ_DIR)/$$target.log)"; \
+	  else \
+	    failed=$$((failed + 1)); echo "$$target: FINDING"; tail -n 40 $(FUZZ_DIR)/$$target.log; \
+	  fi; \
+	done; \
+	echo "fuzz-smoke: $$passed passed, $$failed failed"; \
+	test $$failed -eq 0
 
 # `make bench`: release build of the benchmarks, then one table of results.
 BENCH_DIR := $(BUILD_DIR)/bench
