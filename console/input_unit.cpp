@@ -1,5 +1,6 @@
 #include "console/input_unit.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,7 +48,13 @@ size_t trailing_blanks(const char* bytes, size_t count) {
 ssize_t fd_source::read_some(char* buffer, size_t size) {
   for (;;) {
     ssize_t got = ::read(fd_, buffer, size);
-    if (got >= 0 || errno != EINTR) return got;
+    if (got >= 0) return got;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return got;
+    // A non-blocking descriptor with nothing to read yet: wait for input
+    // instead of taking "not yet" for a refusal.
+    pollfd ready{fd_, POLLIN, 0};
+    if (::poll(&ready, 1, -1) < 0 && errno != EINTR) return -1;
   }
 }
 

@@ -2,10 +2,15 @@
 // fuzz targets and fault injection turned up, replayed through the end-of-run
 // seam so that a run's end can be observed in-process.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +76,31 @@ TEST_F(FaultHandlingTest, ValueAfterEmptyLines) {
       EXPECT_EQ(3, value) << "input " << testing::PrintToString(input) << " piece " << piece;
     }
   }
+}
+
+// Standard input that is a non-blocking pipe with nothing in it yet: the
+// read waits for the input instead of ending the run with "Resource
+// temporarily unavailable".
+TEST_F(FaultHandlingTest, NonBlockingInputIsAwaited) {
+  int fds[2];
+  ASSERT_EQ(0, pipe(fds));
+  ASSERT_EQ(0, fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK));
+  std::thread typist([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(2, write(fds[1], "3\n", 2));
+    close(fds[1]);
+  });
+  fd_source source(fds[0]);
+  input_unit in(source);
+  int32_t value = 0;
+  try {
+    read_integer_value(in, value);
+  } catch (const run_ended&) {
+    ADD_FAILURE() << "run ended: " << report;
+  }
+  typist.join();
+  close(fds[0]);
+  EXPECT_EQ(3, value);
 }
 
 }  // namespace
