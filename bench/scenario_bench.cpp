@@ -3,12 +3,16 @@
 // each timed against its I/O floor (io_floor) in the same run.
 //
 //   scenario_bench --dilemma PATH --floor PATH --micro PATH --work DIR [--runs N]
+//                  [--tournament PATH --tournament-micro PATH]
 //
 // For every scenario the session's input is generated into DIR, dilemma runs
 // once to record its standard output (the floor replays it) and once under
 // strace to count its read and write calls; then dilemma and the floor run
 // alternately N times with standard output on /dev/null, and the medians of
 // wall time, CPU time (user + system) and peak resident memory are shown.
+// With --tournament, the eight-strategy tournament of dilemma-tournament
+// (10 rounds, 1000 repetitions, one thread) is timed N times as well, and
+// its micro-benchmarks join the table.
 //
 // This process keeps its own memory small and streams every file in small
 // pieces: a forked child starts with the parent's resident pages counted in
@@ -35,6 +39,7 @@ namespace {
 
 struct options {
   std::string dilemma, floor, micro, work;
+  std::string tournament, tournament_micro;
   int runs = 9;
 };
 
@@ -329,9 +334,9 @@ std::vector<std::string> split_csv(const std::string& line) {
 
 // Google Benchmark's CSV: name,iterations,real_time,cpu_time,time_unit,
 // bytes_per_second,items_per_second,...
-std::vector<micro_row> run_micro(const options& opt) {
+std::vector<micro_row> run_micro(const std::string& path) {
   std::vector<micro_row> rows;
-  std::string command = opt.micro + " --benchmark_format=csv 2>/dev/null";
+  std::string command = path + " --benchmark_format=csv 2>/dev/null";
   FILE* p = ::popen(command.c_str(), "r");
   if (p == nullptr) die("popen");
   char line[1024];
@@ -387,6 +392,8 @@ int main(int argc, char** argv) {
     if (flag == "--floor") opt.floor = value;
     if (flag == "--micro") opt.micro = value;
     if (flag == "--work") opt.work = value;
+    if (flag == "--tournament") opt.tournament = value;
+    if (flag == "--tournament-micro") opt.tournament_micro = value;
     if (flag == "--runs") opt.runs = std::max(1, std::atoi(value.c_str()));
   }
   if (opt.dilemma.empty() || opt.floor.empty() || opt.work.empty()) {
@@ -398,7 +405,10 @@ int main(int argc, char** argv) {
   ::mkdir(opt.work.c_str(), 0755);
 
   std::vector<micro_row> micro;
-  if (!opt.micro.empty()) micro = run_micro(opt);
+  if (!opt.micro.empty()) micro = run_micro(opt.micro);
+  if (!opt.tournament_micro.empty()) {
+    for (const micro_row& row : run_micro(opt.tournament_micro)) micro.push_back(row);
+  }
 
   const std::string w = opt.work + "/";
   write_games(w + "a.in", "1\n2\n");
@@ -420,12 +430,32 @@ int main(int argc, char** argv) {
   std::vector<scenario_figures> figures;
   for (const scenario& s : scenarios) figures.push_back(measure(opt, s));
 
+  // (f): the whole tournament as a user runs it, output on /dev/null.
+  run_result tournament_run;
+  if (!opt.tournament.empty()) {
+    std::vector<double> wall, cpu, rss;
+    for (int k = 0; k < opt.runs; ++k) {
+      tournament_run = run({opt.tournament, "--jobs", "1", "--seed", "1", "--rounds", "10",
+                            "--repetitions", "1000", "alld", "allc", "tft", "tft:open=D",
+                            "pavlov", "spiteful", "tf2t", "random"},
+                           "/dev/null", "/dev/null");
+      wall.push_back(tournament_run.wall_ms);
+      cpu.push_back(tournament_run.cpu_ms);
+      rss.push_back(static_cast<double>(tournament_run.peak_rss_kb));
+      if (tournament_run.status != 0) break;
+    }
+    tournament_run.wall_ms = median(wall);
+    tournament_run.cpu_ms = median(cpu);
+    tournament_run.peak_rss_kb = static_cast<long>(median(rss));
+  }
+
   rule();
   std::printf("%-42s %s\n", "micro-benchmark (in memory)", "per value / record");
   rule();
   for (const micro_row& m : micro) {
-    std::printf("%-42s %10s ns  %12s/s  %12sB/s\n", m.name.c_str(), fixed(m.ns, 1).c_str(),
-                per_second(m.items_per_second).c_str(), per_second(m.bytes_per_second).c_str());
+    std::printf("%-42s %10s ns  %12s/s  %13s\n", m.name.c_str(), fixed(m.ns, 1).c_str(),
+                per_second(m.items_per_second).c_str(),
+                m.bytes_per_second > 0 ? (per_second(m.bytes_per_second) + "B/s").c_str() : "-");
   }
   rule();
   std::printf("%-36s %4s %9s %9s %6s %9s %9s %6s %6s %9s %9s %15s %7s %6s\n", "scenario", "runs",
@@ -447,6 +477,13 @@ int main(int argc, char** argv) {
                 mib(f.floor_rss_kb).c_str(), writes.c_str(),
                 f.calls.available ? std::to_string(f.calls.reads).c_str() : "n/a",
                 f.calls.available ? std::to_string(f.calls.largest_read).c_str() : "n/a");
+  }
+  if (!opt.tournament.empty()) {
+    std::printf("%-36s %4d %9s %9s %6s %9s %9s %6s %6s %9s\n",
+                "(f) tournament 8 x 1000, --jobs 1", opt.runs,
+                fixed(tournament_run.wall_ms, 1).c_str(), "-", "-",
+                fixed(tournament_run.cpu_ms, 1).c_str(), "-", "-", "-",
+                mib(tournament_run.peak_rss_kb).c_str());
   }
   rule();
 
@@ -491,6 +528,17 @@ int main(int argc, char** argv) {
     target(f.calls.largest_read <= 16384,
            key + ": no read larger than 16384 bytes (largest " +
                std::to_string(f.calls.largest_read) + ")");
+  }
+  if (!opt.tournament.empty()) {
+    target(tournament_run.status == 0,
+           "f: exit status " + std::to_string(tournament_run.status));
+    target(tournament_run.wall_ms < 200,
+           "f: under 200 ms wall (" + fixed(tournament_run.wall_ms, 1) + " ms)");
+  }
+  for (const micro_row& m : micro) {
+    if (m.name.find("BM_deterministic_pairs") != 0) continue;
+    target(m.items_per_second >= 1e6, "deterministic pairs: at least 1 M ten-round matches/s (" +
+                                          per_second(m.items_per_second) + "/s)");
   }
   rule();
   std::printf("ratio: median over the runs of dilemma's time / the floor's time in the run made "
