@@ -11,7 +11,7 @@ run: build
 
 build:
 	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target dilemma >/dev/null
+	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target dilemma dilemma-tournament >/dev/null
 
 test:
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDILEMMA_TESTS=ON

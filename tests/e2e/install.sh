@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, plays one game of ALLD against
-# ALLC with the installed program found on the PATH, and checks that the
-# installed manual page renders without warnings and fits 80 columns.
+# ALLC with the installed program found on the PATH, runs the installed
+# dilemma-tournament, and checks that both installed manual pages render
+# without warnings and fit 80 columns.
 #
 #   install.sh CMAKE BUILD_DIR
 set -u
@@ -17,10 +18,12 @@ if ! "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; t
   exit 1
 fi
 page=$prefix/share/man/man6/dilemma.6
-for file in "$prefix/bin/dilemma" "$page"; do
+tournament_page=$prefix/share/man/man6/dilemma-tournament.6
+for file in "$prefix/bin/dilemma" "$page" "$prefix/bin/dilemma-tournament" "$tournament_page"; do
   [ -f "$file" ] || { echo "not installed: ${file#"$prefix"/}"; failed=1; }
 done
 [ -x "$prefix/bin/dilemma" ] || { echo "bin/dilemma is not executable"; exit 1; }
+[ -x "$prefix/bin/dilemma-tournament" ] || { echo "bin/dilemma-tournament is not executable"; exit 1; }
 
 # --- the installed program plays a scripted game -------------------------
 # Player 1 always defects, player 2 always cooperates, then "n" ends the run.
@@ -60,26 +63,48 @@ if ! cmp -s "$work/stdout_tail" "$work/expected_tail"; then
   failed=1
 fi
 
-# --- the installed manual page renders cleanly ---------------------------
+# --- the installed tournament program runs from the PATH -------------------
+version=$(cd "$work" && PATH="$prefix/bin:$PATH" timeout 60 dilemma-tournament --version 2>&1)
+if [ "$version" != "dilemma-tournament 1.0.0" ]; then
+  echo "installed dilemma-tournament --version prints '$version'"
+  failed=1
+fi
+(cd "$work" && PATH="$prefix/bin:$PATH" timeout 60 dilemma-tournament --seed 1 --repetitions 1 \
+  alld allc >"$work/tournament.out" 2>&1)
+status=$?
+if [ "$status" != 0 ] || ! grep -q '^   1  alld ' "$work/tournament.out"; then
+  echo "installed dilemma-tournament: exit status $status, output:"
+  head -n 5 "$work/tournament.out"
+  failed=1
+fi
+
+# --- the installed manual pages render cleanly ---------------------------
 if ! command -v groff >/dev/null; then
-  echo "groff is missing (Debian package groff-base): cannot render the manual page"
+  echo "groff is missing (Debian package groff-base): cannot render the manual pages"
   exit 1
 fi
-if ! groff -man -Tutf8 -ww -z "$page" 2>"$work/warnings" || [ -s "$work/warnings" ]; then
-  echo "groff warns about the manual page:"
-  cat "$work/warnings"
-  failed=1
-fi
-LC_ALL=C groff -man -Tascii -P-cbou "$page" >"$work/page.txt" 2>/dev/null
-if ! grep -qx "       dilemma - play the iterated Prisoner's Dilemma between two strategies" \
-  "$work/page.txt"; then
-  echo "the rendered manual page lacks its NAME line"
-  failed=1
-fi
-wide=$(LC_ALL=C awk 'length($0) > 80' "$work/page.txt")
-if [ -n "$wide" ]; then
-  echo "rendered manual page lines wider than 80 columns:"
-  printf '%s\n' "$wide"
-  failed=1
-fi
+# check_page PAGE NAME_LINE: no warnings, the NAME line, at most 80 columns.
+check_page() {
+  local page=$1 name_line=$2 base
+  base=$(basename "$page")
+  if ! groff -man -Tutf8 -ww -z "$page" 2>"$work/warnings" || [ -s "$work/warnings" ]; then
+    echo "groff warns about $base:"
+    cat "$work/warnings"
+    failed=1
+  fi
+  LC_ALL=C groff -man -Tascii -P-cbou "$page" >"$work/page.txt" 2>/dev/null
+  if ! grep -qx "       $name_line" "$work/page.txt"; then
+    echo "the rendered $base lacks its NAME line"
+    failed=1
+  fi
+  wide=$(LC_ALL=C awk 'length($0) > 80' "$work/page.txt")
+  if [ -n "$wide" ]; then
+    echo "rendered $base lines wider than 80 columns:"
+    printf '%s\n' "$wide"
+    failed=1
+  fi
+}
+check_page "$page" "dilemma - play the iterated Prisoner's Dilemma between two strategies"
+check_page "$tournament_page" \
+  "dilemma-tournament - round robin of the strategies of the dilemma game"
 exit $failed
