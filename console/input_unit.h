@@ -25,7 +25,8 @@ class byte_source {
   virtual ssize_t read_some(char* buffer, size_t size) = 0;
 };
 
-// A file descriptor as a source: one read(2) per call.
+// A file descriptor as a source: one read(2) per call; a non-blocking
+// descriptor with nothing to read yet is waited for.
 class fd_source : public byte_source {
  public:
   explicit fd_source(int fd) : fd_(fd) {}
