@@ -28,6 +28,7 @@ bool write_all(int fd, const std::string& text) {
   while (done < text.size()) {
     ssize_t written = ::write(fd, text.data() + done, text.size() - done);
     if (written < 0 && errno == EINTR) continue;
+    if (written == 0) errno = EIO;
     if (written <= 0) return false;
     done += static_cast<size_t>(written);
   }
@@ -62,7 +63,7 @@ round_robin_results play_with_progress(const tournament_setup& setup) {
   const auto start = std::chrono::steady_clock::now();
   bool shown = false;
   while (!finished) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (finished || std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) continue;
     const uint64_t percent = total == 0 ? 100 : done * 100 / total;
     const size_t filled = static_cast<size_t>(percent * 40 / 100);
@@ -94,7 +95,10 @@ int main(int argc, char** argv) {
   const int csv = create_result_file(options.csv_path);
   if (!options.csv_path.empty() && csv < 0) return 2;
   const int svg = create_result_file(options.svg_path);
-  if (!options.svg_path.empty() && svg < 0) return 2;
+  if (!options.svg_path.empty() && svg < 0) {
+    if (csv >= 0) ::unlink(options.csv_path.c_str());
+    return 2;
+  }
 
   tournament_setup& setup = options.setup;
   if (!options.seed_given) {
@@ -108,6 +112,7 @@ int main(int argc, char** argv) {
                      std::to_string(setup.repetitions) + " repetitions, seed " +
                      std::to_string(setup.seed) + "\n\n" + format_report(setup, results);
   bool written = write_all(STDOUT_FILENO, text);
+  if (!written) complain(std::string("cannot write the results: ") + std::strerror(errno));
   if (csv >= 0 && !(write_all(csv, format_csv(setup, results)) && ::close(csv) == 0)) {
     complain("cannot write \"" + options.csv_path + "\": " + std::strerror(errno));
     written = false;

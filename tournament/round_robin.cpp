@@ -9,7 +9,11 @@ namespace dilemma {
 
 namespace {
 
-constexpr uint64_t repetitions_per_task = 1024;
+// Work is handed out in pieces of at least this many repetitions, and at
+// most this many pieces per pair, so that huge runs do not plan millions of
+// pieces before starting.
+constexpr uint64_t min_repetitions_per_task = 1024;
+constexpr uint64_t max_tasks_per_pair = 256;
 
 struct task {
   size_t row;
@@ -47,6 +51,8 @@ uint64_t match_count(const tournament_setup& setup) {
 
 round_robin_results play_round_robin(const tournament_setup& setup,
                                      std::atomic<uint64_t>* matches_done) {
+  const uint64_t repetitions_per_task = std::max(
+      min_repetitions_per_task, (setup.repetitions + max_tasks_per_pair - 1) / max_tasks_per_pair);
   std::vector<task> tasks;
   for (size_t row = 0; row < setup.entries.size(); ++row) {
     for (size_t column = row; column < setup.entries.size(); ++column) {
