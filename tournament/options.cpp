@@ -77,6 +77,17 @@ tournament_options parse_options(const std::vector<std::string>& arguments,
       (name == "--csv" ? options.csv_path : options.svg_path) = value;
     }
   }
+  const std::vector<strategy_spec>& entries = options.setup.entries;
+  for (size_t k = 0; k < entries.size(); ++k) {
+    for (size_t j = 0; j < k; ++j) {
+      if (!same_entry(entries[j], entries[k])) continue;
+      if (entries[j].name == entries[k].name) {
+        throw usage_error("entry \"" + entries[k].name + "\" given twice");
+      }
+      throw usage_error("entries \"" + entries[j].name + "\" and \"" + entries[k].name +
+                        "\" are the same strategy");
+    }
+  }
   if (options.setup.entries.empty()) {
     for (int k = 0; k < strategy_name_count; ++k) {
       options.setup.entries.push_back(parse_strategy_spec(strategy_short_names()[k]));
@@ -97,7 +108,7 @@ draws and losses against the other entries) and the matrix of mean payoffs
 per round, row against column.
 
 Strategies (all nine when none are named; the same one may appear twice
-with different parameters, e.g. "tft tft:open=D"):
+with different parameters, e.g. "tft tft:open=D", but not twice alike):
   alld                  always defect
   allc                  always cooperate
   tft[:open=C|D|random] tit for tat; opening move, default C
@@ -128,9 +139,16 @@ Options:
   --help            show this text
   --version         show the version
 
-Exit status: 0 when the tournament ran; 2 for a bad option or strategy or
-a result file that cannot be created (nothing is played); 1 when writing
-the results fails.
+Result files are replaced whole or not at all: each is written to a
+temporary file beside it and renamed over it only when complete, so a run
+that is refused, fails or is interrupted leaves existing files as they were.
+
+Exit status: 0 when the tournament ran and every result was written; 1 when
+writing standard output failed (the result files are still written), when
+a result file could not be written (then none is replaced) or when memory
+ran out; 2 for a bad option or strategy, the same
+entry twice, or a result file that cannot be created (nothing is played);
+128 + N when ended by signal N (SIGINT, SIGTERM, SIGHUP).
 )";
 }
 

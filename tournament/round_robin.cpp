@@ -1,6 +1,8 @@
 #include "tournament/round_robin.h"
 
 #include <algorithm>
+#include <exception>
+#include <mutex>
 #include <thread>
 
 #include "tournament/match.h"
@@ -64,18 +66,34 @@ round_robin_results play_round_robin(const tournament_setup& setup,
   }
 
   std::atomic<size_t> next_task{0};
+  std::mutex failure_lock;
+  std::exception_ptr failure;
   auto worker = [&] {
-    match_player player(setup.rounds);
-    for (size_t k = next_task++; k < tasks.size(); k = next_task++) {
-      run_task(setup, player, tasks[k], matches_done);
+    try {
+      match_player player(setup.rounds);
+      for (size_t k = next_task++; k < tasks.size(); k = next_task++) {
+        run_task(setup, player, tasks[k], matches_done);
+      }
+    } catch (...) {
+      // Out of memory, most likely: the others stop at their next task.
+      next_task = tasks.size();
+      const std::lock_guard<std::mutex> guard(failure_lock);
+      if (!failure) failure = std::current_exception();
     }
   };
   const unsigned threads =
       static_cast<unsigned>(std::max<size_t>(1, std::min<size_t>(setup.jobs, tasks.size())));
   std::vector<std::thread> helpers;
-  for (unsigned k = 1; k < threads; ++k) helpers.emplace_back(worker);
+  try {
+    helpers.reserve(threads - 1);
+    for (unsigned k = 1; k < threads; ++k) helpers.emplace_back(worker);
+  } catch (const std::exception&) {
+    // A thread the system cannot start: the others share its work, and the
+    // results do not depend on their number.
+  }
   worker();
   for (std::thread& helper : helpers) helper.join();
+  if (failure) std::rethrow_exception(failure);
 
   round_robin_results results(setup.entries.size());
   for (const task& work : tasks) {

@@ -51,8 +51,10 @@ class round_robin_results {
   std::vector<pair_outcome> pairs_;
 };
 
-// Plays the whole tournament. `matches_done`, when not null, counts the
-// matches played so far, for a progress display on another thread.
+// Plays the whole tournament on the calling thread and up to setup.jobs - 1
+// more; threads the system refuses are done without. `matches_done`, when
+// not null, counts the matches played so far, for a progress display on
+// another thread. Throws std::bad_alloc when memory runs out.
 round_robin_results play_round_robin(const tournament_setup& setup,
                                      std::atomic<uint64_t>* matches_done = nullptr);
 

@@ -1,7 +1,7 @@
 #include "tournament/strategy_spec.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <set>
 
 namespace dilemma {
@@ -36,15 +36,66 @@ bool takes(const known_strategy& strategy, std::string_view key) {
   return false;
 }
 
+// Whether `text` is a decimal number, [-]digits[.digits][(e|E)[+|-]digits]
+// with at least one mantissa digit, whose exact value lies in [0, 1].
+bool is_decimal_probability(std::string_view text) {
+  size_t at = 0;
+  const bool negative = at < text.size() && text[at] == '-';
+  if (negative) ++at;
+  std::string digits;  // the mantissa's digits, leading zeros dropped
+  int64_t point = 0;   // the value is 0.digits times 10^point
+  bool any_digit = false;
+  bool after_point = false;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == '.' && !after_point) {
+      after_point = true;
+    } else if (c >= '0' && c <= '9') {
+      any_digit = true;
+      if (digits.empty() && c == '0') {
+        if (after_point) --point;
+      } else {
+        digits.push_back(c);
+        if (!after_point) ++point;
+      }
+    } else {
+      break;
+    }
+  }
+  if (!any_digit) return false;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    bool exponent_negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+      exponent_negative = text[at] == '-';
+      ++at;
+    }
+    if (at == text.size()) return false;
+    int64_t exponent = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+      // Beyond a billion the verdict no longer changes.
+      exponent = std::min<int64_t>(exponent * 10 + (text[at] - '0'), 1000000000);
+    }
+    point += exponent_negative ? -exponent : exponent;
+  }
+  if (at != text.size()) return false;
+  if (digits.empty()) return true;  // zero, whatever its sign
+  if (negative) return false;
+  if (point <= 0) return true;  // below 1
+  return point == 1 && digits.find_first_not_of('0', 1) == std::string::npos &&
+         digits[0] == '1';
+}
+
 float parse_probability(std::string_view entry, std::string_view key, std::string_view value) {
-  float result = 0;
-  auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), result);
-  if (value.empty() || error != std::errc() || end != value.data() + value.size() ||
-      !std::isfinite(result) || result < 0.0f || result > 1.0f) {
+  if (!is_decimal_probability(value)) {
     throw usage_error("bad value \"" + std::string(value) + "\" for " + std::string(key) +
                       " in \"" + std::string(entry) +
                       "\": a probability from 0 to 1 is expected");
   }
+  float result = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), result);
+  // In range, a value the converter refuses is one too small for a float.
+  if (error != std::errc() || end != value.data() + value.size() || result == 0.0f) return 0.0f;
   return result;
 }
 
@@ -106,6 +157,21 @@ strategy_spec parse_strategy_spec(std::string_view text) {
     parameters.remove_prefix(comma + 1);
   }
   return spec;
+}
+
+bool same_entry(const strategy_spec& a, const strategy_spec& b) {
+  if (a.code != b.code) return false;
+  switch (a.code) {
+    case 3:
+    case 4:
+      return a.opening == b.opening;
+    case 8:
+      return a.y == b.y && a.p == b.p && a.q == b.q;
+    case 11:
+      return a.forgive == b.forgive;
+    default:
+      return true;
+  }
 }
 
 }  // namespace dilemma

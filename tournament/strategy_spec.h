@@ -5,17 +5,12 @@
 // optional setup answers, "tft:open=D" or "stochastic:y=0.9,p=0.9,q=0.2".
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
-namespace dilemma {
+#include "research/usage_error.h"
 
-// An entry the user cannot have meant; what() names the problem.
-class usage_error : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+namespace dilemma {
 
 // How a tit-for-tat or Pavlov entry opens: Cooperate, Defect, or a random
 // move (half and half).
@@ -30,8 +25,13 @@ struct strategy_spec {
 };
 
 // Parses one entry. Throws usage_error for an unknown name, an unknown or
-// repeated parameter, or a bad value.
+// repeated parameter, or a bad value. A probability is range-checked on the
+// exact decimal value typed, then rounded to the nearest float.
 strategy_spec parse_strategy_spec(std::string_view text);
+
+// Whether two entries play alike: the same strategy with the same
+// parameters, however they were spelt ("tft" and "tft:open=C").
+bool same_entry(const strategy_spec& a, const strategy_spec& b);
 
 // The nine short names in menu order, for help texts and the default field.
 const char* const* strategy_short_names();

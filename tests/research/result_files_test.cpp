@@ -1,0 +1,186 @@
+// Tests for research/result_files: a result file is replaced whole or not
+// at all, its path is checked before anything is created, and no two
+// options may name the same file.
+
+#include "research/result_files.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "research/usage_error.h"
+
+namespace dilemma {
+namespace {
+
+class ResultFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/result_files_test.XXXXXX";
+    ASSERT_NE(nullptr, ::mkdtemp(name));
+    dir_ = name;
+  }
+  void TearDown() override {
+    for (const std::string& entry : entries()) ::unlink((dir_ + "/" + entry).c_str());
+    ::rmdir((dir_ + "/sub").c_str());
+    ::rmdir(dir_.c_str());
+  }
+
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+  void put(const std::string& name, const std::string& text) const {
+    std::ofstream(path(name), std::ios::binary) << text;
+  }
+
+  std::string contents(const std::string& name) const {
+    std::ifstream in(path(name), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  // Every name in the directory, hidden ones included.
+  std::set<std::string> entries() const {
+    std::set<std::string> names;
+    if (DIR* d = ::opendir(dir_.c_str())) {
+      while (dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != "..") names.insert(name);
+      }
+      ::closedir(d);
+    }
+    return names;
+  }
+
+  // The usage error a set of requests is refused with; empty if accepted.
+  static std::string refusal(const std::vector<result_request>& requests) {
+    try {
+      result_files files(requests);
+    } catch (const usage_error& error) {
+      return error.what();
+    }
+    return "";
+  }
+
+  std::string dir_;
+};
+
+TEST_F(ResultFilesTest, CommitReplacesWholeFilesAndKeepsTheirMode) {
+  put("old.csv", "precious\n");
+  ::chmod(path("old.csv").c_str(), 0640);
+  {
+    result_files files({{"--csv", path("old.csv")}, {"--svg", path("new.svg")}});
+    EXPECT_EQ("", files.write(0, "row,"));
+    EXPECT_EQ("", files.write(0, "column\n"));
+    EXPECT_EQ("", files.write(1, "<svg/>\n"));
+    // Nothing reaches the targets before the commit.
+    EXPECT_EQ("precious\n", contents("old.csv"));
+    EXPECT_EQ(3u, entries().size()) << "old.csv and a temporary file beside each target";
+    EXPECT_EQ("", files.commit());
+  }
+  EXPECT_EQ("row,column\n", contents("old.csv"));
+  EXPECT_EQ("<svg/>\n", contents("new.svg"));
+  EXPECT_EQ((std::set<std::string>{"old.csv", "new.svg"}), entries());
+  struct stat status;
+  ASSERT_EQ(0, ::stat(path("old.csv").c_str(), &status));
+  EXPECT_EQ(0640u, status.st_mode & 07777);
+}
+
+TEST_F(ResultFilesTest, WithoutCommitNothingChangesAndNothingStays) {
+  put("old.csv", "precious\n");
+  {
+    result_files files({{"--csv", path("old.csv")}, {"--svg", path("new.svg")}});
+    EXPECT_EQ("", files.write(0, "half a"));
+  }
+  EXPECT_EQ("precious\n", contents("old.csv"));
+  EXPECT_EQ(std::set<std::string>{"old.csv"}, entries());
+}
+
+TEST_F(ResultFilesTest, RefusedPathsLeaveEverythingAsItWas) {
+  put("old.csv", "precious\n");
+  ASSERT_EQ(0, ::mkdir(path("sub").c_str(), 0755));
+  const std::string missing = path("missing/x.svg");
+  static const struct {
+    const char* second;  // beside --csv old.csv
+    const char* message;
+  } cases[] = {
+      {"missing/x.svg", "cannot create \"@missing/x.svg\": No such file or directory"},
+      {"old.csv/x.svg", "cannot create \"@old.csv/x.svg\": Not a directory"},
+      {"sub", "cannot create \"@sub\": Is a directory"},
+      {"sub/", "cannot create \"@sub/\": Is a directory"},
+      {"old.csv", "--csv \"@old.csv\" and --svg \"@old.csv\" name the same file"},
+      {"./old.csv", "--csv \"@old.csv\" and --svg \"@./old.csv\" name the same file"},
+      {"sub/../old.csv", "--csv \"@old.csv\" and --svg \"@sub/../old.csv\" name the same file"},
+  };
+  for (const auto& c : cases) {
+    std::string expected = c.message;
+    for (size_t at; (at = expected.find('@')) != std::string::npos;) {
+      expected.replace(at, 1, dir_ + "/");
+    }
+    EXPECT_EQ(expected, refusal({{"--csv", path("old.csv")}, {"--svg", path(c.second)}}))
+        << c.second;
+    EXPECT_EQ("precious\n", contents("old.csv")) << c.second;
+    EXPECT_EQ((std::set<std::string>{"old.csv", "sub"}), entries()) << c.second;
+  }
+}
+
+TEST_F(ResultFilesTest, SameFileByLinkOrNotYetExisting) {
+  put("old.csv", "precious\n");
+  ASSERT_EQ(0, ::symlink("old.csv", path("soft").c_str()));
+  ASSERT_EQ(0, ::link(path("old.csv").c_str(), path("hard").c_str()));
+  ASSERT_EQ(0, ::mkdir(path("sub").c_str(), 0755));
+  EXPECT_NE("", refusal({{"--csv", path("old.csv")}, {"--svg", path("soft")}}));
+  EXPECT_NE("", refusal({{"--csv", path("hard")}, {"--svg", path("old.csv")}}));
+  EXPECT_EQ("--csv \"" + path("new") + "\" and --svg \"" + path("sub/../new") +
+                "\" name the same file",
+            refusal({{"--csv", path("new")}, {"--svg", path("sub/../new")}}));
+  EXPECT_EQ("", refusal({{"--csv", path("new")}, {"--svg", path("sub/new")}}));
+  EXPECT_EQ((std::set<std::string>{"old.csv", "soft", "hard", "sub"}), entries());
+}
+
+TEST_F(ResultFilesTest, ALinkKeepsPointingAtTheReplacedFile) {
+  put("old.csv", "precious\n");
+  ASSERT_EQ(0, ::symlink("old.csv", path("link.csv").c_str()));
+  {
+    result_files files(std::vector<result_request>{{"--csv", path("link.csv")}});
+    EXPECT_EQ("", files.write(0, "new\n"));
+    EXPECT_EQ("", files.commit());
+  }
+  struct stat status;
+  ASSERT_EQ(0, ::lstat(path("link.csv").c_str(), &status));
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  EXPECT_EQ("new\n", contents("old.csv"));
+  EXPECT_EQ((std::set<std::string>{"old.csv", "link.csv"}), entries());
+}
+
+TEST_F(ResultFilesTest, ADeviceIsWrittenNotReplaced) {
+  {
+    result_files files(std::vector<result_request>{{"--csv", "/dev/null"}});
+    EXPECT_EQ("", files.write(0, "discarded\n"));
+    EXPECT_EQ("", files.commit());
+  }
+  struct stat status;
+  ASSERT_EQ(0, ::stat("/dev/null", &status));
+  EXPECT_TRUE(S_ISCHR(status.st_mode));
+  // A device that refuses the text: nothing else is replaced either.
+  put("old.csv", "precious\n");
+  {
+    result_files files({{"--csv", path("old.csv")}, {"--svg", "/dev/full"}});
+    EXPECT_EQ("", files.write(0, "new\n"));
+    EXPECT_EQ("", files.write(1, "<svg/>\n"));
+    EXPECT_EQ("cannot write \"/dev/full\": No space left on device", files.commit());
+  }
+  EXPECT_EQ("precious\n", contents("old.csv"));
+  EXPECT_EQ(std::set<std::string>{"old.csv"}, entries());
+}
+
+}  // namespace
+}  // namespace dilemma
