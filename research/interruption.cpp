@@ -48,7 +48,14 @@ void install_interruption_handlers() {
   action.sa_handler = on_interruption;
   // While one signal is handled the others wait: the handler runs once.
   action.sa_mask = interrupting_set();
-  for (int signal_number : interrupting_signals) sigaction(signal_number, &action, nullptr);
+  for (int signal_number : interrupting_signals) {
+    // Under nohup a hangup stays ignored. An ignored SIGINT, as a script's
+    // background jobs inherit it, is taken over: the run can be stopped.
+    struct sigaction previous = {};
+    sigaction(signal_number, nullptr, &previous);
+    if (signal_number == SIGHUP && previous.sa_handler == SIG_IGN) continue;
+    sigaction(signal_number, &action, nullptr);
+  }
   std::signal(SIGPIPE, SIG_IGN);
 }
 

@@ -10,8 +10,9 @@
 
 namespace dilemma {
 
-// Installs the handlers for the three signals and ignores SIGPIPE, so that
-// a reader that went away is a write error (EPIPE) instead of a death.
+// Installs the handlers for the three signals (a SIGHUP ignored by nohup
+// stays ignored) and ignores SIGPIPE, so that a reader that went away is a
+// write error (EPIPE) instead of a death.
 void install_interruption_handlers();
 
 // Holds the three signals back in the calling thread while it lives; one

@@ -62,6 +62,43 @@ TEST(OptionsTest, RefusedCommandLines) {
       {{"tft-forgive:forgive=inf"},
        "bad value \"inf\" for forgive in \"tft-forgive:forgive=inf\": a probability from 0 to 1 "
        "is expected"},
+      // The exact value typed is checked, before rounding to a float.
+      {{"tft-forgive:forgive=1.00000001"},
+       "bad value \"1.00000001\" for forgive in \"tft-forgive:forgive=1.00000001\": a "
+       "probability from 0 to 1 is expected"},
+      {{"stochastic:y=1.000000000000000000000000000001"},
+       "bad value \"1.000000000000000000000000000001\" for y in "
+       "\"stochastic:y=1.000000000000000000000000000001\": a probability from 0 to 1 is "
+       "expected"},
+      {{"stochastic:p=-1e-50"},
+       "bad value \"-1e-50\" for p in \"stochastic:p=-1e-50\": a probability from 0 to 1 is "
+       "expected"},
+      {{"stochastic:p=0.11e1"},
+       "bad value \"0.11e1\" for p in \"stochastic:p=0.11e1\": a probability from 0 to 1 is "
+       "expected"},
+      {{"stochastic:p=1e"},
+       "bad value \"1e\" for p in \"stochastic:p=1e\": a probability from 0 to 1 is expected"},
+      {{"stochastic:p=."},
+       "bad value \".\" for p in \"stochastic:p=.\": a probability from 0 to 1 is expected"},
+      {{"stochastic:p=+0.5"},
+       "bad value \"+0.5\" for p in \"stochastic:p=+0.5\": a probability from 0 to 1 is "
+       "expected"},
+      {{"stochastic:p=0x1p-1"},
+       "bad value \"0x1p-1\" for p in \"stochastic:p=0x1p-1\": a probability from 0 to 1 is "
+       "expected"},
+      {{"stochastic:p=1e99999999999999999999"},
+       "bad value \"1e99999999999999999999\" for p in \"stochastic:p=1e99999999999999999999\": "
+       "a probability from 0 to 1 is expected"},
+      // The same entry twice, however spelt.
+      {{"alld", "tft", "alld"}, "entry \"alld\" given twice"},
+      {{"tft", "tft:open=C"}, "entries \"tft\" and \"tft:open=C\" are the same strategy"},
+      {{"pavlov:open=d", "pavlov:open=D"},
+       "entries \"pavlov:open=d\" and \"pavlov:open=D\" are the same strategy"},
+      {{"stochastic", "stochastic:q=0.2,y=0.9"},
+       "entries \"stochastic\" and \"stochastic:q=0.2,y=0.9\" are the same strategy"},
+      {{"tft-forgive:forgive=0.5", "tft-forgive:forgive=5e-1"},
+       "entries \"tft-forgive:forgive=0.5\" and \"tft-forgive:forgive=5e-1\" are the same "
+       "strategy"},
       // Openings
       {{"tft:open=X"}, "bad value \"X\" for open in \"tft:open=X\": C, D or random is expected"},
       {{"pavlov:open="}, "bad value \"\" for open in \"pavlov:open=\": C, D or random is expected"},
@@ -143,6 +180,21 @@ TEST(OptionsTest, Entries) {
       {"tft-forgive", 11, opening_move::cooperate, 0.9f, 0.9f, 0.2f, 0.05f},
       {"tft-forgive:forgive=0", 11, opening_move::cooperate, 0.9f, 0.9f, 0.2f, 0.0f},
       {"tft-forgive:forgive=1", 11, opening_move::cooperate, 0.9f, 0.9f, 0.2f, 1.0f},
+      // In range as typed, then rounded: below the smallest float is 0.
+      {"tft-forgive:forgive=1e-50", 11, opening_move::cooperate, 0.9f, 0.9f, 0.2f, 0.0f},
+      {"tft-forgive:forgive=-0", 11, opening_move::cooperate, 0.9f, 0.9f, 0.2f, 0.0f},
+      {"tft-forgive:forgive=0.1e1", 11, opening_move::cooperate, 0.9f, 0.9f, 0.2f, 1.0f},
+      {"tft-forgive:forgive=100e-2", 11, opening_move::cooperate, 0.9f, 0.9f, 0.2f, 1.0f},
+      {"tft-forgive:forgive=1.000", 11, opening_move::cooperate, 0.9f, 0.9f, 0.2f, 1.0f},
+      {"tft-forgive:forgive=000.5E+0", 11, opening_move::cooperate, 0.9f, 0.9f, 0.2f, 0.5f},
+      {"tft-forgive:forgive=1e-99999999999999999999", 11, opening_move::cooperate, 0.9f, 0.9f,
+       0.2f, 0.0f},
+      // Just below 1 - 2^-25, halfway between 1 and the float under it.
+      {"stochastic:y=0.999999970197677612304687499", 8, opening_move::cooperate,
+       0.99999994f, 0.9f, 0.2f, 0.05f},
+      // 1 - 2^-25 is halfway: ties go to the even neighbour, 1.
+      {"stochastic:y=0.99999997019767761230468750", 8, opening_move::cooperate, 1.0f, 0.9f,
+       0.2f, 0.05f},
   };
   for (const auto& c : cases) {
     const strategy_spec spec = parse_strategy_spec(c.text);
