@@ -5,12 +5,15 @@
 // one line. The programs end with status 2 before doing any work.
 
 #include <stdexcept>
+#include <string>
 
 namespace dilemma {
 
 class usage_error : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  // Control characters of the user's text that the message quotes are
+  // shown escaped (\n, \t, \x1b), so that the message stays one line.
+  explicit usage_error(const std::string& message);
 };
 
 }  // namespace dilemma

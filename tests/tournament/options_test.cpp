@@ -30,6 +30,9 @@ TEST(OptionsTest, RefusedCommandLines) {
       {{"mega"}, "unknown strategy \"mega\""},
       {{"bogus:open=C"}, "unknown strategy \"bogus\""},
       {{"--", "--rounds"}, "unknown strategy \"--rounds\""},
+      // Control characters are shown escaped: the message stays one line.
+      {{"al\nld"}, "unknown strategy \"al\\nld\""},
+      {{"\ttft\x1b[2J"}, "unknown strategy \"\\ttft\\x1b[2J\""},
       // Parameters
       {{"tft:opening=C"}, "bad parameter \"opening=C\" in \"tft:opening=C\" (tft takes open)"},
       {{"tft:open"}, "bad parameter \"open\" in \"tft:open\" (tft takes open)"},

@@ -1,0 +1,58 @@
+// Builds an argument vector from the fuzz input (arguments separated by NUL
+// bytes) and parses it as dilemma-tournament's command line, playing
+// nothing. Every input must end in a setup that keeps the parser's promises
+// or in one usage error of one line; anything else is a finding.
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tournament/options.h"
+#include "tournament/strategy_spec.h"
+
+using namespace dilemma;
+
+namespace {
+
+bool is_probability(float value) { return std::isfinite(value) && value >= 0 && value <= 1; }
+
+void check_setup(const tournament_options& options) {
+  const tournament_setup& setup = options.setup;
+  if (setup.entries.empty()) std::abort();
+  if (setup.rounds < 1 || setup.rounds > 100000) std::abort();
+  if (setup.repetitions < 1 || setup.repetitions > 100000000) std::abort();
+  if (setup.jobs < 1 || setup.jobs > 256) std::abort();
+  for (size_t k = 0; k < setup.entries.size(); ++k) {
+    const strategy_spec& entry = setup.entries[k];
+    if (!is_probability(entry.y) || !is_probability(entry.p) || !is_probability(entry.q) ||
+        !is_probability(entry.forgive)) {
+      std::abort();
+    }
+    for (size_t j = 0; j < k; ++j) {
+      if (same_entry(setup.entries[j], entry)) std::abort();
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::vector<std::string> arguments(1);
+  for (size_t k = 0; k < size; ++k) {
+    if (data[k] == 0) {
+      arguments.emplace_back();
+    } else {
+      arguments.back().push_back(static_cast<char>(data[k]));
+    }
+  }
+  if (size == 0) arguments.clear();
+  try {
+    check_setup(parse_options(arguments, 2));
+  } catch (const usage_error& error) {
+    const std::string message = error.what();
+    if (message.empty() || message.find('\n') != std::string::npos) std::abort();
+  }
+  return 0;
+}
