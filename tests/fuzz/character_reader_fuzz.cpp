@@ -18,14 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ++data;
     --size;
   }
-  fuzz::harness_run run;
-  fuzz::memory_source source(data, size);
+  fuzz::fatal_harness harness;
+  auto source = fuzz::input_source(data, size);
   input_unit in(source);
   std::unique_ptr<char[]> value(new char[static_cast<size_t>(length)]);
-  try {
+  auto ended = harness.run([&] {
     for (;;) read_character_value(in, value.get(), length);
-  } catch (const fuzz::run_ended& end) {
-    fuzz::check_runtime_report(end.status);
-  }
+  });
+  if (!ended) std::abort();  // only the end of the run leaves the loop
+  fuzz::check_runtime_report(*ended);
   return 0;
 }
