@@ -18,14 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ++data;
     --size;
   }
-  fuzz::fatal_harness harness;
-  auto source = fuzz::input_source(data, size);
-  input_unit in(source);
   std::unique_ptr<char[]> value(new char[static_cast<size_t>(length)]);
-  auto ended = harness.run([&] {
-    for (;;) read_character_value(in, value.get(), length);
-  });
-  if (!ended) std::abort();  // only the end of the run leaves the loop
-  fuzz::check_runtime_report(*ended);
+  fuzz::read_until_end(data, size,
+                       [&](input_unit& in) { read_character_value(in, value.get(), length); });
   return 0;
 }

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "console/fatal_error.h"
+#include "console/input_unit.h"
 #include "console/output_unit.h"
 #include "tests/support/fatal_harness.h"
 #include "tests/support/string_source.h"
@@ -73,6 +74,21 @@ inline void check_runtime_report(const run_end& ended) {
   if (std::find(std::begin(messages), std::end(messages), report) == std::end(messages)) {
     std::abort();
   }
+}
+
+// The reader targets' run: calls `read_one` on the fuzz input until the run
+// ends, and aborts (a finding) unless it ends with a well-formed run-time
+// error report.
+template <typename ReadOne>
+void read_until_end(const uint8_t* data, size_t size, ReadOne&& read_one) {
+  fatal_harness harness;
+  test_support::string_source source = input_source(data, size);
+  input_unit in(source);
+  auto ended = harness.run([&] {
+    for (;;) read_one(in);
+  });
+  if (!ended) std::abort();  // only the end of the run leaves the loop
+  check_runtime_report(*ended);
 }
 
 }  // namespace dilemma::fuzz

@@ -11,17 +11,10 @@
 using namespace dilemma;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::fatal_harness harness;
-  auto source = fuzz::input_source(data, size);
-  input_unit in(source);
-  auto ended = harness.run([&] {
-    for (;;) {
-      int32_t value = INT32_MIN;  // never stored by a read: marks a null value
-      read_integer_value(in, value);
-      if (value != INT32_MIN && (value < -2147483647 || value > 2147483647)) std::abort();
-    }
+  fuzz::read_until_end(data, size, [](input_unit& in) {
+    int32_t value = INT32_MIN;  // never stored by a read: marks a null value
+    read_integer_value(in, value);
+    if (value != INT32_MIN && (value < -2147483647 || value > 2147483647)) std::abort();
   });
-  if (!ended) std::abort();  // only the end of the run leaves the loop
-  fuzz::check_runtime_report(*ended);
   return 0;
 }

@@ -43,9 +43,7 @@ void check_rounding(const uint8_t* data, size_t size) {
   std::string line(text, end == nullptr ? size : static_cast<size_t>(end - text));
   if (line.empty() || line.size() > 400 || !is_plain_decimal(line)) return;
   fuzz::fatal_harness harness;
-  std::string input = "\x01" + line + "\n";  // the piece size byte first
-  auto line_source =
-      fuzz::input_source(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+  test_support::string_source line_source(line + "\n", 2);  // two bytes per read
   input_unit in(line_source);
   float value = -1.0f;
   if (harness.run([&] { read_real_value(in, value); })) {
@@ -58,19 +56,10 @@ void check_rounding(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  {
-    fuzz::fatal_harness harness;
-    auto source = fuzz::input_source(data, size);
-    input_unit in(source);
-    auto ended = harness.run([&] {
-      for (;;) {
-        float value = 0.0f;
-        read_real_value(in, value);
-      }
-    });
-    if (!ended) std::abort();  // only the end of the run leaves the loop
-    fuzz::check_runtime_report(*ended);
-  }
+  fuzz::read_until_end(data, size, [](input_unit& in) {
+    float value = 0.0f;
+    read_real_value(in, value);
+  });
   check_rounding(data, size);
   return 0;
 }
