@@ -12,15 +12,17 @@
 #include "console/input_values.h"
 #include "console/output_unit.h"
 #include "console/record_writer.h"
-#include "tests/console/console_fakes.h"
+#include "tests/support/fatal_output_fixture.h"
+#include "tests/support/string_source.h"
 
 namespace dilemma {
 namespace {
 
-using testing::captured_report;
-using testing::fatal_harness;
-using testing::string_sink;
-using testing::string_source;
+using test_support::captured_output;
+using test_support::string_source;
+
+// Every test runs under the fatal harness, with standard output in memory.
+class FatalErrorTest : public test_support::FatalOutputFixture {};
 
 // The report names source files relative to the repository root. A statement
 // whose line the report must name shares its line with the __LINE__ that
@@ -50,18 +52,7 @@ std::string locus_line(int line, int unit) {
          std::to_string(unit) + ")";
 }
 
-// Remembers, for every write to standard output, the report written so far,
-// so that the order of output and report can be checked.
-class watching_sink : public string_sink {
- public:
-  ssize_t write_some(const char* data, size_t size) override {
-    report_at_write.push_back(captured_report());
-    return string_sink::write_some(data, size);
-  }
-  std::vector<std::string> report_at_write;
-};
-
-TEST(FatalErrorTest, ReadErrorReport) {
+TEST_F(FatalErrorTest, ReadErrorReport) {
   static const struct {
     const char* input;
     const char* message;
@@ -69,7 +60,6 @@ TEST(FatalErrorTest, ReadErrorReport) {
       {"abc\n", "Bad integer for item 1 in list input"},
       {"", "End of file"},
   };
-  fatal_harness harness;
   for (const auto& c : cases) {
     string_source source(c.input);
     input_unit in(source);
@@ -87,16 +77,12 @@ TEST(FatalErrorTest, ReadErrorReport) {
 }
 
 // Between statements there is no locus line.
-TEST(FatalErrorTest, NoLocusLineOutsideStatements) {
-  fatal_harness harness;
+TEST_F(FatalErrorTest, NoLocusLineOutsideStatements) {
   string_source source("4\n");
   input_unit in(source);
-  string_sink sink;
-  output_unit out(sink);
-  record_writer writer(out);
   int32_t value = 0;
   auto ended = harness.run([&] {
-    write_text_record(writer, "Input your choice");
+    write_text_record(output.writer, "Input your choice");
     read_integer_value(in, value);
     runtime_error("Some failure");
   });
@@ -109,7 +95,7 @@ TEST(FatalErrorTest, NoLocusLineOutsideStatements) {
   EXPECT_EQ("Dilemma runtime error: Some failure", lines[1]);
 }
 
-TEST(FatalErrorTest, GenerateErrorPicksMessage) {
+TEST_F(FatalErrorTest, GenerateErrorPicksMessage) {
   static const struct {
     error_condition condition;
     const char* supplied;
@@ -128,7 +114,6 @@ TEST(FatalErrorTest, GenerateErrorPicksMessage) {
        "Bad integer for item 1 in list input"},
       {error_condition::os_failure, "Supplied text", EIO, "Supplied text"},
   };
-  fatal_harness harness;
   for (const auto& c : cases) {
     auto ended = harness.run([&] {
       errno = c.system_error;
@@ -144,20 +129,16 @@ TEST(FatalErrorTest, GenerateErrorPicksMessage) {
 }
 
 // A refused write names the write statement and standard output.
-TEST(FatalErrorTest, WriteErrorNamesUnit6) {
-  fatal_harness harness;
-  string_sink sink;
-  sink.refusing = true;
-  output_unit out(sink);
-  record_writer writer(out);
-  register_unit(&writer);
-  register_unit(&out);
+TEST_F(FatalErrorTest, WriteErrorNamesUnit6) {
+  output.sink.refusing = true;
+  output.register_units();
   int line = 0;
   auto ended = harness.run([&] {
-    out.put(std::string(output_unit::pending_capacity, '-').data(), output_unit::pending_capacity);
-    line = __LINE__; writer.init_write();
-    writer.transfer_character("Input your choice");
-    writer.write_record();
+    output.unit.put(std::string(output_unit::pending_capacity, '-').data(),
+                    output_unit::pending_capacity);
+    line = __LINE__; output.writer.init_write();
+    output.writer.transfer_character("Input your choice");
+    output.writer.write_record();
   });
   ASSERT_TRUE(ended);
   EXPECT_EQ(exit_status::runtime_error, ended->status);
@@ -170,19 +151,14 @@ TEST(FatalErrorTest, WriteErrorNamesUnit6) {
 
 // An over-long record: the part built so far is written out, terminator
 // included, after the locus and traceback lines and before the message.
-TEST(FatalErrorTest, InterruptedRecordIsWrittenBeforeMessage) {
-  fatal_harness harness;
-  watching_sink sink;
-  output_unit out(sink);
-  record_writer writer(out);
-  register_unit(&writer);
-  register_unit(&out);
+TEST_F(FatalErrorTest, InterruptedRecordIsWrittenBeforeMessage) {
+  output.register_units();
   int line = 0;
   auto ended = harness.run([&] {
-    line = __LINE__; writer.init_write();
-    writer.transfer_character("Player1 score=");
+    line = __LINE__; output.writer.init_write();
+    output.writer.transfer_character("Player1 score=");
     // The length check comes before any byte of the item is copied.
-    writer.transfer_character("x", 1000000000);
+    output.writer.transfer_character("x", 1000000000);
   });
   ASSERT_TRUE(ended);
   EXPECT_EQ(exit_status::runtime_error, ended->status);
@@ -192,24 +168,19 @@ TEST(FatalErrorTest, InterruptedRecordIsWrittenBeforeMessage) {
   expect_traceback_line(lines[1]);
   EXPECT_EQ("Dilemma runtime error: Writing more data than the record size (RECL)", lines[2]);
 
-  EXPECT_EQ(" Player1 score=\r\n", sink.written);
+  EXPECT_EQ(" Player1 score=\r\n", output.sink.written);
   const std::string before_message = lines[0] + "\n" + lines[1] + "\n";
-  for (const std::string& report : sink.report_at_write) EXPECT_EQ(before_message, report);
+  for (const std::string& report : output.sink.report_at_write) EXPECT_EQ(before_message, report);
 }
 
 // The operating-system report closes the units first, then names the
 // statement, then gives the system's text and the message.
-TEST(FatalErrorTest, OsErrorReportOrder) {
-  fatal_harness harness;
-  watching_sink sink;
-  output_unit out(sink);
-  record_writer writer(out);
-  register_unit(&writer);
-  register_unit(&out);
+TEST_F(FatalErrorTest, OsErrorReportOrder) {
+  output.register_units();
   int line = 0;
   auto ended = harness.run([&] {
-    line = __LINE__; writer.init_write();
-    writer.transfer_character("Player1 score=");
+    line = __LINE__; output.writer.init_write();
+    output.writer.transfer_character("Player1 score=");
     errno = ENOMEM;
     os_error("Memory allocation failed");
   });
@@ -222,12 +193,11 @@ TEST(FatalErrorTest, OsErrorReportOrder) {
   EXPECT_EQ("Operating system error: Cannot allocate memory", lines[2]);
   EXPECT_EQ("Memory allocation failed", lines[3]);
 
-  EXPECT_EQ(" Player1 score=\r\n", sink.written);
-  for (const std::string& report : sink.report_at_write) EXPECT_EQ("", report);
+  EXPECT_EQ(" Player1 score=\r\n", output.sink.written);
+  for (const std::string& report : output.sink.report_at_write) EXPECT_EQ("", report);
 }
 
-TEST(FatalErrorTest, ExhaustedMemory) {
-  fatal_harness harness;
+TEST_F(FatalErrorTest, ExhaustedMemory) {
   volatile size_t impossible = SIZE_MAX;
   auto ended = harness.run([&] { checked_realloc(nullptr, impossible); });
   ASSERT_TRUE(ended);
@@ -245,8 +215,7 @@ class failing_unit : public closable_unit {
   void close_for_report() override { runtime_error("Second failure"); }
 };
 
-TEST(FatalErrorTest, SecondFailureDuringReportEndsWithStatus4) {
-  fatal_harness harness;
+TEST_F(FatalErrorTest, SecondFailureDuringReportEndsWithStatus4) {
   failing_unit unit;
   register_unit(&unit);
   auto ended = harness.run([] { runtime_error("First failure"); });
@@ -257,8 +226,7 @@ TEST(FatalErrorTest, SecondFailureDuringReportEndsWithStatus4) {
   expect_traceback_line(lines[0]);
 }
 
-TEST(FatalErrorTest, SecondFailureInOsErrorReport) {
-  fatal_harness harness;
+TEST_F(FatalErrorTest, SecondFailureInOsErrorReport) {
   failing_unit unit;
   register_unit(&unit);
   auto ended = harness.run([] {
@@ -273,21 +241,17 @@ TEST(FatalErrorTest, SecondFailureInOsErrorReport) {
 // An open record that standard output refuses when the report writes it out
 // is lost: a second fatal condition, whether or not the stream's buffer
 // still has room for it.
-TEST(FatalErrorTest, RefusedOpenRecordDuringReport) {
-  fatal_harness harness;
+TEST_F(FatalErrorTest, RefusedOpenRecordDuringReport) {
   for (size_t refused_before : {size_t{0}, size_t{10}, output_unit::pending_capacity}) {
-    string_sink sink;
-    sink.refusing = true;
-    output_unit out(sink);
-    record_writer writer(out);
-    register_unit(&writer);
-    register_unit(&out);
+    captured_output fresh;  // a new standard output per case
+    fresh.sink.refusing = true;
+    fresh.register_units();
     int line = 0;
     auto ended = harness.run([&] {
-      out.put(std::string(refused_before, '-').data(), refused_before);
-      line = __LINE__; writer.init_write();
-      writer.transfer_character("Player1 score=");
-      writer.transfer_character("x", 1000000000);
+      fresh.unit.put(std::string(refused_before, '-').data(), refused_before);
+      line = __LINE__; fresh.writer.init_write();
+      fresh.writer.transfer_character("Player1 score=");
+      fresh.writer.transfer_character("x", 1000000000);
     });
     ASSERT_TRUE(ended) << refused_before;
     EXPECT_EQ(exit_status::nested_error, ended->status) << refused_before;

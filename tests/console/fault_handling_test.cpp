@@ -5,58 +5,25 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstring>
-#include <string>
-#include <string_view>
 #include <thread>
 
 #include <gtest/gtest.h>
 
-#include "console/fatal_error.h"
 #include "console/input_unit.h"
 #include "console/input_values.h"
+#include "tests/support/fatal_harness.h"
+#include "tests/support/string_source.h"
 
 namespace dilemma {
 namespace {
 
-struct run_ended {
-  exit_status status;
-};
-
-std::string report;
-
-// Input handed out `piece` bytes per read.
-class string_source : public byte_source {
- public:
-  string_source(std::string text, size_t piece) : text_(std::move(text)), piece_(piece) {}
-  ssize_t read_some(char* buffer, size_t size) override {
-    size_t count = std::min({size, piece_, text_.size() - taken_});
-    std::memcpy(buffer, text_.data() + taken_, count);
-    taken_ += count;
-    return static_cast<ssize_t>(count);
-  }
-
- private:
-  std::string text_;
-  size_t piece_;
-  size_t taken_ = 0;
-};
+using test_support::fatal_harness;
+using test_support::string_source;
 
 class FaultHandlingTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    reset_fatal_state();
-    report.clear();
-    set_report_sink([](std::string_view text) { report.append(text); });
-    set_end_run_handler([](exit_status status) { throw run_ended{status}; });
-  }
-  void TearDown() override {
-    reset_fatal_state();
-    set_report_sink(nullptr);
-    set_end_run_handler(nullptr);
-  }
+  fatal_harness harness;
 };
 
 // Empty lines before the value: the first of them used to copy zero bytes
@@ -68,11 +35,8 @@ TEST_F(FaultHandlingTest, ValueAfterEmptyLines) {
       string_source source(input, piece);
       input_unit in(source);
       int32_t value = 0;
-      try {
-        read_integer_value(in, value);
-      } catch (const run_ended&) {
-        ADD_FAILURE() << "run ended: " << report;
-      }
+      auto ended = harness.run([&] { read_integer_value(in, value); });
+      if (ended) ADD_FAILURE() << "run ended: " << ended->report;
       EXPECT_EQ(3, value) << "input " << testing::PrintToString(input) << " piece " << piece;
     }
   }
@@ -93,11 +57,8 @@ TEST_F(FaultHandlingTest, NonBlockingInputIsAwaited) {
   fd_source source(fds[0]);
   input_unit in(source);
   int32_t value = 0;
-  try {
-    read_integer_value(in, value);
-  } catch (const run_ended&) {
-    ADD_FAILURE() << "run ended: " << report;
-  }
+  auto ended = harness.run([&] { read_integer_value(in, value); });
+  if (ended) ADD_FAILURE() << "run ended: " << ended->report;
   typist.join();
   close(fds[0]);
   EXPECT_EQ(3, value);

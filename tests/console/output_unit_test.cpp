@@ -6,141 +6,122 @@
 #include <string>
 #include <vector>
 
-#include "tests/console/console_fakes.h"
+#include "tests/support/fatal_harness.h"
+#include "tests/support/fatal_output_fixture.h"
 
 namespace dilemma {
 namespace {
 
-using testing::fatal_harness;
-using testing::report_message;
-using testing::string_sink;
+using test_support::report_message;
 
-void put(output_unit& out, const std::string& bytes) { out.put(bytes.data(), bytes.size()); }
+// Every test runs under the fatal harness, with standard output in memory.
+class OutputUnitTest : public test_support::FatalOutputFixture {
+ protected:
+  void put(const std::string& bytes) { output.unit.put(bytes.data(), bytes.size()); }
+};
 
-TEST(OutputUnitTest, PartialWritesAreContinued) {
-  string_sink sink;
-  sink.plan = {3, 3, 3};
-  output_unit out(sink);
-  put(out, "hello world");
-  EXPECT_EQ("hello world", sink.written);
-  EXPECT_EQ((std::vector<std::string>{"hello world", "lo world", "world", "ld"}), sink.offers);
-  EXPECT_EQ(0u, out.pending_size());
+TEST_F(OutputUnitTest, PartialWritesAreContinued) {
+  output.sink.plan = {3, 3, 3};
+  put("hello world");
+  EXPECT_EQ("hello world", output.sink.written);
+  EXPECT_EQ((std::vector<std::string>{"hello world", "lo world", "world", "ld"}),
+            output.sink.offers);
+  EXPECT_EQ(0u, output.unit.pending_size());
 }
 
-TEST(OutputUnitTest, RefusedBytesGoOutBeforeLaterBytes) {
-  fatal_harness harness;
-  string_sink sink;
-  output_unit out(sink);
+TEST_F(OutputUnitTest, RefusedBytesGoOutBeforeLaterBytes) {
   auto outcome = harness.run([&] {
-    sink.plan = {2, -1};  // takes "ab", then refuses
-    put(out, "abcdef");
-    EXPECT_EQ("ab", sink.written);
-    EXPECT_EQ(4u, out.pending_size());
+    output.sink.plan = {2, -1};  // takes "ab", then refuses
+    put("abcdef");
+    EXPECT_EQ("ab", output.sink.written);
+    EXPECT_EQ(4u, output.unit.pending_size());
 
-    sink.plan = {1, -1};  // the retry takes "c" only; "gh" must wait behind "def"
-    put(out, "gh");
-    EXPECT_EQ("abc", sink.written);
-    EXPECT_EQ(5u, out.pending_size());
+    output.sink.plan = {1, -1};  // the retry takes "c" only; "gh" must wait behind "def"
+    put("gh");
+    EXPECT_EQ("abc", output.sink.written);
+    EXPECT_EQ(5u, output.unit.pending_size());
 
-    sink.refusing = true;
-    put(out, "ij");
-    EXPECT_EQ("abc", sink.written);
-    EXPECT_EQ(7u, out.pending_size());
+    output.sink.refusing = true;
+    put("ij");
+    EXPECT_EQ("abc", output.sink.written);
+    EXPECT_EQ(7u, output.unit.pending_size());
 
-    sink.refusing = false;
-    put(out, "kl");
-    EXPECT_EQ("abcdefghijkl", sink.written);
-    EXPECT_EQ(0u, out.pending_size());
+    output.sink.refusing = false;
+    put("kl");
+    EXPECT_EQ("abcdefghijkl", output.sink.written);
+    EXPECT_EQ(0u, output.unit.pending_size());
   });
   EXPECT_FALSE(outcome) << outcome->report;
 }
 
-TEST(OutputUnitTest, RunEndsWhenPendingBufferIsFull) {
-  fatal_harness harness;
-  string_sink sink;
-  sink.refusing = true;
-  output_unit out(sink);
+TEST_F(OutputUnitTest, RunEndsWhenPendingBufferIsFull) {
+  output.sink.refusing = true;
   auto filled = harness.run([&] {
-    put(out, std::string(16000, 'a'));
-    put(out, std::string(384, 'b'));
+    put(std::string(16000, 'a'));
+    put(std::string(384, 'b'));
   });
   ASSERT_FALSE(filled) << "the buffer holds 16384 bytes: " << filled->report;
-  EXPECT_EQ(output_unit::pending_capacity, out.pending_size());
+  EXPECT_EQ(output_unit::pending_capacity, output.unit.pending_size());
 
-  auto ended = harness.run([&] { put(out, "c"); });
+  auto ended = harness.run([&] { put("c"); });
   ASSERT_TRUE(ended);
   EXPECT_EQ(exit_status::runtime_error, ended->status);
   EXPECT_EQ("No space left on device", report_message(ended->report));
-  EXPECT_EQ("", sink.written);
+  EXPECT_EQ("", output.sink.written);
 }
 
-TEST(OutputUnitTest, MessageIsTheLatestRefusal) {
-  fatal_harness harness;
-  string_sink sink;
-  sink.refusing = true;
-  output_unit out(sink);
+TEST_F(OutputUnitTest, MessageIsTheLatestRefusal) {
+  output.sink.refusing = true;
   auto ended = harness.run([&] {
-    put(out, std::string(16384, 'a'));
-    sink.refusal_errno = EPIPE;
+    put(std::string(16384, 'a'));
+    output.sink.refusal_errno = EPIPE;
     errno = 0;
-    put(out, "b");
+    put("b");
   });
   ASSERT_TRUE(ended);
   EXPECT_EQ(exit_status::runtime_error, ended->status);
   EXPECT_EQ("Broken pipe", report_message(ended->report));
 }
 
-TEST(OutputUnitTest, RefusedWriteLongerThanBufferEndsRun) {
-  fatal_harness harness;
-  string_sink sink;
-  sink.refusing = true;
-  output_unit out(sink);
-  auto ended = harness.run([&] { put(out, std::string(16385, 'a')); });
+TEST_F(OutputUnitTest, RefusedWriteLongerThanBufferEndsRun) {
+  output.sink.refusing = true;
+  auto ended = harness.run([&] { put(std::string(16385, 'a')); });
   ASSERT_TRUE(ended);
   EXPECT_EQ(exit_status::runtime_error, ended->status);
   EXPECT_EQ("No space left on device", report_message(ended->report));
 }
 
-TEST(OutputUnitTest, CloseWritesPendingBytes) {
-  fatal_harness harness;
-  string_sink sink;
-  output_unit out(sink);
+TEST_F(OutputUnitTest, CloseWritesPendingBytes) {
   auto outcome = harness.run([&] {
-    sink.refusing = true;
-    put(out, "abc");
-    sink.refusing = false;
-    out.close();
+    output.sink.refusing = true;
+    put("abc");
+    output.sink.refusing = false;
+    output.unit.close();
   });
   EXPECT_FALSE(outcome) << outcome->report;
-  EXPECT_EQ("abc", sink.written);
-  EXPECT_EQ(0u, out.pending_size());
+  EXPECT_EQ("abc", output.sink.written);
+  EXPECT_EQ(0u, output.unit.pending_size());
 }
 
 // A normal end must not pass for success while output is lost.
-TEST(OutputUnitTest, CloseWithRefusedBytesEndsRun) {
-  fatal_harness harness;
-  string_sink sink;
-  sink.refusing = true;
-  output_unit out(sink);
+TEST_F(OutputUnitTest, CloseWithRefusedBytesEndsRun) {
+  output.sink.refusing = true;
   auto ended = harness.run([&] {
-    put(out, "abc");
-    out.close();
+    put("abc");
+    output.unit.close();
   });
   ASSERT_TRUE(ended);
   EXPECT_EQ(exit_status::runtime_error, ended->status);
   EXPECT_EQ("No space left on device", report_message(ended->report));
 }
 
-TEST(OutputUnitTest, CloseWithNothingPendingWritesNothing) {
-  fatal_harness harness;
-  string_sink sink;
-  output_unit out(sink);
+TEST_F(OutputUnitTest, CloseWithNothingPendingWritesNothing) {
   auto outcome = harness.run([&] {
-    put(out, "abc");
-    out.close();
+    put("abc");
+    output.unit.close();
   });
   EXPECT_FALSE(outcome) << outcome->report;
-  EXPECT_EQ((std::vector<std::string>{"abc"}), sink.offers);
+  EXPECT_EQ((std::vector<std::string>{"abc"}), output.sink.offers);
 }
 
 }  // namespace

@@ -10,14 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/console/console_fakes.h"
+#include "tests/support/fatal_harness.h"
+#include "tests/support/string_source.h"
 
 namespace dilemma {
 namespace {
 
-using testing::fatal_harness;
-using testing::report_message;
-using testing::string_source;
+using test_support::fatal_harness;
+using test_support::report_message;
+using test_support::string_source;
 
 constexpr float untouched = -99.0f;
 constexpr float infinity = std::numeric_limits<float>::infinity();

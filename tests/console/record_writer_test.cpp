@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/console/console_fakes.h"
+#include "tests/support/string_sink.h"
 
 namespace dilemma {
 namespace {
 
-using testing::string_sink;
+using test_support::string_sink;
 
 // One item of a record: a character item, an integer item, or a character
 // array of `count` elements of `element_length` bytes stored in `text`.

@@ -6,10 +6,13 @@
 
 #include <string>
 
-#include "tests/driver/dialogue_fakes.h"
+#include "tests/support/fake_console.h"
 
 namespace dilemma {
 namespace {
+
+using test_support::fake_console;
+using test_support::line;
 
 // Every text with its length in characters, trailing blanks included.
 const struct {

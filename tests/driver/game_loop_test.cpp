@@ -9,10 +9,17 @@
 #include <vector>
 
 #include "driver/catalogue.h"
-#include "tests/driver/dialogue_fakes.h"
+#include "tests/support/fake_console.h"
+#include "tests/support/move_letter.h"
+#include "tests/support/scripted_draws.h"
 
 namespace dilemma {
 namespace {
+
+using test_support::fake_console;
+using test_support::scripted_draws;
+using test_support::line;
+using test_support::move_letter;
 
 struct session {
   explicit session(std::string typed, std::initializer_list<float> scripted = {})

@@ -18,14 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ++data;
     --size;
   }
-  fuzz::harness_run run;
-  fuzz::memory_source source(data, size);
-  input_unit in(source);
   std::unique_ptr<char[]> value(new char[static_cast<size_t>(length)]);
-  try {
-    for (;;) read_character_value(in, value.get(), length);
-  } catch (const fuzz::run_ended& end) {
-    fuzz::check_runtime_report(end.status);
-  }
+  fuzz::read_until_end(data, size,
+                       [&](input_unit& in) { read_character_value(in, value.get(), length); });
   return 0;
 }

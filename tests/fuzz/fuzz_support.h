@@ -1,89 +1,56 @@
 #ifndef DILEMMA_TESTS_FUZZ_FUZZ_SUPPORT_H_
 #define DILEMMA_TESTS_FUZZ_FUZZ_SUPPORT_H_
 
-// What every fuzz target shares: the fuzz input as standard input, a sink
-// that discards output, and an end-of-run handler that unwinds back into the
-// harness with the status, so that one process can run millions of sessions.
-// The report text is captured and checked for its shape on every fatal end.
+// What every fuzz target shares, on top of the test-support fakes: the fuzz
+// input as standard input, a sink that discards output, and a check of the
+// report's shape on every fatal end. The fatal harness of tests/support
+// unwinds each end of a run back into the target, so that one process can
+// run millions of sessions.
 
 #include <sys/types.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "console/fatal_error.h"
 #include "console/input_unit.h"
 #include "console/output_unit.h"
+#include "tests/support/fatal_harness.h"
+#include "tests/support/string_source.h"
 
 namespace dilemma::fuzz {
 
-// The fuzz input, handed out in pieces whose sizes come from the input's
-// first byte, so that lines straddle reads in every possible way.
-class memory_source : public byte_source {
- public:
-  memory_source(const uint8_t* data, size_t size) {
-    if (size > 0) {
-      piece_ = 1 + data[0] % 64;
-      ++data;
-      --size;
-    }
-    data_ = reinterpret_cast<const char*>(data);
-    size_ = size;
-  }
-  ssize_t read_some(char* buffer, size_t size) override {
-    size_t count = std::min({size, size_ - taken_, piece_});
-    std::memcpy(buffer, data_ + taken_, count);
-    taken_ += count;
-    return static_cast<ssize_t>(count);
-  }
+using test_support::fatal_harness;
+using test_support::run_end;
 
- private:
-  const char* data_ = nullptr;
-  size_t size_ = 0;
-  size_t taken_ = 0;
-  size_t piece_ = 16384;
-};
+// The fuzz input after its first byte, handed out in pieces of 1 to 64
+// bytes as that byte says, so that lines straddle reads in every possible
+// way. An empty input is an empty standard input.
+inline test_support::string_source input_source(const uint8_t* data, size_t size) {
+  if (size == 0) return test_support::string_source("");
+  const char* text = reinterpret_cast<const char*>(data) + 1;
+  return test_support::string_source(std::string(text, size - 1), 1 + data[0] % 64);
+}
 
 class discarding_sink : public byte_sink {
  public:
   ssize_t write_some(const char*, size_t size) override { return static_cast<ssize_t>(size); }
 };
 
-struct run_ended {
-  exit_status status;
-};
-
-inline std::string& captured_report() {
-  static std::string text;
-  return text;
-}
-
-// Installs the handler and the report capture, and forgets what an earlier
-// run left behind. Construct one per run, before any console unit.
-class harness_run {
- public:
-  harness_run() {
-    reset_fatal_state();
-    captured_report().clear();
-    set_report_sink([](std::string_view text) { captured_report().append(text); });
-    set_end_run_handler([](exit_status status) { throw run_ended{status}; });
-  }
-};
-
 inline bool starts_with(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-// Aborts (a finding) unless the captured report is the run-time error
+// Aborts (a finding) unless the run ended with the run-time error
 // report: an optional locus line naming a relative file and unit 5 or 6, the
 // traceback line, and one message line with a known message.
-inline void check_runtime_report(exit_status status) {
-  if (status != exit_status::runtime_error) std::abort();
-  std::string_view report = captured_report();
+inline void check_runtime_report(const run_end& ended) {
+  if (ended.status != exit_status::runtime_error) std::abort();
+  std::string_view report = ended.report;
   if (starts_with(report, "At line ")) {
     size_t end = report.find('\n');
     std::string_view locus = report.substr(0, end);
@@ -107,6 +74,21 @@ inline void check_runtime_report(exit_status status) {
   if (std::find(std::begin(messages), std::end(messages), report) == std::end(messages)) {
     std::abort();
   }
+}
+
+// The reader targets' run: calls `read_one` on the fuzz input until the run
+// ends, and aborts (a finding) unless it ends with a well-formed run-time
+// error report.
+template <typename ReadOne>
+void read_until_end(const uint8_t* data, size_t size, ReadOne&& read_one) {
+  fatal_harness harness;
+  test_support::string_source source = input_source(data, size);
+  input_unit in(source);
+  auto ended = harness.run([&] {
+    for (;;) read_one(in);
+  });
+  if (!ended) std::abort();  // only the end of the run leaves the loop
+  check_runtime_report(*ended);
 }
 
 }  // namespace dilemma::fuzz

@@ -11,17 +11,10 @@
 using namespace dilemma;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::harness_run run;
-  fuzz::memory_source source(data, size);
-  input_unit in(source);
-  try {
-    for (;;) {
-      int32_t value = INT32_MIN;  // never stored by a read: marks a null value
-      read_integer_value(in, value);
-      if (value != INT32_MIN && (value < -2147483647 || value > 2147483647)) std::abort();
-    }
-  } catch (const fuzz::run_ended& end) {
-    fuzz::check_runtime_report(end.status);
-  }
+  fuzz::read_until_end(data, size, [](input_unit& in) {
+    int32_t value = INT32_MIN;  // never stored by a read: marks a null value
+    read_integer_value(in, value);
+    if (value != INT32_MIN && (value < -2147483647 || value > 2147483647)) std::abort();
+  });
   return 0;
 }

@@ -42,14 +42,11 @@ void check_rounding(const uint8_t* data, size_t size) {
   const char* end = static_cast<const char*>(std::memchr(text, '\n', size));
   std::string line(text, end == nullptr ? size : static_cast<size_t>(end - text));
   if (line.empty() || line.size() > 400 || !is_plain_decimal(line)) return;
-  fuzz::harness_run run;
-  std::string input = "\x01" + line + "\n";  // the piece size byte first
-  fuzz::memory_source line_source(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+  fuzz::fatal_harness harness;
+  test_support::string_source line_source(line + "\n", 2);  // two bytes per read
   input_unit in(line_source);
   float value = -1.0f;
-  try {
-    read_real_value(in, value);
-  } catch (const fuzz::run_ended&) {
+  if (harness.run([&] { read_real_value(in, value); })) {
     std::abort();  // a plain decimal number is always accepted
   }
   float expected = std::strtof(line.c_str(), nullptr);
@@ -59,19 +56,10 @@ void check_rounding(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  {
-    fuzz::harness_run run;
-    fuzz::memory_source source(data, size);
-    input_unit in(source);
-    try {
-      for (;;) {
-        float value = 0.0f;
-        read_real_value(in, value);
-      }
-    } catch (const fuzz::run_ended& end) {
-      fuzz::check_runtime_report(end.status);
-    }
-  }
+  fuzz::read_until_end(data, size, [](input_unit& in) {
+    float value = 0.0f;
+    read_real_value(in, value);
+  });
   check_rounding(data, size);
   return 0;
 }

@@ -13,20 +13,22 @@
 using namespace dilemma;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::harness_run run;
-  fuzz::memory_source source(data, size);
+  fuzz::fatal_harness harness;
+  auto source = fuzz::input_source(data, size);
   fuzz::discarding_sink sink;
   console_run console(source, sink);
   random_generator draws([]() -> uint32_t { return 12345u; });
-  try {
+  auto ended = harness.run([&] {
     {
       game_loop games(console.io(), draws);
       games.play_games();
     }
     console.close();
-    if (!fuzz::captured_report().empty()) std::abort();
-  } catch (const fuzz::run_ended& end) {
-    fuzz::check_runtime_report(end.status);
+  });
+  if (ended) {
+    fuzz::check_runtime_report(*ended);
+  } else if (!fuzz::fatal_harness::report().empty()) {
+    std::abort();
   }
   return 0;
 }

@@ -9,10 +9,15 @@
 #include <string_view>
 
 #include "driver/game_loop.h"
-#include "tests/driver/dialogue_fakes.h"
+#include "tests/support/fake_console.h"
+#include "tests/support/scripted_draws.h"
 
 namespace dilemma {
 namespace {
+
+using test_support::fake_console;
+using test_support::scripted_draws;
+using test_support::line;
 
 // Fills `count_d` slots with "Defect" and `count_c` with "Cooperate", mixed.
 void fill(move_history& history, int32_t count_d, int32_t count_c) {

@@ -8,10 +8,14 @@
 #include <limits>
 #include <string>
 
-#include "tests/driver/dialogue_fakes.h"
+#include "tests/support/move_letter.h"
+#include "tests/support/scripted_draws.h"
 
 namespace dilemma {
 namespace {
+
+using test_support::scripted_draws;
+using test_support::move_letter;
 
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 // The largest draw, 1 - 2^-24, and the one just below one half.

@@ -8,10 +8,16 @@
 #include <string>
 
 #include "driver/game_loop.h"
-#include "tests/driver/dialogue_fakes.h"
+#include "tests/support/fake_console.h"
+#include "tests/support/move_letter.h"
+#include "tests/support/scripted_draws.h"
 
 namespace dilemma {
 namespace {
+
+using test_support::fake_console;
+using test_support::scripted_draws;
+using test_support::move_letter;
 
 // Plays one game through the real loop: `typed` answers both setups and,
 // where a player is on Mega Memory (code 9), chooses its moves round by

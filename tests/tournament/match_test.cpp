@@ -11,11 +11,17 @@
 #include <vector>
 
 #include "driver/game_loop.h"
-#include "tests/driver/dialogue_fakes.h"
+#include "tests/support/fake_console.h"
+#include "tests/support/move_letter.h"
+#include "tests/support/scripted_draws.h"
 #include "tournament/strategy_spec.h"
 
 namespace dilemma {
 namespace {
+
+using test_support::fake_console;
+using test_support::scripted_draws;
+using test_support::move_letter;
 
 using move_pairs = std::vector<std::pair<int32_t, int32_t>>;
 
