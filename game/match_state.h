@@ -1,5 +1,5 @@
-#ifndef DILEMMA_DRIVER_MATCH_STATE_H_
-#define DILEMMA_DRIVER_MATCH_STATE_H_
+#ifndef DILEMMA_GAME_MATCH_STATE_H_
+#define DILEMMA_GAME_MATCH_STATE_H_
 
 // The state that the game loop, the setup dialogues and the strategies share
 // for a whole run. A name ending in 1 belongs to player 1, in 2 to player 2.
@@ -99,4 +99,4 @@ player_view view_of(match_state& state, int32_t player);
 
 }  // namespace dilemma
 
-#endif  // DILEMMA_DRIVER_MATCH_STATE_H_
+#endif  // DILEMMA_GAME_MATCH_STATE_H_

@@ -1,4 +1,4 @@
-#include "driver/match_state.h"
+#include "game/match_state.h"
 
 #include <cstring>
 
