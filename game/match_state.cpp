@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "console/require.h"
+
 namespace dilemma {
 
 move_history::move_history()
@@ -24,6 +26,7 @@ void move_history::count(slot_kind kind, int32_t change) {
 }
 
 void move_history::record(int32_t slot, const move_label& label) {
+  DILEMMA_REQUIRE(slot >= 1 && slot <= slot_count);
   char* text = slots_.get() + static_cast<size_t>(slot - 1) * slot_length;
   std::memcpy(text, label.data(), label.size());
   std::memset(text + label.size(), ' ', slot_length - label.size());

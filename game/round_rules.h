@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "console/require.h"
 #include "game/match_state.h"
 
 namespace dilemma {
@@ -18,7 +19,9 @@ namespace dilemma {
 struct game_tally {
   // REQUIRES: rounds >= 1.
   explicit game_tally(int32_t rounds)
-      : defects1(static_cast<size_t>(rounds)), defects2(static_cast<size_t>(rounds)) {}
+      : defects1(static_cast<size_t>(rounds)), defects2(static_cast<size_t>(rounds)) {
+    DILEMMA_REQUIRE(rounds >= 1);
+  }
 
   int32_t total1 = 0, total2 = 0, total_sum = 0;
   // Entry k - 1 is 1 if the player defected in round k of this game.

@@ -1,5 +1,7 @@
 #include "game/setup_answers.h"
 
+#include "console/require.h"
+
 namespace dilemma {
 
 namespace {
@@ -14,6 +16,7 @@ int32_t opening_move(opening_choice opening, random_decisions& draws) {
 
 void apply_setup_answers(match_state& state, int32_t player, int32_t code,
                          const setup_answers& answers, random_decisions& draws) {
+  DILEMMA_REQUIRE(is_player(player));
   player_view me = view_of(state, player);
   switch (code) {
     case 3:

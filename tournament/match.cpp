@@ -1,5 +1,6 @@
 #include "tournament/match.h"
 
+#include "console/require.h"
 #include "game/setup_answers.h"
 
 namespace dilemma {
@@ -33,7 +34,9 @@ uint32_t match_seed_word(uint64_t seed, uint32_t row, uint32_t column, uint64_t 
 }
 
 match_player::match_player(int32_t rounds)
-    : rounds_(rounds), tally_(rounds), context_{state_, draws_} {}
+    : rounds_(rounds), tally_(rounds), context_{state_, draws_} {
+  DILEMMA_REQUIRE(rounds >= 1);
+}
 
 void match_player::set_up(const strategy_spec& spec, int32_t player) {
   setup_answers answers;
