@@ -58,9 +58,6 @@ class input_unit {
   // The next character, line_end or end_of_input.
   int next_char();
 
-  // Puts one character back; the next next_char() returns it.
-  void unget_char(int c) { pushback_ = c; }
-
   // Takes blanks, tabs, CRs and line ends (moving on to later lines) and
   // returns the first other character, which is taken too.
   int skip_blanks_and_lines();
@@ -89,7 +86,6 @@ class input_unit {
   int64_t position_ = 0;
   bool hit_end_of_input_ = false;
   bool source_exhausted_ = false;
-  int pushback_ = -1;
   std::array<char, block_size> block_{};
   size_t block_start_ = 0;
   size_t block_end_ = 0;

@@ -90,7 +90,6 @@ struct player_view {
   float p;
   float q;
   float forgive;
-  const move_history& opponent_history;
 };
 
 // The view of `player` (1 or 2); false for any other number.
