@@ -95,22 +95,6 @@ TEST(SetupAnswersTest, EachCodeSetsItsFieldsWithItsDraw) {
        {untouched_move, untouched_real, untouched_real, 0.05f}},
       {"forgiveness 0", 11, opening_choice::random, 0, 0, 0, 0.0f, no_draw,
        {untouched_move, untouched_real, untouched_real, 0.0f}},
-
-      // Codes without setup questions take nothing and draw nothing.
-      {"alld", 1, opening_choice::defect, 0.5f, 0.5f, 0.5f, 0.5f, no_draw,
-       {untouched_move, untouched_real, untouched_real, untouched_real}},
-      {"allc", 2, opening_choice::random, 0.5f, 0.5f, 0.5f, 0.5f, no_draw,
-       {untouched_move, untouched_real, untouched_real, untouched_real}},
-      {"tf2t", 5, opening_choice::defect, 0.5f, 0.5f, 0.5f, 0.5f, no_draw,
-       {untouched_move, untouched_real, untouched_real, untouched_real}},
-      {"spiteful", 6, opening_choice::defect, 0.5f, 0.5f, 0.5f, 0.5f, no_draw,
-       {untouched_move, untouched_real, untouched_real, untouched_real}},
-      {"random", 7, opening_choice::random, 0.5f, 0.5f, 0.5f, 0.5f, no_draw,
-       {untouched_move, untouched_real, untouched_real, untouched_real}},
-      {"mega memory", 9, opening_choice::random, 0.5f, 0.5f, 0.5f, 0.5f, no_draw,
-       {untouched_move, untouched_real, untouched_real, untouched_real}},
-      {"history listing", 10, opening_choice::random, 0.5f, 0.5f, 0.5f, 0.5f, no_draw,
-       {untouched_move, untouched_real, untouched_real, untouched_real}},
   };
   const applied other_expected{untouched_move, untouched_real, untouched_real, untouched_real};
   for (const auto& c : cases) {
@@ -129,6 +113,26 @@ TEST(SetupAnswersTest, EachCodeSetsItsFieldsWithItsDraw) {
       expect_fields(c.expected, own_fields(state, player), tag);
       expect_fields(other_expected, own_fields(state, player == 1 ? 2 : 1), tag);
       EXPECT_EQ(c.draw == no_draw ? 0 : 1, draws.calls) << tag;
+    }
+  }
+}
+
+// Codes without setup questions take nothing and draw nothing, whatever the
+// answers hold.
+TEST(SetupAnswersTest, CodesWithoutQuestionsTakeNothing) {
+  const applied untouched{untouched_move, untouched_real, untouched_real, untouched_real};
+  for (int32_t code : {0, 1, 2, 5, 6, 7, 9, 10, 12}) {
+    for (int32_t player : {1, 2}) {
+      const std::string tag = "code " + std::to_string(code) + ", player " + std::to_string(player);
+      match_state state = marked_state();
+      scripted_draws draws;
+      setup_answers answers;
+      answers.opening = opening_choice::random;
+      answers.y = answers.p = answers.q = answers.forgive = 0.5f;
+      apply_setup_answers(state, player, code, answers, draws);
+      expect_fields(untouched, own_fields(state, 1), tag);
+      expect_fields(untouched, own_fields(state, 2), tag);
+      EXPECT_EQ(0, draws.calls) << tag;
     }
   }
 }
