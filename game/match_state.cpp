@@ -43,15 +43,4 @@ void print_result(match_state& state, int32_t own, int32_t opponent) {
   if (own == defect && opponent == defect) state.score = state.pay_dd;
 }
 
-bool is_player(int32_t player) { return player == 1 || player == 2; }
-
-player_view view_of(match_state& s, int32_t player) {
-  if (player == 1) {
-    return {s.choice1, s.last1, s.last2, s.score1,   s.score2,
-            s.defected2, s.twice2, s.p1, s.q1, s.forgive1};
-  }
-  return {s.choice2, s.last2, s.last1, s.score2,   s.score1,
-          s.defected1, s.twice1, s.p2, s.q2, s.forgive2};
-}
-
 }  // namespace dilemma

@@ -92,9 +92,17 @@ struct player_view {
   float forgive;
 };
 
-// The view of `player` (1 or 2); false for any other number.
-bool is_player(int32_t player);
-player_view view_of(match_state& state, int32_t player);
+// The view of `player` (1 or 2); false for any other number. Inline, since
+// every rule takes a view every round.
+inline bool is_player(int32_t player) { return player == 1 || player == 2; }
+inline player_view view_of(match_state& s, int32_t player) {
+  if (player == 1) {
+    return {s.choice1,   s.last1,  s.last2, s.score1, s.score2,
+            s.defected2, s.twice2, s.p1,    s.q1,     s.forgive1};
+  }
+  return {s.choice2,   s.last2,  s.last1, s.score2, s.score1,
+          s.defected1, s.twice1, s.p2,    s.q2,     s.forgive2};
+}
 
 }  // namespace dilemma
 

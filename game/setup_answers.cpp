@@ -17,16 +17,17 @@ int32_t opening_move(opening_choice opening, random_decisions& draws) {
 void apply_setup_answers(match_state& state, int32_t player, int32_t code,
                          const setup_answers& answers, random_decisions& draws) {
   DILEMMA_REQUIRE(is_player(player));
-  player_view me = view_of(state, player);
+  // Tournaments apply answers before every match: no view is built here.
+  int32_t& choice = player == 1 ? state.choice1 : state.choice2;
   switch (code) {
     case 3:
     case 4:
-      me.choice = opening_move(answers.opening, draws);
+      choice = opening_move(answers.opening, draws);
       break;
     case 8:
       (player == 1 ? state.p1 : state.p2) = answers.p;
       (player == 1 ? state.q1 : state.q2) = answers.q;
-      me.choice = draws.draw() < answers.y ? cooperate : defect;
+      choice = draws.draw() < answers.y ? cooperate : defect;
       break;
     case 11:
       (player == 1 ? state.forgive1 : state.forgive2) = answers.forgive;
