@@ -145,12 +145,7 @@ void input_unit::read_next_record() {
   if (length_ > max_line_length) generate_error(error_condition::input_line_too_long);
 }
 
-int input_unit::char_at(int64_t position) const {
-  const int64_t k = position - leading_;
-  return k >= 0 && k < stored_ ? static_cast<unsigned char>(line_[k]) : ' ';
-}
-
-int input_unit::next_char() {
+int input_unit::next_char_past_line() {
   for (;;) {
     if (position_ < length_) return char_at(position_++);
     if (position_ == length_) {
