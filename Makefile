@@ -3,6 +3,8 @@ BUILD_DIR   ?= build
 RELEASE_DIR := $(BUILD_DIR)/release
 TEST_DIR    := $(BUILD_DIR)/test
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
+# WERROR=ON turns every compiler warning into an error (CI builds so).
+WERROR      ?= OFF
 
 .PHONY: run build test clean
 
@@ -14,7 +16,8 @@ build:
 	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target dilemma dilemma-tournament >/dev/null
 
 test:
-	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDILEMMA_TESTS=ON
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDILEMMA_TESTS=ON \
+	  -DDILEMMA_WERROR=$(WERROR)
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
@@ -49,17 +52,21 @@ FUZZ_DIR      := $(BUILD_DIR)/fuzz
 FUZZ_TARGETS  := integer_reader real_reader character_reader session options
 FUZZ_SECONDS  ?= 60
 
+# The sanitizer and fuzzer builds use clang 14, whose runtime .ci/run
+# installs, or the unversioned clang++ where there is no clang++-14.
+CLANGXX := $(shell command -v clang++-14 >/dev/null 2>&1 && echo clang++-14 || echo clang++)
+
 .PHONY: sanitize fuzz-build fuzz-smoke
 
 sanitize:
-	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DDILEMMA_TESTS=ON -DDILEMMA_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_CXX_COMPILER=$(CLANGXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DDILEMMA_TESTS=ON -DDILEMMA_SANITIZE=ON -DDILEMMA_WERROR=$(WERROR)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
 fuzz-build:
-	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DDILEMMA_FUZZ=ON
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=$(CLANGXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DDILEMMA_FUZZ=ON -DDILEMMA_WERROR=$(WERROR)
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGETS:%=%_fuzz)
 
 fuzz-smoke: fuzz-build

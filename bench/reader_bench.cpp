@@ -13,7 +13,7 @@
 #include "console/output_unit.h"
 #include "console/real_values.h"
 #include "console/record_writer.h"
-#include "driver/match_state.h"
+#include "game/match_state.h"
 
 namespace dilemma {
 namespace {

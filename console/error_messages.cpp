@@ -4,6 +4,13 @@ namespace dilemma {
 
 std::string_view message_text(message_id id) {
   switch (id) {
+    case message_id::locus_line: return "At line ";
+    case message_id::locus_file: return " of file ";
+    case message_id::locus_unit: return " (Unit ";
+    case message_id::traceback:
+      return "Traceback: not available, compile with -g and run the program under gdb to get one";
+    case message_id::runtime_error_label: return "Dilemma runtime error: ";
+    case message_id::os_error_label: return "Operating system error: ";
     case message_id::end_of_file: return "End of file";
     case message_id::bad_value: return "Bad value during read";
     case message_id::bad_integer: return "Bad integer for item 1 in list input";

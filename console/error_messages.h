@@ -5,9 +5,17 @@
 
 namespace dilemma {
 
-// Every fixed message of the fatal error reports. Each read of the program
+// Every fixed text of the fatal error reports. Each read of the program
 // takes exactly one value, so the item number in the input messages is 1.
 enum class message_id {
+  // The pieces around every report's message.
+  locus_line,             // "At line " before the statement's line number
+  locus_file,             // then " of file " before its source file
+  locus_unit,             // then " (Unit " before its console unit
+  traceback,              // the line that follows the locus
+  runtime_error_label,    // in front of a run-time error's message
+  os_error_label,         // in front of the operating system's text
+  // The messages.
   end_of_file,            // input exhausted where a value was needed
   bad_value,              // generic wrong-form value (never shown in practice)
   bad_integer,            // integer of a wrong form

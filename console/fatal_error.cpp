@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 #include "console/error_messages.h"
 
@@ -18,21 +20,25 @@ struct statement_locus {
   unit_number unit = unit_number::none;
 };
 
-statement_locus current_locus;
-bool report_begun = false;
-end_run_handler run_end_handler = nullptr;
-report_sink report_output = nullptr;
-std::array<closable_unit*, 4> registered_units{};
+// Everything the fatal path remembers during a run, in one object. A report
+// can start from anywhere in the program, so it lives at namespace scope;
+// reset_fatal_state() puts back all but the handler and the sink, which
+// their harness owns.
+struct fatal_state {
+  statement_locus locus;
+  bool report_begun = false;
+  end_run_handler on_end = nullptr;
+  report_sink sink = nullptr;
+  std::array<closable_unit*, max_registered_units> units{};
+};
 
-constexpr std::string_view traceback_line =
-    "Traceback: not available, compile with -g and run the program under gdb to get one\n";
-constexpr std::string_view message_label = "Dilemma runtime error: ";
+constinit fatal_state fatal{};
 
 // Report pieces go straight to the operating system; a failure to write them
 // is ignored, the report simply goes on.
 void emit(std::string_view text) {
-  if (report_output != nullptr) {
-    report_output(text);
+  if (fatal.sink != nullptr) {
+    fatal.sink(text);
     return;
   }
   while (!text.empty()) {
@@ -43,6 +49,8 @@ void emit(std::string_view text) {
   }
 }
 
+void emit(message_id id) { emit(message_text(id)); }
+
 void emit_integer(int value) {
   std::array<char, 16> digits{};
   auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
@@ -50,29 +58,30 @@ void emit_integer(int value) {
 }
 
 void recursion_check() {
-  if (report_begun) end_run(exit_status::nested_error);
-  report_begun = true;
+  if (fatal.report_begun) end_run(exit_status::nested_error);
+  fatal.report_begun = true;
 }
 
 void show_locus() {
-  const statement_locus locus = current_locus;
+  const statement_locus locus = fatal.locus;
   if (locus.where.line != 0 && locus.where.file != nullptr) {
-    emit("At line ");
+    emit(message_id::locus_line);
     emit_integer(locus.where.line);
-    emit(" of file ");
+    emit(message_id::locus_file);
     emit(locus.where.file);
     if (locus.unit != unit_number::none) {
-      emit(" (Unit ");
+      emit(message_id::locus_unit);
       emit_integer(static_cast<int>(locus.unit));
       emit(")");
     }
     emit("\n");
   }
-  emit(traceback_line);
+  emit(message_id::traceback);
+  emit("\n");
 }
 
 void close_units() {
-  for (closable_unit* unit : registered_units) {
+  for (closable_unit* unit : fatal.units) {
     if (unit != nullptr) unit->close_for_report();
   }
 }
@@ -80,10 +89,10 @@ void close_units() {
 }  // namespace
 
 void enter_statement(source_line where, unit_number unit) {
-  current_locus = statement_locus{where, unit};
+  fatal.locus = statement_locus{where, unit};
 }
 
-void leave_statement() { current_locus = statement_locus{}; }
+void leave_statement() { fatal.locus = statement_locus{}; }
 
 void generate_error(error_condition condition, std::string_view message) {
   if (!message.empty()) runtime_error(message);
@@ -106,7 +115,7 @@ void runtime_error(std::string_view message) {
   recursion_check();
   show_locus();
   close_units();
-  emit(message_label);
+  emit(message_id::runtime_error_label);
   emit(message);
   emit("\n");
   end_run(exit_status::runtime_error);
@@ -117,7 +126,7 @@ void os_error(std::string_view message) {
   recursion_check();
   close_units();
   show_locus();
-  emit("Operating system error: ");
+  emit(message_id::os_error_label);
   emit(std::strerror(system_error));
   emit("\n");
   emit(message);
@@ -126,33 +135,35 @@ void os_error(std::string_view message) {
 }
 
 void end_run(exit_status status) {
-  if (run_end_handler != nullptr) run_end_handler(status);
+  if (fatal.on_end != nullptr) fatal.on_end(status);
   ::_exit(static_cast<int>(status));
 }
 
-void set_end_run_handler(end_run_handler handler) { run_end_handler = handler; }
+void set_end_run_handler(end_run_handler handler) { fatal.on_end = handler; }
 
-void set_report_sink(report_sink sink) { report_output = sink; }
+void set_report_sink(report_sink sink) { fatal.sink = sink; }
 
 void register_unit(closable_unit* unit) {
-  for (closable_unit*& slot : registered_units) {
+  for (closable_unit*& slot : fatal.units) {
     if (slot == nullptr) {
       slot = unit;
       return;
     }
   }
+  throw std::logic_error("register_unit: every one of the " +
+                         std::to_string(max_registered_units) + " unit slots is taken");
 }
 
 void unregister_unit(closable_unit* unit) {
-  for (closable_unit*& slot : registered_units) {
+  for (closable_unit*& slot : fatal.units) {
     if (slot == unit) slot = nullptr;
   }
 }
 
 void reset_fatal_state() {
-  current_locus = statement_locus{};
-  report_begun = false;
-  registered_units.fill(nullptr);
+  fatal.locus = statement_locus{};
+  fatal.report_begun = false;
+  fatal.units.fill(nullptr);
 }
 
 }  // namespace dilemma

@@ -25,19 +25,18 @@ enum class exit_status : int {
   nested_error = 4,   // a second fatal condition while reporting the first
 };
 
-// Internal condition codes; never shown and never used as exit statuses.
-enum class error_condition : int {
-  end_of_file = -1,
-  os_failure = 1,  // the operating system refused a read or a write
-  bad_value = 208,
-  input_line_too_long = 215,
-  output_record_too_long = 216,
+// What went wrong, for generate_error() to pick the message by.
+enum class error_condition {
+  end_of_file,
+  os_failure,  // the operating system refused a read or a write
+  bad_value,
+  input_line_too_long,
+  output_record_too_long,
 };
 
 // Console unit numbers as the report shows them.
 enum class unit_number : int {
-  none = -1,
-  error = 0,
+  none = -1,  // no statement in progress
   input = 5,
   output = 6,
 };
@@ -78,6 +77,12 @@ class closable_unit {
   virtual ~closable_unit() = default;
   virtual void close_for_report() = 0;
 };
+
+// At most this many units are registered at once.
+constexpr int max_registered_units = 4;
+
+// Registers `unit`. Throws std::logic_error when max_registered_units are
+// already registered: a program that needs more must make room for them.
 void register_unit(closable_unit* unit);
 void unregister_unit(closable_unit* unit);
 

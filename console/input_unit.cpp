@@ -145,17 +145,7 @@ void input_unit::read_next_record() {
   if (length_ > max_line_length) generate_error(error_condition::input_line_too_long);
 }
 
-int input_unit::char_at(int64_t position) const {
-  const int64_t k = position - leading_;
-  return k >= 0 && k < stored_ ? static_cast<unsigned char>(line_[k]) : ' ';
-}
-
-int input_unit::next_char() {
-  if (pushback_ >= 0) {
-    int c = pushback_;
-    pushback_ = -1;
-    return c;
-  }
+int input_unit::next_char_past_line() {
   for (;;) {
     if (position_ < length_) return char_at(position_++);
     if (position_ == length_) {
@@ -170,7 +160,7 @@ int input_unit::skip_blanks_and_lines() {
   for (;;) {
     // Runs of blanks are skipped straight in the line buffer, and counted
     // blanks in one step.
-    if (pushback_ < 0 && position_ < length_) {
+    if (position_ < length_) {
       if (position_ < leading_) position_ = leading_;
       const int64_t stored_end = leading_ + stored_;
       while (position_ < stored_end) {
@@ -186,7 +176,6 @@ int input_unit::skip_blanks_and_lines() {
 }
 
 void input_unit::finish_line(int last_taken) {
-  pushback_ = -1;
   if (last_taken == line_end || last_taken == end_of_input) return;
   if (position_ <= length_) position_ = length_ + 1;
 }

@@ -56,10 +56,12 @@ class input_unit {
   void read_next_record();
 
   // The next character, line_end or end_of_input.
-  int next_char();
-
-  // Puts one character back; the next next_char() returns it.
-  void unget_char(int c) { pushback_ = c; }
+  int next_char() {
+    // Inline for the common case, a character of the current line: the
+    // readers take every character through here.
+    if (position_ < length_) return char_at(position_++);
+    return next_char_past_line();
+  }
 
   // Takes blanks, tabs, CRs and line ends (moving on to later lines) and
   // returns the first other character, which is taken too.
@@ -72,7 +74,11 @@ class input_unit {
  private:
   void append_to_line(const char* bytes, size_t count);
   void make_room(int64_t more);
-  int char_at(int64_t position) const;
+  int char_at(int64_t position) const {
+    const int64_t k = position - leading_;
+    return k >= 0 && k < stored_ ? static_cast<unsigned char>(line_[k]) : ' ';
+  }
+  int next_char_past_line();
   bool refill_block();
 
   byte_source& source_;
@@ -89,7 +95,6 @@ class input_unit {
   int64_t position_ = 0;
   bool hit_end_of_input_ = false;
   bool source_exhausted_ = false;
-  int pushback_ = -1;
   std::array<char, block_size> block_{};
   size_t block_start_ = 0;
   size_t block_end_ = 0;

@@ -5,6 +5,7 @@
 
 #include "console/error_messages.h"
 #include "console/list_input.h"
+#include "console/require.h"
 
 namespace dilemma {
 
@@ -107,6 +108,7 @@ void read_integer_value(input_unit& in, int32_t& value, source_line where) {
 }
 
 void read_character_value(input_unit& in, char* value, int32_t length, source_line where) {
+  DILEMMA_REQUIRE(length >= 1);
   int c = begin_read(in, where);
   text_collector text(length);
   int last = c;

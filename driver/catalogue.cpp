@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/input_values.h"
+#include "console/require.h"
 #include "driver/separators.h"
 
 namespace dilemma {
@@ -37,6 +38,7 @@ constexpr size_t long_name_width = 80;
 }  // namespace
 
 const catalogue_entry& catalogue_entry_for(int32_t code) {
+  DILEMMA_REQUIRE(code >= first_menu_code && code <= last_menu_code);
   return catalogue[static_cast<size_t>(code - first_menu_code)];
 }
 
@@ -47,6 +49,8 @@ void choose_strategy(console_io& io, int32_t& code) {
 }
 
 void print_strategy_result(record_writer& out, int32_t code) {
+  DILEMMA_REQUIRE(code >= first_menu_code && code <= last_menu_code &&
+                  code != history_listing_code);
   std::array<char, long_name_width> field;
   field.fill(' ');
   std::string_view name = catalogue_entry_for(code).long_name;

@@ -9,8 +9,9 @@ namespace dilemma {
 game_loop::game_loop(console_io& io, random_decisions& draws)
     : io_(io),
       draws_(draws),
-      dialogues_{state_, io_, draws_, memory_},
-      strategies_{state_, draws_, &memory_, &io_} {}
+      chooser_(io_),
+      dialogues_{state_, io_, draws_, memory_, chooser_},
+      strategies_{state_, draws_} {}
 
 void game_loop::play_games() {
   do {
@@ -43,9 +44,7 @@ void game_loop::setup_player(int32_t player) {
     }
     break;
   }
-  if (code == 3 || code == 4) choose_first_move(dialogues_, player);
-  if (code == 8) input_probabilities(dialogues_, player, player == 1 ? y1_ : y2_);
-  if (code == 11) input_forgiveness(dialogues_, player);
+  ask_setup_answers(dialogues_, player, code, player == 1 ? y1_ : y2_);
 }
 
 void game_loop::write_header() {
@@ -60,8 +59,8 @@ void game_loop::write_header() {
 }
 
 void game_loop::play_round(int32_t i) {
-  play_strategy(strategies_, strategy1_, 1, i);
-  play_strategy(strategies_, strategy2_, 2, i);
+  play_strategy(strategies_, memory_, chooser_, strategy1_, 1, i);
+  play_strategy(strategies_, memory_, chooser_, strategy2_, 2, i);
   settle_round(state_, tally_, i, &mega_);
   write_round_line(i);
 }

@@ -11,10 +11,12 @@
 
 #include "console/console_io.h"
 #include "console/random_draws.h"
-#include "driver/match_state.h"
-#include "driver/round_rules.h"
+#include "driver/mega_memory_dialogue.h"
 #include "driver/setup_dialogues.h"
+#include "game/match_state.h"
+#include "game/round_rules.h"
 #include "strategies/mega_memory.h"
+#include "strategies/play_strategy.h"
 
 namespace dilemma {
 
@@ -46,6 +48,7 @@ class game_loop {
   random_decisions& draws_;
   match_state state_;
   mega_memory_state memory_;
+  mega_memory_dialogue chooser_;
   dialogue_context dialogues_;
   strategy_context strategies_;
 

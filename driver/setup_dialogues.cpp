@@ -2,6 +2,7 @@
 
 #include "console/input_values.h"
 #include "console/real_values.h"
+#include "game/setup_answers.h"
 
 namespace dilemma {
 
@@ -10,11 +11,12 @@ namespace {
 constexpr int32_t random_opening = 8888;
 constexpr int32_t mega_memory_opening = 9999;
 
-}  // namespace
-
-void choose_first_move(dialogue_context& context, int32_t player) {
+// Asks the opening move into `answers`; false when the Mega Memory dialogue
+// has already set the move and there is nothing left to apply.
+bool choose_first_move(dialogue_context& context, int32_t player, setup_answers& answers) {
   record_writer& out = context.io.out;
-  int32_t& choice = player == 1 ? context.state.choice1 : context.state.choice2;
+  int32_t& choice = view_of(context.state, player).choice;
+  int32_t typed = choice;
   for (;;) {
     write_text_record(out, player == 1 ? "Please choose the  first choice for Player 1"
                                        : "Please choose the  first choice for Player 2");
@@ -22,44 +24,70 @@ void choose_first_move(dialogue_context& context, int32_t player) {
     write_text_record(out, "1 ---- Defect");
     write_text_record(out, "8888 ---Random choice");
     write_text_record(out, "9999 ---Check Mega Memory and then decide");
-    read_integer_value(context.io.in, choice);
-    if (choice == cooperate || choice == defect) return;
-    if (choice == random_opening) {
-      choice = context.draws.draw() >= 0.5f ? defect : cooperate;
-      return;
+    read_integer_value(context.io.in, typed);
+    if (typed == cooperate || typed == defect || typed == random_opening) {
+      answers.opening = typed == cooperate ? opening_choice::cooperate
+                        : typed == defect  ? opening_choice::defect
+                                           : opening_choice::random;
+      return true;
     }
-    if (choice == mega_memory_opening) {
-      mega_memory(context.state, context.memory, context.io, player);
-      return;
+    if (typed == mega_memory_opening) {
+      choice = typed;
+      mega_memory(context.state, context.memory, context.chooser, player);
+      return false;
     }
     write_text_record(out, player == 1 ? "Error! Please enter correct number"
                                        : "Error! Please Enter Correct Choice Number!");
   }
 }
 
-void input_probabilities(dialogue_context& context, int32_t player, float& y) {
+void input_probabilities(dialogue_context& context, setup_answers& answers) {
   record_writer& out = context.io.out;
   input_unit& in = context.io.in;
-  match_state& state = context.state;
   write_text_record(out, "please input y, the probability of cooperateing in the first round");
-  read_real_value(in, y);
+  read_real_value(in, answers.y);
   write_text_record(out,
                     "Please input p,the conditional probability of cooperating immediately "
                     "after your opponent has cooperated");
-  read_real_value(in, player == 1 ? state.p1 : state.p2);
+  read_real_value(in, answers.p);
   write_text_record(out,
                     "Please input q, the conditional probability of cooperating after your "
                     "opponent has defected");
-  read_real_value(in, player == 1 ? state.q1 : state.q2);
-  int32_t& choice = player == 1 ? state.choice1 : state.choice2;
-  choice = context.draws.draw() < y ? cooperate : defect;
+  read_real_value(in, answers.q);
 }
 
-void input_forgiveness(dialogue_context& context, int32_t player) {
+void input_forgiveness(dialogue_context& context, int32_t player, setup_answers& answers) {
   write_text_record(context.io.out, player == 1
                                         ? "Input Player1's forgiveness probability normally 1%-5%"
                                         : "Input Player2's forgiveness probability normally 1%-5%");
-  read_real_value(context.io.in, player == 1 ? context.state.forgive1 : context.state.forgive2);
+  read_real_value(context.io.in, answers.forgive);
+}
+
+}  // namespace
+
+void ask_setup_answers(dialogue_context& context, int32_t player, int32_t code, float& y) {
+  const match_state& state = context.state;
+  setup_answers answers;
+  answers.y = y;
+  answers.p = player == 1 ? state.p1 : state.p2;
+  answers.q = player == 1 ? state.q1 : state.q2;
+  answers.forgive = player == 1 ? state.forgive1 : state.forgive2;
+  switch (code) {
+    case 3:
+    case 4:
+      if (!choose_first_move(context, player, answers)) return;
+      break;
+    case 8:
+      input_probabilities(context, answers);
+      y = answers.y;
+      break;
+    case 11:
+      input_forgiveness(context, player, answers);
+      break;
+    default:
+      return;
+  }
+  apply_setup_answers(context.state, player, code, answers, context.draws);
 }
 
 void print_history(record_writer& out, const match_state& state, int32_t mega) {

@@ -8,8 +8,9 @@
 
 #include "console/console_io.h"
 #include "console/random_draws.h"
-#include "driver/match_state.h"
+#include "game/match_state.h"
 #include "strategies/mega_memory.h"
+#include "strategies/move_chooser.h"
 
 namespace dilemma {
 
@@ -19,19 +20,19 @@ struct dialogue_context {
   console_io& io;
   random_decisions& draws;
   mega_memory_state& memory;
+  move_chooser& chooser;
 };
 
-// Asks the opening move of a tit-for-tat or Pavlov player until it gets 0 or
-// 1 (stored as typed), 8888 (a random move) or 9999 (the Mega Memory
-// dialogue, whose unrecognised answer leaves 9999 standing).
-void choose_first_move(dialogue_context& context, int32_t player);
-
-// Asks y, p and q of the stochastic strategy, stores them as typed, and
-// draws the first-round move: Cooperate when the draw is below y.
-void input_probabilities(dialogue_context& context, int32_t player, float& y);
-
-// Asks the forgiveness probability and stores it as typed.
-void input_forgiveness(dialogue_context& context, int32_t player);
+// Asks the questions of strategy `code`, if it has any, and applies the
+// answers through apply_setup_answers(). A null answer keeps the value the
+// question had before: the player's move, its p, q and forgiveness, and `y`,
+// which only the game loop holds.
+//   3, 4: the opening move, asked until it is 0 or 1, 8888 (a random move)
+//         or 9999 (the Mega Memory dialogue, whose unrecognised answer
+//         leaves 9999 standing as the move);
+//   8:    y, p and q;
+//   11:   the forgiveness probability.
+void ask_setup_answers(dialogue_context& context, int32_t player, int32_t code, float& y);
 
 // Lists the recorded slots 1 to mega - 1 of both histories, player 1 first.
 void print_history(record_writer& out, const match_state& state, int32_t mega);

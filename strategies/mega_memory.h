@@ -7,12 +7,12 @@
 
 #include <cstdint>
 
-#include "console/console_io.h"
-#include "driver/match_state.h"
+#include "game/match_state.h"
+#include "strategies/move_chooser.h"
 
 namespace dilemma {
 
-// What the dialogue keeps for the whole run: the counts of its last call and
+// What the rule keeps for the whole run: the counts of its last call and
 // the last answer, which a null answer (a lone comma) leaves in place.
 struct mega_memory_state {
   int32_t sum_mem1_d = 0;
@@ -22,12 +22,12 @@ struct mega_memory_state {
   int32_t answer = -1;
 };
 
-// Counts both histories, shows the opponent's counts and the four choices,
-// reads one integer and sets the player's move: 0 Cooperate, 1 Defect, 3 the
-// opponent's more frequent move (Cooperate on a tie), 4 the opposite (Defect
-// on a tie). Any other answer leaves the move as it was. A player other than
-// 1 or 2 only counts.
-void mega_memory(match_state& state, mega_memory_state& memory, console_io& io,
+// Counts both histories, asks `chooser` with the opponent's counts and sets
+// the player's move from the answer: 0 Cooperate, 1 Defect, 3 the opponent's
+// more frequent move (Cooperate on a tie), 4 the opposite (Defect on a tie).
+// Any other answer leaves the move as it was. A player other than 1 or 2
+// only counts.
+void mega_memory(match_state& state, mega_memory_state& memory, move_chooser& chooser,
                  int32_t player);
 
 }  // namespace dilemma

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "console/random_draws.h"
-#include "driver/match_state.h"
+#include "game/match_state.h"
 
 namespace dilemma {
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "driver/match_state.h"
+#include "game/match_state.h"
 
 namespace dilemma {
 

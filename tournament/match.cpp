@@ -1,5 +1,8 @@
 #include "tournament/match.h"
 
+#include "console/require.h"
+#include "game/setup_answers.h"
+
 namespace dilemma {
 
 namespace {
@@ -31,39 +34,26 @@ uint32_t match_seed_word(uint64_t seed, uint32_t row, uint32_t column, uint64_t 
 }
 
 match_player::match_player(int32_t rounds)
-    : rounds_(rounds), tally_(rounds), context_{state_, draws_, nullptr, nullptr} {}
+    : rounds_(rounds), tally_(rounds), context_{state_, draws_} {
+  DILEMMA_REQUIRE(rounds >= 1);
+}
 
 void match_player::set_up(const strategy_spec& spec, int32_t player) {
-  // The same answers the game's setup questions take, and the same draws.
-  int32_t& choice = player == 1 ? state_.choice1 : state_.choice2;
-  switch (spec.code) {
-    case 3:
-    case 4:
-      if (spec.opening == opening_move::cooperate) choice = cooperate;
-      if (spec.opening == opening_move::defect) choice = defect;
-      if (spec.opening == opening_move::random) choice = draws_.draw() >= 0.5f ? defect : cooperate;
-      break;
-    case 8:
-      (player == 1 ? state_.p1 : state_.p2) = spec.p;
-      (player == 1 ? state_.q1 : state_.q2) = spec.q;
-      choice = draws_.draw() < spec.y ? cooperate : defect;
-      break;
-    case 11:
-      (player == 1 ? state_.forgive1 : state_.forgive2) = spec.forgive;
-      break;
-    default:
-      break;
-  }
+  setup_answers answers;
+  answers.opening = spec.opening == opening_move::defect   ? opening_choice::defect
+                    : spec.opening == opening_move::random ? opening_choice::random
+                                                           : opening_choice::cooperate;
+  answers.y = spec.y;
+  answers.p = spec.p;
+  answers.q = spec.q;
+  answers.forgive = spec.forgive;
+  apply_setup_answers(state_, player, spec.code, answers, draws_);
 }
 
 match_result match_player::play(const strategy_spec& first, const strategy_spec& second,
                                 uint32_t seed_word,
                                 std::vector<std::pair<int32_t, int32_t>>* moves) {
-  // A fresh run's first game: what carries over between games starts anew.
-  state_.choice1 = state_.choice2 = cooperate;
-  state_.last1 = state_.last2 = cooperate;
-  state_.score = state_.score1 = state_.score2 = 0;
-  tally_.label1 = tally_.label2 = blank_label;
+  restart_run(state_, tally_);
   draws_.reseed(seed_word);
 
   begin_game(state_, tally_);

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "console/random_draws.h"
-#include "driver/match_state.h"
-#include "driver/round_rules.h"
+#include "game/match_state.h"
+#include "game/round_rules.h"
+#include "strategies/play_strategy.h"
 #include "tournament/strategy_spec.h"
 
 namespace dilemma {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "console/require.h"
 #include "tournament/strategy_spec.h"
 
 namespace dilemma {
@@ -44,6 +45,7 @@ class round_robin_results {
 
  private:
   size_t index(size_t row, size_t column) const {
+    DILEMMA_REQUIRE(row <= column && column < entries_);
     return row * entries_ - row * (row - 1) / 2 + (column - row);
   }
 

@@ -1,5 +1,6 @@
-// Tests for strategies/mega_memory: the counts, the dialogue's records and
-// the move that each answer stores.
+// Tests for strategies/mega_memory, asking through the game's dialogue
+// (driver/mega_memory_dialogue): the counts, the dialogue's records and the
+// move that each answer stores.
 
 #include "strategies/mega_memory.h"
 
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "driver/game_loop.h"
+#include "driver/mega_memory_dialogue.h"
 #include "tests/support/fake_console.h"
 #include "tests/support/scripted_draws.h"
 
@@ -44,8 +46,9 @@ TEST(MegaMemoryTest, ExactRecords) {
   fill(state.mem2, 4, 6);
   {
     fake_console console("0\n");
+    mega_memory_dialogue chooser(console.io);
     mega_memory_state memory;
-    mega_memory(state, memory, console.io, 1);
+    mega_memory(state, memory, chooser, 1);
     EXPECT_EQ("\r\n"
               " Your opponent has Defected:  4   Cooperated:  6\r\n"
               " Please select choice for Player1\r\n"
@@ -60,8 +63,9 @@ TEST(MegaMemoryTest, ExactRecords) {
   }
   {
     fake_console console("0\n");
+    mega_memory_dialogue chooser(console.io);
     mega_memory_state memory;
-    mega_memory(state, memory, console.io, 2);
+    mega_memory(state, memory, chooser, 2);
     EXPECT_EQ(dialogue(2, 2, 5), console.sink.written);
   }
 }
@@ -96,8 +100,9 @@ TEST(MegaMemoryTest, AnswerDecidesTheMove) {
       own = c.before;
       other = 4242;
       fake_console console(std::string(c.typed) + "\n");
+      mega_memory_dialogue chooser(console.io);
       mega_memory_state memory;
-      mega_memory(state, memory, console.io, player);
+      mega_memory(state, memory, chooser, player);
       EXPECT_EQ(c.move, own) << tag;
       EXPECT_EQ(4242, other) << tag;
       // Exactly the seven records: nothing more for an unlisted answer.
@@ -138,9 +143,10 @@ TEST(MegaMemoryTest, CountsEqualAScanOfAllSlots) {
   state.mem2.record(9999, defect_label);
 
   fake_console console("7\n");
+  mega_memory_dialogue chooser(console.io);
   mega_memory_state memory;
   state.choice1 = state.choice2 = 4242;
-  mega_memory(state, memory, console.io, 3);
+  mega_memory(state, memory, chooser, 3);
   EXPECT_EQ(scan(state.mem1, "Defect"), memory.sum_mem1_d);
   EXPECT_EQ(scan(state.mem1, "Cooperate"), memory.sum_mem1_c);
   EXPECT_EQ(scan(state.mem2, "Defect"), memory.sum_mem2_d);
@@ -163,15 +169,16 @@ TEST(MegaMemoryTest, EveryCallCountsBothHistories) {
   fill(state.mem1, 3, 1);
   fill(state.mem2, 2, 8);
   fake_console console("0\n0\n");
+  mega_memory_dialogue chooser(console.io);
   mega_memory_state memory;
   memory.sum_mem1_d = memory.sum_mem1_c = memory.sum_mem2_d = memory.sum_mem2_c = -5;
-  mega_memory(state, memory, console.io, 2);
+  mega_memory(state, memory, chooser, 2);
   EXPECT_EQ(3, memory.sum_mem1_d);
   EXPECT_EQ(1, memory.sum_mem1_c);
   EXPECT_EQ(2, memory.sum_mem2_d);
   EXPECT_EQ(8, memory.sum_mem2_c);
   state.mem1.record(5, defect_label);
-  mega_memory(state, memory, console.io, 1);
+  mega_memory(state, memory, chooser, 1);
   EXPECT_EQ(4, memory.sum_mem1_d);
   EXPECT_EQ(2, memory.sum_mem2_d);
 }

@@ -1,5 +1,5 @@
-#ifndef DILEMMA_DRIVER_MATCH_STATE_H_
-#define DILEMMA_DRIVER_MATCH_STATE_H_
+#ifndef DILEMMA_GAME_MATCH_STATE_H_
+#define DILEMMA_GAME_MATCH_STATE_H_
 
 // The state that the game loop, the setup dialogues and the strategies share
 // for a whole run. A name ending in 1 belongs to player 1, in 2 to player 2.
@@ -90,13 +90,20 @@ struct player_view {
   float p;
   float q;
   float forgive;
-  const move_history& opponent_history;
 };
 
-// The view of `player` (1 or 2); false for any other number.
-bool is_player(int32_t player);
-player_view view_of(match_state& state, int32_t player);
+// The view of `player` (1 or 2); false for any other number. Inline, since
+// every rule takes a view every round.
+inline bool is_player(int32_t player) { return player == 1 || player == 2; }
+inline player_view view_of(match_state& s, int32_t player) {
+  if (player == 1) {
+    return {s.choice1,   s.last1,  s.last2, s.score1, s.score2,
+            s.defected2, s.twice2, s.p1,    s.q1,     s.forgive1};
+  }
+  return {s.choice2,   s.last2,  s.last1, s.score2, s.score1,
+          s.defected1, s.twice1, s.p2,    s.q2,     s.forgive2};
+}
 
 }  // namespace dilemma
 
-#endif  // DILEMMA_DRIVER_MATCH_STATE_H_
+#endif  // DILEMMA_GAME_MATCH_STATE_H_

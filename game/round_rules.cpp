@@ -1,9 +1,6 @@
-#include "driver/round_rules.h"
+#include "game/round_rules.h"
 
 #include <algorithm>
-
-#include "strategies/probabilistic.h"
-#include "strategies/reactive.h"
 
 namespace dilemma {
 
@@ -33,6 +30,13 @@ void update_flags(const std::vector<int32_t>& log, int32_t i, int32_t& defected,
 
 }  // namespace
 
+void restart_run(match_state& state, game_tally& tally) {
+  state.choice1 = state.choice2 = cooperate;
+  state.last1 = state.last2 = cooperate;
+  state.score = state.score1 = state.score2 = 0;
+  tally.label1 = tally.label2 = blank_label;
+}
+
 void begin_game(match_state& state, game_tally& tally) {
   tally.total1 = tally.total2 = 0;
   state.defected2 = state.defected1 = 0;
@@ -43,23 +47,6 @@ void begin_game(match_state& state, game_tally& tally) {
   state.pay_cc = 3;
   state.pay_dd = 1;
   state.pay_cd = 0;
-}
-
-void play_strategy(strategy_context& context, int32_t code, int32_t player, int32_t i) {
-  match_state& state = context.state;
-  switch (code) {
-    case 1: alld(state, player); break;
-    case 2: allc(state, player); break;
-    case 3: titfortat(state, player, i); break;
-    case 4: pavlov(state, player, i); break;
-    case 5: titfortwotats(state, player); break;
-    case 6: spiteful(state, player); break;
-    case 7: random_choice(state, context.draws, player); break;
-    case 8: stochastic(state, context.draws, player, i); break;
-    case 9: mega_memory(state, *context.memory, *context.io, player); break;
-    case 11: titfortat_forgiveness(state, context.draws, player, i); break;
-    default: break;
-  }
 }
 
 void settle_round(match_state& state, game_tally& tally, int32_t i, int32_t* mega) {

@@ -1,6 +1,6 @@
-// Tests for driver/match_state: the payoff lookup and the move histories.
+// Tests for game/match_state: the payoff lookup and the move histories.
 
-#include "driver/match_state.h"
+#include "game/match_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
-#include "driver/match_state.h"
+#include "game/match_state.h"
 
 #include <cstring>
+
+#include "console/require.h"
 
 namespace dilemma {
 
@@ -24,6 +26,7 @@ void move_history::count(slot_kind kind, int32_t change) {
 }
 
 void move_history::record(int32_t slot, const move_label& label) {
+  DILEMMA_REQUIRE(slot >= 1 && slot <= slot_count);
   char* text = slots_.get() + static_cast<size_t>(slot - 1) * slot_length;
   std::memcpy(text, label.data(), label.size());
   std::memset(text + label.size(), ' ', slot_length - label.size());
@@ -38,17 +41,6 @@ void print_result(match_state& state, int32_t own, int32_t opponent) {
   if (own == cooperate && opponent == defect) state.score = state.pay_cd;
   if (own == defect && opponent == cooperate) state.score = state.pay_dc;
   if (own == defect && opponent == defect) state.score = state.pay_dd;
-}
-
-bool is_player(int32_t player) { return player == 1 || player == 2; }
-
-player_view view_of(match_state& s, int32_t player) {
-  if (player == 1) {
-    return {s.choice1, s.last1,    s.last2, s.score1,   s.score2, s.defected2,
-            s.twice2,  s.p1,       s.q1,    s.forgive1, s.mem2};
-  }
-  return {s.choice2, s.last2,    s.last1, s.score2,   s.score1, s.defected1,
-          s.twice1,  s.p2,       s.q2,    s.forgive2, s.mem1};
 }
 
 }  // namespace dilemma
