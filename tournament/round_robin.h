@@ -1,9 +1,11 @@
 #ifndef DILEMMA_TOURNAMENT_ROUND_ROBIN_H_
 #define DILEMMA_TOURNAMENT_ROUND_ROBIN_H_
 
-// Every pair of entries, each entry also against itself, plays a number of
-// repetitions of a match. The work is split over threads; every match has
-// its own seed, so the results do not depend on how many threads ran.
+// Every pair of entries, each entry also against itself unless self-play is
+// off, plays a number of repetitions of a match. Repetition k of every pair
+// has the same length (common random numbers). The work is split over
+// threads in pieces that the setup alone fixes, and every match has its own
+// seed, so the results do not depend on how many threads ran.
 
 #include <atomic>
 #include <cstdint>
@@ -14,34 +16,81 @@
 
 namespace dilemma {
 
+// The payoffs of one round: R to both for mutual cooperation, S to a
+// cooperator against a defector, T to that defector, P to both for mutual
+// defection. They score the moves; no move rule depends on them.
+struct payoff_values {
+  double reward = 3, sucker = 0, temptation = 5, punishment = 1;
+};
+
+// The longest match a continuation probability may give.
+constexpr int32_t max_match_length = 100000;
+
 struct tournament_setup {
   std::vector<strategy_spec> entries;
-  int32_t rounds = 10;
+  int32_t rounds = 10;       // every match's length, unless random_length
+  bool random_length = false;
+  double continuation = 0;   // with random_length: the chance of one more round, in [0, 1)
+  double noise = 0;          // the chance that a chosen move is flipped, in [0, 1]
+  payoff_values payoffs;
+  bool self_play = true;
   uint64_t repetitions = 100;
   uint64_t seed = 0;
   unsigned jobs = 1;
 };
 
-// The matches of one pair, the row entry playing as player 1.
+// How many rounds ended in each pair of moves, the row entry's move first.
+struct outcome_counts {
+  uint64_t cc = 0, cd = 0, dc = 0, dd = 0;
+  uint64_t rounds() const { return cc + cd + dc + dd; }
+};
+
+// The matches of one pair over every repetition, the row entry playing as
+// player 1.
 struct pair_outcome {
-  int64_t row_total = 0;
-  int64_t column_total = 0;
-  uint64_t row_wins = 0;
+  outcome_counts counts;
+  // The mean over the repetitions of each side's payoff per round in the
+  // repetition's match: every match weighs the same, whatever its length.
+  double row_mean = 0;
+  double column_mean = 0;
+  uint64_t row_wins = 0;  // matches the row entry ended with more payoff
   uint64_t column_wins = 0;
   uint64_t draws = 0;
 };
 
 class round_robin_results {
  public:
-  explicit round_robin_results(size_t entries)
-      : entries_(entries), pairs_(entries * (entries + 1) / 2) {}
+  round_robin_results(size_t entries, uint64_t repetitions)
+      : entries_(entries),
+        repetitions_(repetitions),
+        pairs_(entries * (entries + 1) / 2),
+        repetition_means_(entries * repetitions),
+        lengths_(repetitions) {}
 
   size_t entries() const { return entries_; }
-  // REQUIRES: row <= column < entries().
+  uint64_t repetitions() const { return repetitions_; }
+
+  // Every pair, each entry against itself too (left at zero when
+  // self-play is off). REQUIRES: row <= column < entries().
   pair_outcome& pair(size_t row, size_t column) { return pairs_[index(row, column)]; }
   const pair_outcome& pair(size_t row, size_t column) const {
     return pairs_[index(row, column)];
   }
+
+  // The entry's mean payoff per round in repetition k: the mean, over its
+  // opponents (itself included with self-play, as the mean of both seats),
+  // of its payoff per round in that repetition's match.
+  // REQUIRES: entry < entries(), k < repetitions().
+  float& repetition_mean(size_t entry, uint64_t k) {
+    return repetition_means_[entry * repetitions_ + k];
+  }
+  float repetition_mean(size_t entry, uint64_t k) const {
+    return repetition_means_[entry * repetitions_ + k];
+  }
+
+  // The length of every match of repetition k. REQUIRES: k < repetitions().
+  int32_t& length(uint64_t k) { return lengths_[k]; }
+  int32_t length(uint64_t k) const { return lengths_[k]; }
 
  private:
   size_t index(size_t row, size_t column) const {
@@ -50,7 +99,10 @@ class round_robin_results {
   }
 
   size_t entries_;
+  uint64_t repetitions_;
   std::vector<pair_outcome> pairs_;
+  std::vector<float> repetition_means_;
+  std::vector<int32_t> lengths_;
 };
 
 // Plays the whole tournament on the calling thread and up to setup.jobs - 1

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "research/usage_error.h"
+#include "strategies/memory_one.h"
 
 namespace dilemma {
 
@@ -18,11 +19,16 @@ enum class opening_move { cooperate, defect, random };
 
 struct strategy_spec {
   std::string name;   // as shown in the tables: the text the user typed
-  int32_t code = 0;   // the menu code whose procedure plays it
+  int32_t code = 0;   // the menu code whose procedure plays it, or memory_one_code
   opening_move opening = opening_move::cooperate;
   float y = 0.9f, p = 0.9f, q = 0.2f;  // stochastic
   float forgive = 0.05f;               // tit for tat with forgiveness
+  memory_one_probabilities memory_one;  // memone, gtft, extort2
 };
+
+// Whether the entry's moves follow from the moves so far alone, with no
+// draw: a match of two such entries without noise always plays alike.
+bool is_deterministic(const strategy_spec& entry);
 
 // Parses one entry. Throws usage_error for an unknown name, an unknown or
 // repeated parameter, or a bad value. A probability is range-checked on the
