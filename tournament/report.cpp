@@ -1,6 +1,7 @@
 #include "tournament/report.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace dilemma {
@@ -65,9 +66,9 @@ std::vector<standing> rank_entries(const tournament_setup& setup,
       const pair_outcome& pair = results.pair(row, column);
       standing& first = table[row];
       standing& second = table[column];
-      first.total += pair.row_total;
+      first.total += std::llround(pair.row_mean * static_cast<double>(rounds));
       first.rounds += rounds;
-      second.total += pair.column_total;
+      second.total += std::llround(pair.column_mean * static_cast<double>(rounds));
       second.rounds += rounds;
       if (row == column) continue;  // a match against itself is neither won nor lost
       first.wins += pair.row_wins;
@@ -90,13 +91,12 @@ std::vector<standing> rank_entries(const tournament_setup& setup,
 
 double mean_payoff(const tournament_setup& setup, const round_robin_results& results,
                    size_t row, size_t column) {
-  const double rounds = static_cast<double>(rounds_per_pair(setup));
   if (row == column) {
     const pair_outcome& pair = results.pair(row, row);
-    return static_cast<double>(pair.row_total + pair.column_total) / (2 * rounds);
+    return (pair.row_mean + pair.column_mean) / 2;
   }
-  if (row < column) return static_cast<double>(results.pair(row, column).row_total) / rounds;
-  return static_cast<double>(results.pair(column, row).column_total) / rounds;
+  if (row < column) return results.pair(row, column).row_mean;
+  return results.pair(column, row).column_mean;
 }
 
 std::string format_report(const tournament_setup& setup, const round_robin_results& results) {
@@ -140,10 +140,9 @@ std::string format_csv(const tournament_setup& setup, const round_robin_results&
   for (size_t row = 0; row < setup.entries.size(); ++row) {
     for (size_t column = row; column < setup.entries.size(); ++column) {
       const pair_outcome& pair = results.pair(row, column);
-      const double rounds = static_cast<double>(rounds_per_pair(setup));
       text += csv_field(setup.entries[row].name) + "," + csv_field(setup.entries[column].name) +
-              "," + formatted("%.6f", static_cast<double>(pair.row_total) / rounds) + "," +
-              formatted("%.6f", static_cast<double>(pair.column_total) / rounds) + "," +
+              "," + formatted("%.6f", pair.row_mean) + "," +
+              formatted("%.6f", pair.column_mean) + "," +
               std::to_string(pair.row_wins) + "," + std::to_string(pair.column_wins) + "," +
               std::to_string(pair.draws) + "\n";
     }

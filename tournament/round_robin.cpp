@@ -35,8 +35,8 @@ void run_task(const tournament_setup& setup, match_player& player, task& work,
         player.play(first, second,
                     match_seed_word(setup.seed, static_cast<uint32_t>(work.row),
                                     static_cast<uint32_t>(work.column), repetition));
-    work.outcome.row_total += result.total1;
-    work.outcome.column_total += result.total2;
+    work.outcome.row_mean += result.total1;  // totals until the results are summed up
+    work.outcome.column_mean += result.total2;
     if (result.total1 > result.total2) ++work.outcome.row_wins;
     if (result.total1 < result.total2) ++work.outcome.column_wins;
     if (result.total1 == result.total2) ++work.outcome.draws;
@@ -95,11 +95,12 @@ round_robin_results play_round_robin(const tournament_setup& setup,
   for (std::thread& helper : helpers) helper.join();
   if (failure) std::rethrow_exception(failure);
 
-  round_robin_results results(setup.entries.size());
+  round_robin_results results(setup.entries.size(), setup.repetitions);
   for (const task& work : tasks) {
     pair_outcome& sum = results.pair(work.row, work.column);
-    sum.row_total += work.outcome.row_total;
-    sum.column_total += work.outcome.column_total;
+    const double rounds = static_cast<double>(setup.repetitions) * setup.rounds;
+    sum.row_mean += work.outcome.row_mean / rounds;
+    sum.column_mean += work.outcome.column_mean / rounds;
     sum.row_wins += work.outcome.row_wins;
     sum.column_wins += work.outcome.column_wins;
     sum.draws += work.outcome.draws;

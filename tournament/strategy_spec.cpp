@@ -174,4 +174,25 @@ bool same_entry(const strategy_spec& a, const strategy_spec& b) {
   }
 }
 
+bool is_deterministic(const strategy_spec& entry) {
+  const auto certain = [](float chance) { return chance == 0.0f || chance == 1.0f; };
+  switch (entry.code) {
+    case 3:
+    case 4:
+      return entry.opening != opening_move::random;
+    case 7:
+    case 8:
+      return false;
+    case 11:
+      // It forgives when forgive >= the draw, and a draw may be 0 exactly.
+      return entry.forgive == 1.0f;
+    case memory_one_code: {
+      const memory_one_probabilities& m = entry.memory_one;
+      return certain(m.cc) && certain(m.cd) && certain(m.dc) && certain(m.dd) && certain(m.open);
+    }
+    default:
+      return true;
+  }
+}
+
 }  // namespace dilemma
