@@ -4,7 +4,6 @@
 // The command line of dilemma-tournament.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,17 +14,23 @@ namespace dilemma {
 struct tournament_options {
   tournament_setup setup;
   bool seed_given = false;
-  std::string csv_path;  // empty: no CSV file
-  std::string svg_path;  // empty: no SVG file
+  std::string csv_path;      // empty: no such file
+  std::string svg_path;
+  std::string boxplot_path;
+  std::string json_path;     // "-": the JSON document on standard output instead of the report
   bool show_help = false;
   bool show_version = false;
 };
 
 // Parses the arguments after the program name. Throws usage_error naming
-// the first problem. Without strategies, all nine enter with their
+// the first problem. Without strategies, the menu's nine enter with their
 // defaults; without --seed, the seed is left for the caller to draw.
 tournament_options parse_options(const std::vector<std::string>& arguments,
                                  unsigned default_jobs);
+
+// Whether the payoffs make a Prisoner's Dilemma: T > R > P > S and
+// 2R > T + S (mutual cooperation beats taking turns at exploiting).
+bool is_prisoners_dilemma(const payoff_values& payoffs);
 
 // The text of --help.
 std::string help_text();

@@ -1,29 +1,63 @@
 #include "tournament/strategy_spec.h"
 
-#include <algorithm>
-#include <charconv>
 #include <set>
+
+#include "research/probability_text.h"
 
 namespace dilemma {
 
 namespace {
 
+// Every strategy an entry may name: what plays it, the parameters it takes
+// and how the help text shows it. The error texts, the help text and the
+// default field all come from this one table.
 struct known_strategy {
   const char* name;
   int32_t code;
   const char* parameters;  // the keys it takes, comma-separated
+  const char* synopsis;    // the name with its parameters, for --help
+  const char* help;        // what it does, lines of at most 52 characters
+  bool in_default_field;   // the menu's nine non-interactive strategies
 };
 
-constexpr known_strategy known[strategy_name_count] = {
-    {"alld", 1, ""},          {"allc", 2, ""},
-    {"tft", 3, "open"},       {"pavlov", 4, "open"},
-    {"tf2t", 5, ""},          {"spiteful", 6, ""},
-    {"random", 7, ""},        {"stochastic", 8, "y,p,q"},
-    {"tft-forgive", 11, "forgive"},
+constexpr known_strategy known[] = {
+    {"alld", 1, "", "alld", "always defect", true},
+    {"allc", 2, "", "allc", "always cooperate", true},
+    {"tft", 3, "open", "tft[:open=C|D|random]", "tit for tat; opening move, default C", true},
+    {"pavlov", 4, "open", "pavlov[:open=C|D|random]",
+     "win-stay, lose-shift; opening move, default C", true},
+    {"tf2t", 5, "", "tf2t", "tit for two tats", true},
+    {"spiteful", 6, "", "spiteful", "cooperates until the opponent defects, then defects",
+     true},
+    {"random", 7, "", "random", "cooperates or defects with probability 1/2 each", true},
+    {"stochastic", 8, "y,p,q", "stochastic[:y=Y,p=P,q=Q]",
+     "cooperates in round 1 with probability Y, after the\n"
+     "opponent's cooperation with P, after its defection\n"
+     "with Q; defaults y=0.9,p=0.9,q=0.2",
+     true},
+    {"tft-forgive", 11, "forgive", "tft-forgive[:forgive=F]",
+     "tit for tat that forgives a defection with\nprobability F; default forgive=0.05", true},
+    {"memone", memory_one_code, "cc,cd,dc,dd,open", "memone[:cc=A,cd=B,dc=C,dd=D,open=O]",
+     "memory-one: cooperates with probability A, B, C or D\n"
+     "after the outcome CC, CD, DC or DD of the previous\n"
+     "round (own move first), in round 1 with O (or C,\n"
+     "D); defaults are tit for tat: 1,0,1,0, open=C",
+     false},
+    {"gtft", memory_one_code, "g", "gtft[:g=G]",
+     "generous tit for tat: cooperates after the\n"
+     "opponent's cooperation, forgives its defection with\n"
+     "probability G; default g=1/3",
+     false},
+    {"extort2", memory_one_code, "", "extort2",
+     "zero-determinant extortioner: memone with\ncc=8/9,cd=1/2,dc=1/3,dd=0,open=C", false},
 };
 
-const char* const short_names[strategy_name_count] = {
-    "alld", "allc", "tft", "pavlov", "tf2t", "spiteful", "random", "stochastic", "tft-forgive"};
+// The presets' chances before any parameter.
+memory_one_probabilities preset_of(std::string_view name) {
+  if (name == "gtft") return {1.0f, 1.0f / 3, 1.0f, 1.0f / 3, 1.0f};
+  if (name == "extort2") return {8.0f / 9, 0.5f, 1.0f / 3, 0.0f, 1.0f};
+  return {};
+}
 
 bool takes(const known_strategy& strategy, std::string_view key) {
   std::string_view keys = strategy.parameters;
@@ -36,80 +70,94 @@ bool takes(const known_strategy& strategy, std::string_view key) {
   return false;
 }
 
-// Whether `text` is a decimal number, [-]digits[.digits][(e|E)[+|-]digits]
-// with at least one mantissa digit, whose exact value lies in [0, 1].
-bool is_decimal_probability(std::string_view text) {
-  size_t at = 0;
-  const bool negative = at < text.size() && text[at] == '-';
-  if (negative) ++at;
-  std::string digits;  // the mantissa's digits, leading zeros dropped
-  int64_t point = 0;   // the value is 0.digits times 10^point
-  bool any_digit = false;
-  bool after_point = false;
-  for (; at < text.size(); ++at) {
-    const char c = text[at];
-    if (c == '.' && !after_point) {
-      after_point = true;
-    } else if (c >= '0' && c <= '9') {
-      any_digit = true;
-      if (digits.empty() && c == '0') {
-        if (after_point) --point;
-      } else {
-        digits.push_back(c);
-        if (!after_point) ++point;
-      }
-    } else {
-      break;
-    }
+std::string known_names() {
+  std::string names;
+  for (const known_strategy& strategy : known) {
+    names += names.empty() ? "" : ", ";
+    names += strategy.name;
   }
-  if (!any_digit) return false;
-  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-    ++at;
-    bool exponent_negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-      exponent_negative = text[at] == '-';
-      ++at;
-    }
-    if (at == text.size()) return false;
-    int64_t exponent = 0;
-    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-      // Beyond a billion the verdict no longer changes.
-      exponent = std::min<int64_t>(exponent * 10 + (text[at] - '0'), 1000000000);
-    }
-    point += exponent_negative ? -exponent : exponent;
-  }
-  if (at != text.size()) return false;
-  if (digits.empty()) return true;  // zero, whatever its sign
-  if (negative) return false;
-  if (point <= 0) return true;  // below 1
-  return point == 1 && digits.find_first_not_of('0', 1) == std::string::npos &&
-         digits[0] == '1';
+  return names;
+}
+
+[[noreturn]] void bad_value(std::string_view entry, std::string_view key, std::string_view value,
+                            const char* expected) {
+  throw usage_error("bad value \"" + std::string(value) + "\" for " + std::string(key) +
+                    " in \"" + std::string(entry) + "\": " + expected);
 }
 
 float parse_probability(std::string_view entry, std::string_view key, std::string_view value) {
-  if (!is_decimal_probability(value)) {
-    throw usage_error("bad value \"" + std::string(value) + "\" for " + std::string(key) +
-                      " in \"" + std::string(entry) +
-                      "\": a probability from 0 to 1 is expected");
-  }
-  float result = 0;
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), result);
-  // In range, a value the converter refuses is one too small for a float.
-  if (error != std::errc() || end != value.data() + value.size() || result == 0.0f) return 0.0f;
-  return result;
+  const std::optional<float> chance = probability_as_float(value);
+  if (!chance) bad_value(entry, key, value, "a probability from 0 to 1 is expected");
+  return *chance;
 }
 
 opening_move parse_opening(std::string_view entry, std::string_view value) {
   if (value == "C" || value == "c") return opening_move::cooperate;
   if (value == "D" || value == "d") return opening_move::defect;
   if (value == "random") return opening_move::random;
-  throw usage_error("bad value \"" + std::string(value) + "\" for open in \"" +
-                    std::string(entry) + "\": C, D or random is expected");
+  bad_value(entry, "open", value, "C, D or random is expected");
+}
+
+// A memory-one opening: C, D or the chance of cooperating.
+float parse_memory_one_opening(std::string_view entry, std::string_view value) {
+  if (value == "C" || value == "c") return 1.0f;
+  if (value == "D" || value == "d") return 0.0f;
+  const std::optional<float> chance = probability_as_float(value);
+  if (!chance) bad_value(entry, "open", value, "C, D or a probability from 0 to 1 is expected");
+  return *chance;
+}
+
+void set_parameter(strategy_spec& spec, std::string_view entry, std::string_view key,
+                   std::string_view value) {
+  memory_one_probabilities& m = spec.memory_one;
+  if (key == "open" && spec.code == memory_one_code) {
+    m.open = parse_memory_one_opening(entry, value);
+  } else if (key == "open") {
+    spec.opening = parse_opening(entry, value);
+  } else if (key == "g") {
+    m.cd = m.dd = parse_probability(entry, key, value);
+  } else {
+    float* const field = key == "y"         ? &spec.y
+                         : key == "p"       ? &spec.p
+                         : key == "q"       ? &spec.q
+                         : key == "forgive" ? &spec.forgive
+                         : key == "cc"      ? &m.cc
+                         : key == "cd"      ? &m.cd
+                         : key == "dc"      ? &m.dc
+                                            : &m.dd;
+    *field = parse_probability(entry, key, value);
+  }
 }
 
 }  // namespace
 
-const char* const* strategy_short_names() { return short_names; }
+std::vector<std::string> default_field() {
+  std::vector<std::string> names;
+  for (const known_strategy& strategy : known) {
+    if (strategy.in_default_field) names.emplace_back(strategy.name);
+  }
+  return names;
+}
+
+std::string strategies_help() {
+  std::string text;
+  for (const known_strategy& strategy : known) {
+    std::string synopsis = std::string("  ") + strategy.synopsis;
+    std::string_view help = strategy.help;
+    // The description starts in column 25, on the synopsis's line if it fits.
+    if (synopsis.size() > 23) {
+      text += synopsis + "\n";
+      synopsis.clear();
+    }
+    for (bool first = true; !help.empty(); first = false) {
+      const size_t end = help.find('\n');
+      const std::string pad(first ? 24 - synopsis.size() : 24, ' ');
+      text += (first ? synopsis : "") + pad + std::string(help.substr(0, end)) + "\n";
+      help = end == std::string_view::npos ? std::string_view() : help.substr(end + 1);
+    }
+  }
+  return text;
+}
 
 strategy_spec parse_strategy_spec(std::string_view text) {
   const size_t colon = text.find(':');
@@ -119,13 +167,13 @@ strategy_spec parse_strategy_spec(std::string_view text) {
     if (name == candidate.name) strategy = &candidate;
   }
   if (strategy == nullptr) {
-    throw usage_error("unknown strategy \"" + std::string(name) +
-                      "\" (known: alld, allc, tft, pavlov, tf2t, spiteful, random, "
-                      "stochastic, tft-forgive)");
+    throw usage_error("unknown strategy \"" + std::string(name) + "\" (known: " + known_names() +
+                      ")");
   }
   strategy_spec spec;
   spec.name = std::string(text);
   spec.code = strategy->code;
+  spec.memory_one = preset_of(name);
   if (colon == std::string_view::npos) return spec;
 
   std::string_view parameters = text.substr(colon + 1);
@@ -147,12 +195,7 @@ strategy_spec parse_strategy_spec(std::string_view text) {
       throw usage_error("parameter \"" + std::string(key) + "\" given twice in \"" +
                         std::string(text) + "\"");
     }
-    const std::string_view value = parameter.substr(equals + 1);
-    if (key == "open") spec.opening = parse_opening(text, value);
-    if (key == "y") spec.y = parse_probability(text, key, value);
-    if (key == "p") spec.p = parse_probability(text, key, value);
-    if (key == "q") spec.q = parse_probability(text, key, value);
-    if (key == "forgive") spec.forgive = parse_probability(text, key, value);
+    set_parameter(spec, text, key, parameter.substr(equals + 1));
     if (comma == std::string_view::npos) break;
     parameters.remove_prefix(comma + 1);
   }
@@ -169,6 +212,11 @@ bool same_entry(const strategy_spec& a, const strategy_spec& b) {
       return a.y == b.y && a.p == b.p && a.q == b.q;
     case 11:
       return a.forgive == b.forgive;
+    case memory_one_code: {
+      const memory_one_probabilities& m = a.memory_one;
+      const memory_one_probabilities& n = b.memory_one;
+      return m.cc == n.cc && m.cd == n.cd && m.dc == n.dc && m.dd == n.dd && m.open == n.open;
+    }
     default:
       return true;
   }

@@ -2,11 +2,14 @@
 #define DILEMMA_TOURNAMENT_STRATEGY_SPEC_H_
 
 // A tournament entry as the user names it: a strategy's short name with
-// optional setup answers, "tft:open=D" or "stochastic:y=0.9,p=0.9,q=0.2".
+// optional setup answers, "tft:open=D" or "stochastic:y=0.9,p=0.9,q=0.2",
+// or a member of the memory-one family, "memone:cc=1,cd=0,dc=1,dd=0",
+// "gtft:g=1/3", "extort2".
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "research/usage_error.h"
 #include "strategies/memory_one.h"
@@ -39,9 +42,12 @@ strategy_spec parse_strategy_spec(std::string_view text);
 // parameters, however they were spelt ("tft" and "tft:open=C").
 bool same_entry(const strategy_spec& a, const strategy_spec& b);
 
-// The nine short names in menu order, for help texts and the default field.
-const char* const* strategy_short_names();
-constexpr int strategy_name_count = 9;
+// The entries of a tournament named without any: the menu's nine
+// non-interactive strategies, in menu order, with their defaults.
+std::vector<std::string> default_field();
+
+// The strategies' lines of the --help text.
+std::string strategies_help();
 
 }  // namespace dilemma
 

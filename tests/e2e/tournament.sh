@@ -22,7 +22,7 @@ run() {
 }
 
 # --- refused command lines ---------------------------------------------------
-known='(known: alld, allc, tft, pavlov, tf2t, spiteful, random, stochastic, tft-forgive)'
+known='(known: alld, allc, tft, pavlov, tf2t, spiteful, random, stochastic, tft-forgive, memone, gtft, extort2)'
 while IFS='|' read -r arguments message; do
   # shellcheck disable=SC2086  # the arguments are split on purpose
   run refused $arguments

@@ -14,7 +14,8 @@ namespace dilemma {
 namespace {
 
 const std::string known_names =
-    " (known: alld, allc, tft, pavlov, tf2t, spiteful, random, stochastic, tft-forgive)";
+    " (known: alld, allc, tft, pavlov, tf2t, spiteful, random, stochastic, tft-forgive, "
+    "memone, gtft, extort2)";
 
 // Every refused command line, with the one-line message that names its fault.
 TEST(OptionsTest, RefusedCommandLines) {
@@ -102,6 +103,63 @@ TEST(OptionsTest, RefusedCommandLines) {
       {{"tft-forgive:forgive=0.5", "tft-forgive:forgive=5e-1"},
        "entries \"tft-forgive:forgive=0.5\" and \"tft-forgive:forgive=5e-1\" are the same "
        "strategy"},
+      // The memory-one family
+      {{"memone:cc=2"},
+       "bad value \"2\" for cc in \"memone:cc=2\": a probability from 0 to 1 is expected"},
+      {{"memone:open=X"},
+       "bad value \"X\" for open in \"memone:open=X\": C, D or a probability from 0 to 1 is "
+       "expected"},
+      {{"memone:open=random"},
+       "bad value \"random\" for open in \"memone:open=random\": C, D or a probability from 0 "
+       "to 1 is expected"},
+      {{"memone:y=1"}, "bad parameter \"y=1\" in \"memone:y=1\" (memone takes cc,cd,dc,dd,open)"},
+      {{"gtft:g=4/3"},
+       "bad value \"4/3\" for g in \"gtft:g=4/3\": a probability from 0 to 1 is expected"},
+      {{"gtft:g=1/0"},
+       "bad value \"1/0\" for g in \"gtft:g=1/0\": a probability from 0 to 1 is expected"},
+      {{"gtft:g=-1/3"},
+       "bad value \"-1/3\" for g in \"gtft:g=-1/3\": a probability from 0 to 1 is expected"},
+      {{"gtft:g=0.5/1"},
+       "bad value \"0.5/1\" for g in \"gtft:g=0.5/1\": a probability from 0 to 1 is expected"},
+      {{"gtft:g=1/"},
+       "bad value \"1/\" for g in \"gtft:g=1/\": a probability from 0 to 1 is expected"},
+      {{"extort2:open=C"},
+       "bad parameter \"open=C\" in \"extort2:open=C\" (extort2 takes no parameters)"},
+      {{"gtft", "gtft:g=1/3"}, "entries \"gtft\" and \"gtft:g=1/3\" are the same strategy"},
+      {{"memone", "memone:cc=1,cd=0,dc=1,dd=0,open=C"},
+       "entries \"memone\" and \"memone:cc=1,cd=0,dc=1,dd=0,open=C\" are the same strategy"},
+      {{"extort2", "memone:cc=8/9,cd=1/2,dc=1/3,dd=0"},
+       "entries \"extort2\" and \"memone:cc=8/9,cd=1/2,dc=1/3,dd=0\" are the same strategy"},
+      // The research options
+      {{"--noise", "1.5"}, "bad value \"1.5\" for --noise: a probability from 0 to 1 is expected"},
+      {{"--noise=-0.1"},
+       "bad value \"-0.1\" for --noise: a probability from 0 to 1 is expected"},
+      {{"--continuation", "1"},
+       "bad value \"1\" for --continuation: a probability from 0 to below 1 is expected"},
+      {{"--continuation", "3/3"},
+       "bad value \"3/3\" for --continuation: a probability from 0 to below 1 is expected"},
+      {{"--continuation", "0.9", "--rounds", "5"},
+       "options --rounds and --continuation exclude each other"},
+      {{"--rounds=5", "--continuation=0.5"},
+       "options --rounds and --continuation exclude each other"},
+      {{"--payoffs", "3,0,5"},
+       "bad value \"3,0,5\" for --payoffs: R,S,T,P, four numbers from -1000000 to 1000000, is "
+       "expected"},
+      {{"--payoffs", "3,0,5,1,2"},
+       "bad value \"3,0,5,1,2\" for --payoffs: R,S,T,P, four numbers from -1000000 to 1000000, "
+       "is expected"},
+      {{"--payoffs", "3,,5,1"},
+       "bad value \"3,,5,1\" for --payoffs: R,S,T,P, four numbers from -1000000 to 1000000, is "
+       "expected"},
+      {{"--payoffs", "3,0,inf,1"},
+       "bad value \"3,0,inf,1\" for --payoffs: R,S,T,P, four numbers from -1000000 to 1000000, "
+       "is expected"},
+      {{"--payoffs", "3,0,5,1e7"},
+       "bad value \"3,0,5,1e7\" for --payoffs: R,S,T,P, four numbers from -1000000 to 1000000, "
+       "is expected"},
+      {{"--no-self-play=yes"}, "option --no-self-play takes no value"},
+      {{"--json"}, "option --json needs a value"},
+      {{"--boxplot="}, "option --boxplot needs a file name"},
       // Openings
       {{"tft:open=X"}, "bad value \"X\" for open in \"tft:open=X\": C, D or random is expected"},
       {{"pavlov:open="}, "bad value \"\" for open in \"pavlov:open=\": C, D or random is expected"},
@@ -208,6 +266,84 @@ TEST(OptionsTest, Entries) {
     EXPECT_EQ(c.p, spec.p) << c.text;
     EXPECT_EQ(c.q, spec.q) << c.text;
     EXPECT_EQ(c.forgive, spec.forgive) << c.text;
+  }
+}
+
+// The memory-one family: the chances after CC, CD, DC, DD and in round 1.
+TEST(OptionsTest, MemoryOneEntries) {
+  static const struct {
+    const char* text;
+    memory_one_probabilities chances;
+  } cases[] = {
+      {"memone", {1, 0, 1, 0, 1}},
+      {"memone:cc=1,cd=0,dc=1,dd=0,open=C", {1, 0, 1, 0, 1}},
+      {"memone:cc=1,cd=0,dc=0,dd=1,open=D", {1, 0, 0, 1, 0}},
+      {"memone:dd=0.25,open=1/2", {1, 0, 1, 0.25f, 0.5f}},
+      {"gtft", {1, 1.0f / 3, 1, 1.0f / 3, 1}},
+      {"gtft:g=0.1", {1, 0.1f, 1, 0.1f, 1}},
+      {"gtft:g=2/20", {1, 0.1f, 1, 0.1f, 1}},
+      {"extort2", {8.0f / 9, 0.5f, 1.0f / 3, 0, 1}},
+      // Fractions are rounded once: 1/3 and 2/6 and 0333/999 are one value.
+      {"memone:cc=2/6,cd=0333/999,dc=00/7,dd=7/7,open=1/3", {1.0f / 3, 1.0f / 3, 0, 1, 1.0f / 3}},
+  };
+  for (const auto& c : cases) {
+    const strategy_spec spec = parse_strategy_spec(c.text);
+    EXPECT_EQ(memory_one_code, spec.code) << c.text;
+    EXPECT_EQ(c.chances.cc, spec.memory_one.cc) << c.text;
+    EXPECT_EQ(c.chances.cd, spec.memory_one.cd) << c.text;
+    EXPECT_EQ(c.chances.dc, spec.memory_one.dc) << c.text;
+    EXPECT_EQ(c.chances.dd, spec.memory_one.dd) << c.text;
+    EXPECT_EQ(c.chances.open, spec.memory_one.open) << c.text;
+  }
+}
+
+TEST(OptionsTest, ResearchOptions) {
+  const tournament_options options =
+      parse_options({"--noise", "1/20", "--continuation=0.9", "--payoffs", "4,-1.5,5,0",
+                     "--no-self-play", "--json", "-", "--boxplot", "b.svg", "tft", "alld"},
+                    2);
+  EXPECT_EQ(0.05, options.setup.noise);
+  EXPECT_TRUE(options.setup.random_length);
+  EXPECT_EQ(0.9, options.setup.continuation);
+  EXPECT_EQ(4.0, options.setup.payoffs.reward);
+  EXPECT_EQ(-1.5, options.setup.payoffs.sucker);
+  EXPECT_EQ(5.0, options.setup.payoffs.temptation);
+  EXPECT_EQ(0.0, options.setup.payoffs.punishment);
+  EXPECT_FALSE(options.setup.self_play);
+  EXPECT_EQ("-", options.json_path);
+  EXPECT_EQ("b.svg", options.boxplot_path);
+
+  const tournament_options plain = parse_options({"tft"}, 2);
+  EXPECT_EQ(0.0, plain.setup.noise);
+  EXPECT_FALSE(plain.setup.random_length);
+  EXPECT_TRUE(plain.setup.self_play);
+  EXPECT_EQ(3.0, plain.setup.payoffs.reward);
+  EXPECT_EQ(0.0, plain.setup.payoffs.sucker);
+  EXPECT_EQ(5.0, plain.setup.payoffs.temptation);
+  EXPECT_EQ(1.0, plain.setup.payoffs.punishment);
+  // Continuation 0 is a length of 1, not the fixed length.
+  const tournament_options zero = parse_options({"--continuation", "0"}, 2);
+  EXPECT_TRUE(zero.setup.random_length);
+  EXPECT_EQ(0.0, zero.setup.continuation);
+}
+
+TEST(OptionsTest, PrisonersDilemmaPayoffs) {
+  static const struct {
+    payoff_values payoffs;
+    bool dilemma;
+  } cases[] = {
+      {{3, 0, 5, 1}, true},
+      {{3, 0, 5.9, 1}, true},    // 2R = 6 > T + S = 5.9
+      {{3, 0, 6, 1}, false},     // 2R = T + S: taking turns pays as well
+      {{5, 0, 3, 1}, false},     // stag hunt: R > T
+      {{3, 1, 5, 0}, false},     // snowdrift: S > P
+      {{1, 0, 0, 0}, false},
+      {{3, 0, 5, 3}, false},     // R = P
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.dilemma, is_prisoners_dilemma(c.payoffs))
+        << c.payoffs.reward << "," << c.payoffs.sucker << "," << c.payoffs.temptation << ","
+        << c.payoffs.punishment;
   }
 }
 

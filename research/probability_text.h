@@ -1,0 +1,22 @@
+#ifndef DILEMMA_RESEARCH_PROBABILITY_TEXT_H_
+#define DILEMMA_RESEARCH_PROBABILITY_TEXT_H_
+
+// Probabilities as users type them on a command line: a decimal number
+// ("0.25", ".5", "5e-2", "1") or a fraction of whole numbers ("1/3"). The
+// range is checked on the exact value typed; only then is it rounded, so
+// that 1e-50 is accepted (and becomes 0) while 1.00000001 is refused.
+
+#include <optional>
+#include <string_view>
+
+namespace dilemma {
+
+// The probability `text` spells, rounded to the nearest float or double;
+// nothing when it is not a decimal number or fraction in [0, 1], or in
+// [0, 1) when `below_one`.
+std::optional<float> probability_as_float(std::string_view text, bool below_one = false);
+std::optional<double> probability_as_double(std::string_view text, bool below_one = false);
+
+}  // namespace dilemma
+
+#endif  // DILEMMA_RESEARCH_PROBABILITY_TEXT_H_
