@@ -24,11 +24,17 @@ void check_setup(const tournament_options& options) {
   if (setup.rounds < 1 || setup.rounds > 100000) std::abort();
   if (setup.repetitions < 1 || setup.repetitions > 100000000) std::abort();
   if (setup.jobs < 1 || setup.jobs > 256) std::abort();
+  if (!(setup.noise >= 0 && setup.noise <= 1)) std::abort();
+  if (!(setup.continuation >= 0 && setup.continuation < 1)) std::abort();
+  for (double payoff : {setup.payoffs.reward, setup.payoffs.sucker, setup.payoffs.temptation,
+                        setup.payoffs.punishment}) {
+    if (!std::isfinite(payoff)) std::abort();
+  }
   for (size_t k = 0; k < setup.entries.size(); ++k) {
     const strategy_spec& entry = setup.entries[k];
-    if (!is_probability(entry.y) || !is_probability(entry.p) || !is_probability(entry.q) ||
-        !is_probability(entry.forgive)) {
-      std::abort();
+    const memory_one_probabilities& m = entry.memory_one;
+    for (float chance : {entry.y, entry.p, entry.q, entry.forgive, m.cc, m.cd, m.dc, m.dd, m.open}) {
+      if (!is_probability(chance)) std::abort();
     }
     for (size_t j = 0; j < k; ++j) {
       if (same_entry(setup.entries[j], entry)) std::abort();
