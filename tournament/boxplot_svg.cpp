@@ -15,7 +15,8 @@ namespace dilemma {
 namespace {
 
 constexpr double margin = 16;
-constexpr double slot = 56;
+constexpr double min_slot = 56;
+constexpr double max_slot = 110;
 constexpr double box_width = 30;
 constexpr double cap_width = 14;
 constexpr double plot_height = 320;
@@ -58,14 +59,22 @@ std::string format_boxplot(const tournament_setup& setup, const round_robin_resu
     low -= room;
     high += room;
   }
-  const std::vector<double> ticks = axis_ticks(low, high, 6);
+  std::vector<double> ticks = axis_ticks(low, high, 6);
+  // A value on the axis's end would be hidden by the axis: one more step.
+  const double step = ticks[1] - ticks[0];
+  const double span = ticks.back() - ticks.front();
+  if (low - ticks.front() < 0.01 * span) ticks.insert(ticks.begin(), ticks.front() - step);
+  if (ticks.back() - high < 0.01 * span) ticks.push_back(ticks.back() + step);
+  for (double& tick : ticks) {
+    if (std::fabs(tick) < step * 1e-9) tick = 0;
+  }
   const double axis_low = ticks.front();
   const double axis_high = ticks.back();
 
   const std::vector<std::string> subtitle = {
       size_line(setup, results), rules_line(setup),
-      "box: first to third quartile; line: median; diamond: mean; whiskers: most extreme values "
-      "within 1.5 IQR of the box; circles: minimum and maximum beyond the whiskers"};
+      "box: first to third quartile; line: median; diamond: mean",
+      "whiskers: the most extreme values within 1.5 IQR of the box; circles: beyond them"};
   const std::string title = "Mean payoff per round in each repetition, by strategy in rank order";
 
   double longest_name = 0;
@@ -77,13 +86,18 @@ std::string format_boxplot(const tournament_setup& setup, const round_robin_resu
 
   // The axis title, the tick labels, and room for the first name, which
   // slants down to the left from under its box.
+  const double first_name = n > 0 ? text_width(setup.entries[table[0].entry].name) : 0;
   const double plot_x =
-      std::max(margin + 18 + tick_label_width + 10, margin + longest_name * sine_45 - slot / 2 + 8);
+      std::max(margin + 18 + tick_label_width + 10, margin + first_name * sine_45 - min_slot / 2 + 8);
   const double plot_y = svg_canvas::heading_height(subtitle.size()) + 8;
-  const double plot_width = slot * static_cast<double>(std::max<size_t>(n, 1));
-  double width = plot_x + plot_width + margin;
+  // The plot takes the width that the heading needs, up to a limit per box.
+  double width = 0;
   for (const std::string& line : subtitle) width = std::max(width, 2 * margin + text_width(line));
   width = std::max(width, 2 * margin + text_width(title, 16));
+  const double boxes_shown = static_cast<double>(std::max<size_t>(n, 1));
+  const double slot = std::clamp((width - plot_x - margin) / boxes_shown, min_slot, max_slot);
+  const double plot_width = slot * boxes_shown;
+  width = std::max(width, plot_x + plot_width + margin);
   const double height = plot_y + plot_height + 12 + longest_name * sine_45 + 12 + margin;
 
   auto y_of = [&](double value) {
@@ -99,7 +113,8 @@ std::string format_boxplot(const tournament_setup& setup, const round_robin_resu
   }
   svg.line(plot_x, plot_y, plot_x, plot_y + plot_height, ink);
   svg.line(plot_x, plot_y + plot_height, plot_x + plot_width, plot_y + plot_height, ink);
-  svg.text(margin + 12, plot_y + plot_height / 2, "mean payoff per round", "middle",
+  svg.text(plot_x - 10 - tick_label_width - 8, plot_y + plot_height / 2, "mean payoff per round",
+           "middle",
            label_font_size, "black", -90);
 
   for (size_t k = 0; k < n; ++k) {
