@@ -1,45 +1,36 @@
 #ifndef DILEMMA_TOURNAMENT_REPORT_H_
 #define DILEMMA_TOURNAMENT_REPORT_H_
 
-// What a tournament's results say: a ranking of the entries, the matrix of
-// mean payoffs per round, and the same results as CSV and as an SVG heatmap.
+// What a tournament's results say on standard output: a heading with the
+// run's settings, the ranking with each entry's statistics, and the matrix
+// of mean payoffs per round. This header also brings in the other forms of
+// the results, so that the program needs only it:
+//   format_csv      (tournament/csv_report.h)   one line per pair
+//   format_json     (tournament/json_report.h)  the whole run as one document
+//   format_svg      (tournament/heatmap_svg.h)  the matrix as a heatmap
+//   format_boxplot  (tournament/boxplot_svg.h)  each entry's per-repetition means
+// and the numbers behind them all (tournament/standings.h): rank_entries,
+// mean_payoff.
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
+#include "tournament/boxplot_svg.h"
+#include "tournament/csv_report.h"
+#include "tournament/heatmap_svg.h"
+#include "tournament/json_report.h"
 #include "tournament/round_robin.h"
+#include "tournament/standings.h"
 
 namespace dilemma {
 
-struct standing {
-  size_t entry = 0;
-  int64_t total = 0;     // payoff over every match, both seats against itself
-  uint64_t rounds = 0;   // rounds behind that total
-  uint64_t wins = 0;     // matches against other entries with a higher payoff
-  uint64_t draws = 0;
-  uint64_t losses = 0;
-  double mean() const { return rounds == 0 ? 0.0 : static_cast<double>(total) / rounds; }
-};
+// The lines before the ranking: the run's size and seed, its payoffs, noise
+// and self-play, then an empty line.
+std::string format_heading(const tournament_setup& setup, const round_robin_results& results);
 
-// The entries ranked by mean payoff per round, then total, then the order in
-// which they were named.
-std::vector<standing> rank_entries(const tournament_setup& setup,
-                                   const round_robin_results& results);
-
-// The row entry's mean payoff per round against the column entry; against
-// itself, the mean of both seats.
-double mean_payoff(const tournament_setup& setup, const round_robin_results& results,
-                   size_t row, size_t column);
-
-// The ranking table and the matrix, as printed on standard output.
+// The ranking (rank, name, mean payoff per round, its 95% interval, the
+// cooperation rate, wins, draws, losses), then the matrix with rows and
+// columns keyed by rank, in blocks of columns that fit 80 characters.
 std::string format_report(const tournament_setup& setup, const round_robin_results& results);
-
-// One header line, then one row per pair (each entry against itself too).
-std::string format_csv(const tournament_setup& setup, const round_robin_results& results);
-
-// The matrix as a standalone SVG document.
-std::string format_svg(const tournament_setup& setup, const round_robin_results& results);
 
 }  // namespace dilemma
 

@@ -80,9 +80,11 @@ fi
 run files --seed 3 --rounds 10 --repetitions 10 --csv t.csv --svg=t.svg alld allc tft
 [ "$status" = 0 ] || fail "--csv --svg: exit status $status"
 if [ -f "$work/t.csv" ]; then
-  [ "$(head -n 1 "$work/t.csv")" = "row,column,row_mean,column_mean,row_wins,column_wins,draws" ] ||
+  [ "$(head -n 1 "$work/t.csv")" = "row,column,row_mean,column_mean,row_wins,column_wins,draws,cc,cd,dc,dd" ] ||
     fail "t.csv: header is '$(head -n 1 "$work/t.csv")'"
-  grep -qx 'alld,allc,5.000000,0.000000,10,0,0' "$work/t.csv" || fail "t.csv lacks the alld,allc row"
+  # Every round D C; the empty form while the round robin does not count outcomes yet.
+  grep -Eqx 'alld,allc,5\.000000,0\.000000,10,0,0,(0\.000000,0\.000000,1\.000000,0\.000000|,,,)' \
+    "$work/t.csv" || fail "t.csv lacks the alld,allc row"
   [ "$(wc -l <"$work/t.csv")" = 7 ] || fail "t.csv: $(wc -l <"$work/t.csv") lines, expected 7"
 else
   fail "--csv t.csv: no file written"

@@ -48,10 +48,14 @@ expect_no_temporary() {
 }
 # A complete CSV of the three entries alld, allc, tft: header and 6 rows.
 expect_complete_csv() {
-  [ "$(head -n 1 "$1")" = "row,column,row_mean,column_mean,row_wins,column_wins,draws" ] ||
+  [ "$(head -n 1 "$1")" = "row,column,row_mean,column_mean,row_wins,column_wins,draws,cc,cd,dc,dd" ] ||
     fail "$1: header is '$(head -n 1 "$1")'"
-  grep -qx 'alld,allc,5.000000,0.000000,[0-9]*,0,0' "$1" || fail "$1 lacks the alld,allc row"
-  [ "$(wc -l <"$1")" = 7 ] && [ "$(tail -n 1 "$1")" = "tft,tft,3.000000,3.000000,0,0,100" ] ||
+  # The outcome shares are empty while the round robin does not count outcomes yet.
+  grep -Eqx 'alld,allc,5\.000000,0\.000000,[0-9]*,0,0,(0\.000000,0\.000000,1\.000000,0\.000000|,,,)' \
+    "$1" || fail "$1 lacks the alld,allc row"
+  [ "$(wc -l <"$1")" = 7 ] &&
+    grep -Eqx 'tft,tft,3\.000000,3\.000000,0,0,100,(1\.000000,0\.000000,0\.000000,0\.000000|,,,)' \
+      <(tail -n 1 "$1") ||
     fail "$1 is not the whole CSV: $(wc -l <"$1") lines, last '$(tail -n 1 "$1")'"
 }
 

@@ -1,77 +1,73 @@
-// Tests for tournament/round_robin and tournament/report: a small
-// tournament worked out by hand, reproducibility with a seed whatever the
-// number of threads, and the CSV and SVG texts.
+// Tests for tournament/standings, tournament/report and
+// tournament/csv_report on results written by hand: the ranking and its
+// statistics, the heading, the terminal tables and the CSV.
 
 #include "tournament/report.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <cmath>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "tests/tournament/hand_results.h"
 #include "tournament/round_robin.h"
-#include "tournament/strategy_spec.h"
+#include "tournament/standings.h"
 
 namespace dilemma {
 namespace {
 
-tournament_setup setup_of(const std::vector<const char*>& names, int32_t rounds,
-                          uint64_t repetitions, uint64_t seed = 0, unsigned jobs = 1) {
-  tournament_setup setup;
-  for (const char* name : names) setup.entries.push_back(parse_strategy_spec(name));
-  setup.rounds = rounds;
-  setup.repetitions = repetitions;
-  setup.seed = seed;
-  setup.jobs = jobs;
-  return setup;
+std::vector<size_t> order_of(const std::vector<standing>& table) {
+  std::vector<size_t> order;
+  for (const standing& s : table) order.push_back(s.entry);
+  return order;
 }
 
-// ALLD, ALLC and tit for tat, 10 rounds, 3 repetitions. Per match, from the
-// payoff table (3 each for C C, 1 each for D D, 5 to a defector against a
-// cooperator who gets 0) and the move rules:
-//   alld-alld  D D every round:             10 and 10
-//   alld-allc  D C every round:             50 and 0
-//   alld-tft   D C, then D D nine times:    5 + 9 = 14 and 0 + 9 = 9
-//   allc-allc, allc-tft, tft-tft  C C:      30 and 30
-// Totals over 3 repetitions, a match against itself counting both seats:
-//   alld  3 * (10 + 10) + 3 * 50 + 3 * 14 = 60 + 150 + 42 = 252
-//   allc  3 * (30 + 30) + 3 * 0  + 3 * 30 = 180 + 0 + 90  = 270
-//   tft   3 * (30 + 30) + 3 * 9  + 3 * 30 = 180 + 27 + 90 = 297
-// Rounds behind each total: 2 * 30 against itself + 30 + 30 = 120, so the
-// means are 297 / 120 = 2.475, 270 / 120 = 2.25 and 252 / 120 = 2.1.
-// ALLD wins all six matches against the others (50 > 0, 14 > 9); ALLC and
-// tit for tat draw their three; a match against itself counts for nothing.
-// Matrix cells: the row's payoff per round, against itself the mean of both
-// seats: alld-tft 42 / 30 = 1.4, tft-alld 27 / 30 = 0.9.
-TEST(ReportTest, SmallTournamentByHand) {
-  const tournament_setup setup = setup_of({"alld", "allc", "tft"}, 10, 3);
-  const round_robin_results results = play_round_robin(setup);
-  EXPECT_EQ(18u, match_count(setup));
-
+// The score is the mean of the entry's matrix row (see hand_results.h), so
+// ranking and matrix agree; wins, draws and losses count only the matches
+// against the others. Every repetition alike: no spread, an interval of no
+// width around the mean. Cooperation: ALLC cooperates in every round; tit
+// for tat in 3 of its 30 rounds against ALLD and in all the others: with
+// self-play (3 + 30 + 2 * 30) / (30 + 30 + 2 * 30) = 93 / 120, without
+// (3 + 30) / 60.
+TEST(ReportTest, RankingIsTheMeanOfTheMatrixRow) {
   static const struct {
-    size_t entry;
-    int64_t total;
-    uint64_t rounds, wins, draws, losses;
-    double mean;
-  } ranking[] = {
-      {2, 297, 120, 0, 3, 3, 2.475},
-      {1, 270, 120, 0, 3, 3, 2.25},
-      {0, 252, 120, 6, 0, 0, 2.1},
+    bool self_play;
+    std::vector<size_t> order;
+    double means[3];        // by entry
+    double cooperation[3];  // by entry
+  } cases[] = {
+      {true, {0, 2, 1}, {7.4 / 3, 2.0, 2.3}, {0, 1, 93.0 / 120}},
+      {false, {0, 2, 1}, {3.2, 1.5, 1.95}, {0, 1, 33.0 / 60}},
   };
-  const std::vector<standing> table = rank_entries(setup, results);
-  ASSERT_EQ(3u, table.size());
-  for (size_t k = 0; k < 3; ++k) {
-    EXPECT_EQ(ranking[k].entry, table[k].entry) << "rank " << k + 1;
-    EXPECT_EQ(ranking[k].total, table[k].total) << "rank " << k + 1;
-    EXPECT_EQ(ranking[k].rounds, table[k].rounds) << "rank " << k + 1;
-    EXPECT_EQ(ranking[k].wins, table[k].wins) << "rank " << k + 1;
-    EXPECT_EQ(ranking[k].draws, table[k].draws) << "rank " << k + 1;
-    EXPECT_EQ(ranking[k].losses, table[k].losses) << "rank " << k + 1;
-    EXPECT_DOUBLE_EQ(ranking[k].mean, table[k].mean()) << "rank " << k + 1;
+  static const uint64_t wins[3] = {6, 0, 0}, draws[3] = {0, 3, 3}, losses[3] = {0, 3, 3};
+  for (const auto& c : cases) {
+    const tournament_setup setup = setup_named({"alld", "allc", "tft"}, 10, 3, c.self_play);
+    const round_robin_results results = alld_allc_tft(c.self_play);
+    const std::vector<standing> table = rank_entries(setup, results);
+    EXPECT_EQ(c.order, order_of(table)) << "self-play " << c.self_play;
+    for (const standing& s : table) {
+      const size_t e = s.entry;
+      SCOPED_TRACE("entry " + std::to_string(e) + ", self-play " + std::to_string(c.self_play));
+      EXPECT_NEAR(c.means[e], s.mean, 1e-12);
+      EXPECT_EQ(0, s.sd);
+      EXPECT_NEAR(c.means[e], s.ci_low, 1e-12);
+      EXPECT_NEAR(c.means[e], s.ci_high, 1e-12);
+      EXPECT_NEAR(c.means[e], s.median, 1e-6);  // the repetition means are floats
+      EXPECT_DOUBLE_EQ(c.cooperation[e], s.cooperation);
+      EXPECT_DOUBLE_EQ(c.cooperation[e], cooperation_rate(setup, results, e));
+      EXPECT_EQ(wins[e], s.wins);
+      EXPECT_EQ(draws[e], s.draws);
+      EXPECT_EQ(losses[e], s.losses);
+    }
   }
+}
 
+// The matrix cell: the row's mean payoff per round; against itself the mean
+// of both seats.
+TEST(ReportTest, MatrixCells) {
+  const tournament_setup setup = setup_named({"alld", "allc", "tft"}, 10, 3);
+  round_robin_results results = alld_allc_tft(true);
   const double matrix[3][3] = {{1.0, 5.0, 1.4}, {0.0, 3.0, 3.0}, {0.9, 3.0, 3.0}};
   for (size_t row = 0; row < 3; ++row) {
     for (size_t column = 0; column < 3; ++column) {
@@ -79,274 +75,274 @@ TEST(ReportTest, SmallTournamentByHand) {
           << "row " << row << ", column " << column;
     }
   }
-
-  EXPECT_EQ(
-      "rank  strategy  mean/round         total        wins       draws      losses\n"
-      "   1  tft           2.4750           297           0           3           3\n"
-      "   2  allc          2.2500           270           0           3           3\n"
-      "   3  alld          2.1000           252           6           0           0\n"
-      "\n"
-      "mean payoff per round, row against column\n"
-      "            alld    allc     tft\n"
-      "alld       1.000   5.000   1.400\n"
-      "allc       0.000   3.000   3.000\n"
-      "tft        0.900   3.000   3.000\n",
-      format_report(setup, results));
-
-  EXPECT_EQ(
-      "row,column,row_mean,column_mean,row_wins,column_wins,draws\n"
-      "alld,alld,1.000000,1.000000,0,0,3\n"
-      "alld,allc,5.000000,0.000000,3,0,0\n"
-      "alld,tft,1.400000,0.900000,3,0,0\n"
-      "allc,allc,3.000000,3.000000,0,0,3\n"
-      "allc,tft,3.000000,3.000000,0,0,3\n"
-      "tft,tft,3.000000,3.000000,0,0,3\n",
-      format_csv(setup, results));
+  results.pair(1, 1).row_mean = 2;
+  results.pair(1, 1).column_mean = 3;
+  EXPECT_DOUBLE_EQ(2.5, mean_payoff(setup, results, 1, 1));
 }
 
-// Equal means and totals keep the order in which the entries were named;
-// cooperators among themselves all earn 3 per round.
+// Statistics over varied repetitions, two entries without self-play. A's
+// repetition means 1, 2, 4, 5 (mean 3 = its only cell, sd sqrt(10 / 3),
+// median 3, half-width t(0.975, 3) = 3.182446 times sd / 2); B's 2, 2, 2, 1
+// (mean 1.75 = its cell, squares 3 * 0.0625 + 0.5625 = 0.75, sd 0.5,
+// median 2, half-width 3.182446 * 0.25).
+TEST(ReportTest, StatisticsOfTheRepetitionMeans) {
+  const tournament_setup setup = setup_named({"tft", "random"}, 10, 4, false);
+  round_robin_results results(2, 4);
+  set_pair(results, 0, 1, {10, 10, 10, 10}, 3, 1.75, 2, 1, 1);
+  const float a[4] = {1, 2, 4, 5}, b[4] = {2, 2, 2, 1};
+  for (uint64_t k = 0; k < 4; ++k) {
+    results.repetition_mean(0, k) = a[k];
+    results.repetition_mean(1, k) = b[k];
+  }
+  const std::vector<standing> table = rank_entries(setup, results);
+  ASSERT_EQ(2u, table.size());
+  EXPECT_EQ(0u, table[0].entry);
+  EXPECT_DOUBLE_EQ(3, table[0].mean);
+  EXPECT_NEAR(std::sqrt(10.0 / 3), table[0].sd, 1e-12);
+  EXPECT_DOUBLE_EQ(3, table[0].median);
+  EXPECT_NEAR(3 - 3.182446 * std::sqrt(10.0 / 3) / 2, table[0].ci_low, 1e-5);
+  EXPECT_NEAR(3 + 3.182446 * std::sqrt(10.0 / 3) / 2, table[0].ci_high, 1e-5);
+  EXPECT_DOUBLE_EQ(1.75, table[1].mean);
+  EXPECT_NEAR(0.5, table[1].sd, 1e-12);
+  EXPECT_DOUBLE_EQ(2, table[1].median);
+  EXPECT_NEAR(1.75 - 3.182446 * 0.25, table[1].ci_low, 1e-5);
+  EXPECT_NEAR(1.75 + 3.182446 * 0.25, table[1].ci_high, 1e-5);
+  // 40 rounds; tft cooperates in CC and CD (20), random, the column, in CC
+  // and DC (20).
+  EXPECT_DOUBLE_EQ(0.5, table[0].cooperation);
+  EXPECT_DOUBLE_EQ(0.5, table[1].cooperation);
+  EXPECT_EQ(2u, table[0].wins);
+  EXPECT_EQ(1u, table[0].losses);
+  EXPECT_EQ(1u, table[1].wins);
+  EXPECT_EQ(2u, table[1].losses);
+  EXPECT_EQ(1u, table[1].draws);
+}
+
+// Equal scores keep the order in which the entries were named, even when
+// the cells of the rows, added in their own order, round differently:
+// 0.3 + 0.2 + 0.1 = 0.6 but 0.1 + 0.2 + 0.3 = 0.6000000000000001.
+// Matrix rows: e0 (0.3, 0.2, 0.1), e1 (0.1, 0.2, 0.3), e2 (0.9, 0.9, 0.9).
 TEST(ReportTest, TiesKeepTheNamedOrder) {
-  static const struct {
-    std::vector<const char*> names;
-    std::vector<size_t> order;
-  } cases[] = {
-      {{"allc", "tft"}, {0, 1}},
-      {{"tft", "allc"}, {0, 1}},
-      {{"tf2t", "allc", "spiteful"}, {0, 1, 2}},
-      // Not a tie: spiteful 198, allc 180, alld 168 (2 repetitions).
-      {{"spiteful", "alld", "allc"}, {0, 2, 1}},
-  };
-  for (const auto& c : cases) {
-    const tournament_setup setup = setup_of(c.names, 10, 2);
-    const std::vector<standing> table = rank_entries(setup, play_round_robin(setup));
-    std::vector<size_t> order;
-    for (const standing& s : table) order.push_back(s.entry);
-    EXPECT_EQ(c.order, order) << c.names[0] << " first";
+  const tournament_setup setup = setup_named({"allc", "tft", "alld"}, 10, 1);
+  round_robin_results results(3, 1);
+  set_pair(results, 0, 0, {}, 0.3, 0.3, 0, 0, 1);
+  set_pair(results, 0, 1, {}, 0.2, 0.1, 1, 0, 0);
+  set_pair(results, 0, 2, {}, 0.1, 0.9, 0, 1, 0);
+  set_pair(results, 1, 1, {}, 0.2, 0.2, 0, 0, 1);
+  set_pair(results, 1, 2, {}, 0.3, 0.9, 0, 1, 0);
+  set_pair(results, 2, 2, {}, 0.9, 0.9, 0, 0, 1);
+  EXPECT_EQ((std::vector<size_t>{2, 0, 1}), order_of(rank_entries(setup, results)));
+
+  // Exactly equal rows, in the named order whatever it is.
+  for (const std::vector<std::string>& names :
+       {std::vector<std::string>{"allc", "tft"}, std::vector<std::string>{"tft", "allc"}}) {
+    const tournament_setup two = setup_named(names, 10, 1);
+    round_robin_results same(2, 1);
+    set_pair(same, 0, 0, {}, 3, 3, 0, 0, 1);
+    set_pair(same, 0, 1, {}, 3, 3, 0, 0, 1);
+    set_pair(same, 1, 1, {}, 3, 3, 0, 0, 1);
+    EXPECT_EQ((std::vector<size_t>{0, 1}), order_of(rank_entries(two, same))) << names[0];
   }
 }
 
-// Long enough that a pair is split into several pieces of work.
-tournament_setup random_setup(uint64_t seed, unsigned jobs) {
-  return setup_of({"random", "stochastic", "tft-forgive", "tft:open=random", "allc",
-                   "stochastic:y=0.5,p=0.5,q=0.5"},
-                  10, 2500, seed, jobs);
+// Rates over no rounds are undefined, not zero.
+TEST(ReportTest, FrequenciesOfAPair) {
+  const round_robin_results results = alld_allc_tft(true);
+  const outcome_frequencies alld_tft = frequencies_of(results, 0, 2);
+  EXPECT_DOUBLE_EQ(0, alld_tft.cc);
+  EXPECT_DOUBLE_EQ(0, alld_tft.cd);
+  EXPECT_DOUBLE_EQ(0.1, alld_tft.dc);
+  EXPECT_DOUBLE_EQ(0.9, alld_tft.dd);
+  const round_robin_results empty(2, 1);
+  EXPECT_TRUE(std::isnan(frequencies_of(empty, 0, 1).cc));
+  const tournament_setup setup = setup_named({"alld", "allc"}, 10, 1);
+  EXPECT_TRUE(std::isnan(cooperation_rate(setup, empty, 0)));
 }
 
-TEST(ReportTest, SeedGivesTheSameResultsWhateverTheThreads) {
-  const tournament_setup one = random_setup(2024, 1);
-  const round_robin_results first = play_round_robin(one);
-  for (unsigned jobs : {1u, 2u, 3u}) {
-    const tournament_setup other = random_setup(2024, jobs);
-    const round_robin_results again = play_round_robin(other);
-    EXPECT_EQ(format_report(one, first), format_report(other, again)) << jobs << " jobs";
-    EXPECT_EQ(format_csv(one, first), format_csv(other, again)) << jobs << " jobs";
-    EXPECT_EQ(format_svg(one, first), format_svg(other, again)) << jobs << " jobs";
+// Lengths 8, 12, 10, 10: mean 10, squares 4 + 4 = 8, sd sqrt(8 / 3),
+// half-width t(0.975, 3) = 3.182446 times sd / 2.
+TEST(ReportTest, MatchLength) {
+  tournament_setup setup = setup_named({"alld", "allc"}, 10, 4);
+  round_robin_results results(2, 4);
+  const length_summary fixed = match_length_summary(setup, results);
+  EXPECT_EQ(10, fixed.mean);
+  EXPECT_EQ(0, fixed.sd);
+  EXPECT_EQ(10, fixed.ci95.low);
+  EXPECT_EQ(10, fixed.ci95.high);
+
+  setup.random_length = true;
+  setup.continuation = 0.9;
+  const int32_t lengths[4] = {8, 12, 10, 10};
+  for (uint64_t k = 0; k < 4; ++k) results.length(k) = lengths[k];
+  const length_summary random = match_length_summary(setup, results);
+  EXPECT_DOUBLE_EQ(10, random.mean);
+  EXPECT_NEAR(std::sqrt(8.0 / 3), random.sd, 1e-12);
+  EXPECT_NEAR(10 - 3.182446 * std::sqrt(8.0 / 3) / 2, random.ci95.low, 1e-5);
+  EXPECT_NEAR(10 + 3.182446 * std::sqrt(8.0 / 3) / 2, random.ci95.high, 1e-5);
+}
+
+TEST(ReportTest, Heading) {
+  tournament_setup setup = setup_named({"alld", "allc", "tft"}, 10, 3);
+  round_robin_results results = alld_allc_tft(true);
+  EXPECT_EQ(
+      "3 strategies, 10 rounds, 3 repetitions, seed 7\n"
+      "payoffs R=3 S=0 T=5 P=1, noise 0, self-play included\n\n",
+      format_heading(setup, results));
+
+  // Lengths 9, 10, 12: mean 31 / 3 = 10.33.
+  setup.random_length = true;
+  setup.continuation = 0.9;
+  setup.noise = 0.05;
+  setup.self_play = false;
+  setup.payoffs = {3.5, -1, 5, 0.25};
+  setup.seed = 18446744073709551615u;
+  results.length(0) = 9;
+  results.length(1) = 10;
+  results.length(2) = 12;
+  EXPECT_EQ(
+      "3 strategies, continuation 0.9 (mean length 10.33), 3 repetitions, "
+      "seed 18446744073709551615\n"
+      "payoffs R=3.5 S=-1 T=5 P=0.25, noise 0.05, self-play left out\n\n",
+      format_heading(setup, results));
+}
+
+// The ranking and the matrix for the hand-worked tournament, in rank order
+// (alld 7.4 / 3, tft 2.3, allc 2), the matrix keyed by rank.
+TEST(ReportTest, TerminalReport) {
+  const tournament_setup setup = setup_named({"alld", "allc", "tft"}, 10, 3);
+  EXPECT_EQ(
+      "rank  strategy   mean    95% interval    coop  wins  draws  losses\n"
+      "   1  alld      2.467  [2.467, 2.467]    0.0%     6      0       0\n"
+      "   2  tft       2.300  [2.300, 2.300]   77.5%     0      3       3\n"
+      "   3  allc      2.000  [2.000, 2.000]  100.0%     0      3       3\n"
+      "\n"
+      "mean payoff per round, row against column; both keyed by rank\n"
+      "\n"
+      "          1      2      3\n"
+      "   1  1.000  1.400  5.000\n"
+      "   2  0.900  3.000  3.000\n"
+      "   3  0.000  3.000  3.000\n",
+      format_report(setup, alld_allc_tft(true)));
+
+  // Without self-play the diagonal is not played; one repetition gives no
+  // interval.
+  const tournament_setup single = setup_named({"alld", "allc"}, 10, 1, false);
+  round_robin_results one(2, 1);
+  set_pair(one, 0, 1, {0, 0, 10, 0}, 5, 0, 1, 0, 0);
+  one.repetition_mean(0, 0) = 5;
+  EXPECT_EQ(
+      "rank  strategy   mean  95% interval    coop  wins  draws  losses\n"
+      "   1  alld      5.000             -    0.0%     1      0       0\n"
+      "   2  allc      0.000             -  100.0%     0      0       1\n"
+      "\n"
+      "mean payoff per round, row against column; both keyed by rank\n"
+      "\n"
+      "          1      2\n"
+      "   1      -  5.000\n"
+      "   2  0.000      -\n",
+      format_report(single, one));
+}
+
+// Results for `n` entries with cells that vary and counts as large as
+// 1000 repetitions give.
+round_robin_results many_results(const tournament_setup& setup) {
+  const size_t n = setup.entries.size();
+  round_robin_results results(n, setup.repetitions);
+  for (size_t row = 0; row < n; ++row) {
+    for (size_t column = row; column < n; ++column) {
+      const double a = static_cast<double>((row * 7 + column * 3) % 11) / 2.2;
+      const double b = static_cast<double>((row * 5 + column * 2) % 13) / 2.6;
+      set_pair(results, row, column, {1000, 2000, 3000, 4000}, a, b, 400, 350, 250);
+    }
   }
-
-  const tournament_setup next = random_setup(2025, 2);
-  EXPECT_NE(format_csv(one, first), format_csv(next, play_round_robin(next)));
-
-  // The seeded draws are fair: a random player earns 5 or 3 per round
-  // against ALLC with equal chances (4 on average), and against another
-  // random player 3, 0, 5 or 1 (2.25); 25000 rounds put the mean within
-  // about 0.01 of these.
-  EXPECT_NEAR(4.0, mean_payoff(one, first, 0, 4), 0.05);
-  EXPECT_NEAR(2.25, mean_payoff(one, first, 0, 0), 0.05);
-  // Half-and-half players against each other: each round is C or D with
-  // one chance in two whatever came before.
-  EXPECT_NEAR(2.25, mean_payoff(one, first, 5, 5), 0.05);
-}
-
-// A name with a comma or a quote is quoted in the CSV, doubling the quote.
-TEST(ReportTest, CsvQuotesNames) {
-  tournament_setup setup = setup_of({"stochastic:y=1,p=1,q=0", "alld"}, 10, 1);
-  const round_robin_results results = play_round_robin(setup);
-  std::string csv = format_csv(setup, results);
-  // Tit for tat's moves (y = 1, p = 1, q = 0) against ALLD: 9 and 14.
-  EXPECT_NE(std::string::npos,
-            csv.find("\n\"stochastic:y=1,p=1,q=0\",alld,0.900000,1.400000,0,1,0\n"))
-      << csv;
-  setup.entries[1].name = "say \"D\"";
-  csv = format_csv(setup, results);
-  EXPECT_NE(std::string::npos,
-            csv.find("\n\"say \"\"D\"\"\",\"say \"\"D\"\"\",1.000000,1.000000,0,0,1\n"))
-      << csv;
-}
-
-// Why `text` is not a well-formed XML document, or empty if it is. Knows
-// the declaration, comments, elements with quoted attributes, character
-// data and the five predefined and numeric character references; that is
-// all an SVG written by the program may use.
-std::string xml_fault(std::string_view text) {
-  size_t at = 0;
-  auto fault = [&](const std::string& what) { return what + " at offset " + std::to_string(at); };
-  auto is_name_start = [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
-  };
-  auto is_name_char = [&](char c) {
-    return is_name_start(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-  };
-  auto name = [&]() {
-    const size_t start = at;
-    if (at < text.size() && is_name_start(text[at])) {
-      while (at < text.size() && is_name_char(text[at])) ++at;
+  for (size_t e = 0; e < n; ++e) {
+    for (uint64_t k = 0; k < setup.repetitions; ++k) {
+      results.repetition_mean(e, k) = static_cast<float>(k % 5);
     }
-    return std::string(text.substr(start, at - start));
-  };
-  auto blanks = [&]() {
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\n' || text[at] == '\t' ||
-                                text[at] == '\r')) {
-      ++at;
-    }
-  };
-  // A reference after '&': "amp;", "#38;", "#x26;" and so on.
-  auto reference = [&]() {
-    const size_t semicolon = text.find(';', at);
-    if (semicolon == std::string_view::npos) return false;
-    const std::string_view body = text.substr(at + 1, semicolon - at - 1);
-    bool ok = body == "amp" || body == "lt" || body == "gt" || body == "quot" || body == "apos";
-    if (!ok && body.size() > 1 && body[0] == '#') {
-      const bool hex = body[1] == 'x';
-      ok = body.size() > (hex ? 2u : 1u);
-      for (size_t k = hex ? 2 : 1; k < body.size(); ++k) {
-        const char c = body[k];
-        ok = ok && ((c >= '0' && c <= '9') ||
-                    (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))));
-      }
-    }
-    if (ok) at = semicolon + 1;
-    return ok;
-  };
-
-  if (text.substr(0, 5) == "<?xml") {
-    const size_t end = text.find("?>");
-    if (end == std::string_view::npos) return fault("unterminated declaration");
-    at = end + 2;
   }
-  std::vector<std::string> open;
-  bool root_seen = false;
-  for (;;) {
-    if (open.empty()) blanks();
-    if (at == text.size()) break;
-    if (text[at] != '<') {
-      if (open.empty()) return fault("text outside the root element");
-      if (text[at] == '&') {
-        if (!reference()) return fault("bad reference");
-      } else {
-        ++at;
-      }
-      continue;
+  return results;
+}
+
+// The default nine and twenty entries with names up to 14 characters:
+// no line over 80 characters; every rank keys a column, in blocks.
+TEST(ReportTest, LinesFitEightyColumns) {
+  const std::vector<std::string> nine = {"alld", "allc",   "tft",        "pavlov",     "tf2t",
+                                         "spiteful", "random", "stochastic", "tft-forgive"};
+  std::vector<std::string> twenty = nine;
+  const char* const more[] = {"tft:open=D",     "pavlov:open=D",  "tft:open=C",
+                              "pavlov:open=C",  "stochastic:y=1", "stochastic:p=0",
+                              "stochastic:q=1", "stochastic:y=0", "stochastic:q=0",
+                              "stochastic:p=1", "tft:open=d"};
+  for (const char* name : more) twenty.push_back(name);
+  for (const auto& names : {nine, twenty}) {
+    const tournament_setup setup = setup_named(names, 200, 1000);
+    const std::string text = format_heading(setup, many_results(setup)) +
+                             format_report(setup, many_results(setup));
+    size_t start = 0;
+    size_t lines = 0;
+    for (size_t end = text.find('\n'); end != std::string::npos;
+         start = end + 1, end = text.find('\n', start)) {
+      EXPECT_LE(end - start, 80u) << text.substr(start, end - start);
+      ++lines;
     }
-    if (text.substr(at, 4) == "<!--") {
-      const size_t end = text.find("-->", at + 4);
-      if (end == std::string_view::npos) return fault("unterminated comment");
-      at = end + 3;
-      continue;
-    }
-    if (text.substr(at, 2) == "</") {
-      at += 2;
-      const std::string closing = name();
-      blanks();
-      if (at == text.size() || text[at] != '>') return fault("bad end tag");
-      if (open.empty() || open.back() != closing) return fault("mismatched </" + closing + ">");
-      open.pop_back();
-      ++at;
-      continue;
-    }
-    ++at;
-    if (open.empty() && root_seen) return fault("second root element");
-    root_seen = true;
-    const std::string element = name();
-    if (element.empty()) return fault("bad element name");
-    std::set<std::string> attributes;
-    for (;;) {
-      const size_t before = at;
-      blanks();
-      if (at == text.size()) return fault("unterminated start tag");
-      if (text[at] == '>') {
-        open.push_back(element);
-        ++at;
-        break;
-      }
-      if (text.substr(at, 2) == "/>") {
-        at += 2;
-        break;
-      }
-      if (at == before) return fault("no blank before an attribute");
-      const std::string attribute = name();
-      if (attribute.empty()) return fault("bad attribute name");
-      if (!attributes.insert(attribute).second) return fault("repeated attribute " + attribute);
-      blanks();
-      if (at == text.size() || text[at] != '=') return fault("attribute without a value");
-      ++at;
-      blanks();
-      if (at == text.size() || (text[at] != '"' && text[at] != '\'')) {
-        return fault("unquoted attribute value");
-      }
-      const char quote = text[at++];
-      while (at < text.size() && text[at] != quote) {
-        if (text[at] == '<') return fault("'<' in an attribute value");
-        if (text[at] == '&') {
-          if (!reference()) return fault("bad reference");
-        } else {
-          ++at;
+    EXPECT_EQ(text.size(), start) << "the text ends with a line break";
+    // Each rank keys one column of a block header (a line of numbers only).
+    size_t keys = 0;
+    for (size_t at = 0; at < text.size();) {
+      const size_t end = text.find('\n', at);
+      const std::string line = text.substr(at, end - at);
+      if (!line.empty() && line.find_first_not_of(" 0123456789") == std::string::npos) {
+        size_t value = 0;
+        for (size_t k = 0; k <= line.size(); ++k) {
+          if (k < line.size() && line[k] != ' ') {
+            value = value * 10 + static_cast<size_t>(line[k] - '0');
+          } else if (k > 0 && line[k - 1] != ' ') {
+            EXPECT_EQ(++keys, value) << line;
+            value = 0;
+          }
         }
       }
-      if (at == text.size()) return fault("unterminated attribute value");
-      ++at;
+      at = end + 1;
     }
+    EXPECT_EQ(names.size(), keys);
+    // Ranking lines: the heading's two, a blank, the header, one per entry.
+    EXPECT_GT(lines, names.size() * 2);
   }
-  if (!open.empty()) return fault("<" + open.back() + "> not closed");
-  if (!root_seen) return fault("no root element");
-  return {};
 }
 
-// The checker itself tells good documents from bad ones.
-TEST(ReportTest, XmlChecker) {
-  static const char* const good[] = {
-      "<a/>",
-      "<?xml version=\"1.0\"?>\n<a x=\"1\" y='2'><b>t &amp; &#60; &#x3C;</b><!-- c --></a>\n",
-  };
-  static const char* const bad[] = {
-      "",           "<a>",          "<a></b>",         "<a><b></a></b>", "<a/><b/>",
-      "<a>x & y</a>", "<a>x < y</a>", "<a x=\"<\"/>",  "<a x=1/>",      "<a x=\"1\" x=\"2\"/>",
-      "text<a/>",   "<a x=\"1\"y=\"2\"/>", "<a>&bogus;</a>",
-  };
-  for (const char* text : good) EXPECT_EQ("", xml_fault(text)) << text;
-  for (const char* text : bad) EXPECT_NE("", xml_fault(text)) << text;
+TEST(ReportTest, Csv) {
+  EXPECT_EQ(
+      "row,column,row_mean,column_mean,row_wins,column_wins,draws,cc,cd,dc,dd\n"
+      "alld,alld,1.000000,1.000000,0,0,3,0.000000,0.000000,0.000000,1.000000\n"
+      "alld,allc,5.000000,0.000000,3,0,0,0.000000,0.000000,1.000000,0.000000\n"
+      "alld,tft,1.400000,0.900000,3,0,0,0.000000,0.000000,0.100000,0.900000\n"
+      "allc,allc,3.000000,3.000000,0,0,3,1.000000,0.000000,0.000000,0.000000\n"
+      "allc,tft,3.000000,3.000000,0,0,3,1.000000,0.000000,0.000000,0.000000\n"
+      "tft,tft,3.000000,3.000000,0,0,3,1.000000,0.000000,0.000000,0.000000\n",
+      format_csv(setup_named({"alld", "allc", "tft"}, 10, 3), alld_allc_tft(true)));
+  // Without self-play, no line of an entry against itself.
+  EXPECT_EQ(
+      "row,column,row_mean,column_mean,row_wins,column_wins,draws,cc,cd,dc,dd\n"
+      "alld,allc,5.000000,0.000000,3,0,0,0.000000,0.000000,1.000000,0.000000\n"
+      "alld,tft,1.400000,0.900000,3,0,0,0.000000,0.000000,0.100000,0.900000\n"
+      "allc,tft,3.000000,3.000000,0,0,3,1.000000,0.000000,0.000000,0.000000\n",
+      format_csv(setup_named({"alld", "allc", "tft"}, 10, 3, false), alld_allc_tft(false)));
 }
 
-size_t occurrences(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
-}
-
-TEST(ReportTest, SvgIsWellFormedWithEscapedNames) {
-  tournament_setup setup = setup_of({"alld", "allc", "tft", "random"}, 10, 20, 5);
-  const round_robin_results results = play_round_robin(setup);
-  std::string svg = format_svg(setup, results);
-  EXPECT_EQ("", xml_fault(svg)) << svg;
-  EXPECT_EQ(0u, svg.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "));
-  EXPECT_EQ(1u, occurrences(svg, "xmlns=\"http://www.w3.org/2000/svg\""));
-  EXPECT_EQ(16u, occurrences(svg, "<rect "));
-  // Each name labels a row and a column.
-  EXPECT_EQ(2u, occurrences(svg, ">tft</text>"));
-  // ALLD against ALLC: 5 per round; ALLC against ALLD: 0.
-  EXPECT_EQ(1u, occurrences(svg, ">5.00</text>"));
-
-  setup.entries[0].name = "a&b";
-  setup.entries[1].name = "<x>";
-  setup.entries[2].name = "say \"D\"";
-  svg = format_svg(setup, results);
-  EXPECT_EQ("", xml_fault(svg)) << svg;
-  EXPECT_EQ(2u, occurrences(svg, ">a&amp;b</text>"));
-  EXPECT_EQ(2u, occurrences(svg, ">&lt;x&gt;</text>"));
-  EXPECT_EQ(2u, occurrences(svg, ">say &quot;D&quot;</text>"));
-  EXPECT_EQ(std::string::npos, svg.find("a&b"));
+// A name with a comma, a quote or a line break is quoted, the quote doubled;
+// a pair without rounds leaves its frequencies empty.
+TEST(ReportTest, CsvQuotesNames) {
+  tournament_setup setup = setup_named({"stochastic:y=1,p=1,q=0", "alld"}, 10, 1, false);
+  round_robin_results results(2, 1);
+  set_pair(results, 0, 1, {}, 0.9, 1.4, 0, 1, 0);
+  EXPECT_EQ("row,column,row_mean,column_mean,row_wins,column_wins,draws,cc,cd,dc,dd\n"
+            "\"stochastic:y=1,p=1,q=0\",alld,0.900000,1.400000,0,1,0,,,,\n",
+            format_csv(setup, results));
+  setup.entries[0].name = "say \"D\"";
+  setup.entries[1].name = "two\nlines";
+  EXPECT_EQ("row,column,row_mean,column_mean,row_wins,column_wins,draws,cc,cd,dc,dd\n"
+            "\"say \"\"D\"\"\",\"two\nlines\",0.900000,1.400000,0,1,0,,,,\n",
+            format_csv(setup, results));
 }
 
 }  // namespace

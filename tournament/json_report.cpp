@@ -1,0 +1,180 @@
+#include "tournament/json_report.h"
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tournament/standings.h"
+
+namespace dilemma {
+
+namespace {
+
+// Keys keep the order they are written in: "program" first, as a reader expects.
+using json = nlohmann::ordered_json;
+
+json number_or_null(double value) { return std::isnan(value) ? json(nullptr) : json(value); }
+
+json interval_or_null(double low, double high) {
+  if (std::isnan(low) || std::isnan(high)) return nullptr;
+  return json::array({low, high});
+}
+
+// A probability as the user typed it: the shortest decimal that gives the
+// stored float, so that 0.9 reads 0.9 and not 0.899999976.
+double typed_value(float value) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, value);
+  double parsed = value;
+  std::from_chars(text, written.ptr, parsed);
+  return parsed;
+}
+
+const char* opening_name(opening_move opening) {
+  switch (opening) {
+    case opening_move::cooperate: return "C";
+    case opening_move::defect: return "D";
+    case opening_move::random: return "random";
+  }
+  return "C";
+}
+
+json strategy_of(const strategy_spec& entry) {
+  static const char* const menu_names[] = {"",       "alld",     "allc",   "tft",
+                                           "pavlov", "tf2t",     "spiteful", "random",
+                                           "stochastic", "",     "",       "tft-forgive"};
+  json strategy = {{"name", entry.name}};
+  if (entry.code == memory_one_code) {
+    strategy["strategy"] = "memone";
+  } else if (entry.code > 0 && entry.code < 12 && *menu_names[entry.code] != '\0') {
+    strategy["strategy"] = menu_names[entry.code];
+  } else {
+    strategy["strategy"] = nullptr;
+  }
+  json parameters = json::object();
+  switch (entry.code) {
+    case 3:
+    case 4:
+      parameters["open"] = opening_name(entry.opening);
+      break;
+    case 8:
+      parameters = {{"y", typed_value(entry.y)}, {"p", typed_value(entry.p)},
+                    {"q", typed_value(entry.q)}};
+      break;
+    case 11:
+      parameters["forgive"] = typed_value(entry.forgive);
+      break;
+    case memory_one_code: {
+      const memory_one_probabilities& m = entry.memory_one;
+      parameters = {{"cc", typed_value(m.cc)}, {"cd", typed_value(m.cd)},
+                    {"dc", typed_value(m.dc)}, {"dd", typed_value(m.dd)},
+                    {"open", typed_value(m.open)}};
+      break;
+    }
+    default:
+      break;
+  }
+  strategy["parameters"] = parameters;
+  return strategy;
+}
+
+json settings_of(const tournament_setup& setup) {
+  json strategies = json::array();
+  for (const strategy_spec& entry : setup.entries) strategies.push_back(strategy_of(entry));
+  json settings = {{"strategies", strategies}};
+  if (setup.random_length) {
+    settings["length"] = {{"continuation", setup.continuation}};
+  } else {
+    settings["length"] = {{"rounds", setup.rounds}};
+  }
+  settings["noise"] = setup.noise;
+  settings["payoffs"] = {{"R", setup.payoffs.reward},
+                         {"S", setup.payoffs.sucker},
+                         {"T", setup.payoffs.temptation},
+                         {"P", setup.payoffs.punishment}};
+  settings["self_play"] = setup.self_play;
+  settings["repetitions"] = setup.repetitions;
+  settings["seed"] = setup.seed;
+  return settings;
+}
+
+json ranking_of(const tournament_setup& setup, const round_robin_results& results) {
+  json ranking = json::array();
+  const std::vector<standing> table = rank_entries(setup, results);
+  for (size_t k = 0; k < table.size(); ++k) {
+    const standing& s = table[k];
+    ranking.push_back({{"rank", k + 1},
+                       {"name", setup.entries[s.entry].name},
+                       {"mean", number_or_null(s.mean)},
+                       {"sd", number_or_null(s.sd)},
+                       {"ci95", interval_or_null(s.ci_low, s.ci_high)},
+                       {"median", number_or_null(s.median)},
+                       {"cooperation", number_or_null(s.cooperation)},
+                       {"wins", s.wins},
+                       {"draws", s.draws},
+                       {"losses", s.losses}});
+  }
+  return ranking;
+}
+
+json matrix_of(const tournament_setup& setup, const round_robin_results& results) {
+  const size_t n = setup.entries.size();
+  json names = json::array();
+  json rows = json::array();
+  for (size_t row = 0; row < n; ++row) {
+    names.push_back(setup.entries[row].name);
+    json cells = json::array();
+    for (size_t column = 0; column < n; ++column) {
+      cells.push_back(is_played(setup, row, column)
+                          ? json(mean_payoff(setup, results, row, column))
+                          : json(nullptr));
+    }
+    rows.push_back(cells);
+  }
+  return {{"strategies", names}, {"mean_payoff", rows}};
+}
+
+json pairs_of(const tournament_setup& setup, const round_robin_results& results) {
+  json pairs = json::array();
+  for (size_t row = 0; row < setup.entries.size(); ++row) {
+    for (size_t column = row; column < setup.entries.size(); ++column) {
+      if (!is_played(setup, row, column)) continue;
+      const pair_outcome& pair = results.pair(row, column);
+      const outcome_frequencies shares = frequencies_of(results, row, column);
+      pairs.push_back({{"row", setup.entries[row].name},
+                       {"column", setup.entries[column].name},
+                       {"row_mean", pair.row_mean},
+                       {"column_mean", pair.column_mean},
+                       {"row_wins", pair.row_wins},
+                       {"column_wins", pair.column_wins},
+                       {"draws", pair.draws},
+                       {"cc", number_or_null(shares.cc)},
+                       {"cd", number_or_null(shares.cd)},
+                       {"dc", number_or_null(shares.dc)},
+                       {"dd", number_or_null(shares.dd)}});
+    }
+  }
+  return pairs;
+}
+
+}  // namespace
+
+std::string format_json(const tournament_setup& setup, const round_robin_results& results,
+                        const std::string& version) {
+  const length_summary length = match_length_summary(setup, results);
+  json document = {{"program", "dilemma-tournament"}, {"version", version}};
+  document["settings"] = settings_of(setup);
+  document["match_length"] = {{"mean", number_or_null(length.mean)},
+                              {"sd", number_or_null(length.sd)},
+                              {"ci95", interval_or_null(length.ci95.low, length.ci95.high)}};
+  document["ranking"] = ranking_of(setup, results);
+  document["matrix"] = matrix_of(setup, results);
+  document["pairs"] = pairs_of(setup, results);
+  // Invalid UTF-8 in a name is replaced rather than refused: the name came
+  // from the command line and the run is done.
+  return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace dilemma

@@ -1,0 +1,23 @@
+#ifndef DILEMMA_TOURNAMENT_JSON_REPORT_H_
+#define DILEMMA_TOURNAMENT_JSON_REPORT_H_
+
+// A whole run as one JSON document, for analysis in other tools.
+
+#include <string>
+
+#include "tournament/round_robin.h"
+
+namespace dilemma {
+
+// {"program", "version", "settings" (the entries with their strategy and
+// parameters, the length rule, noise, payoffs, self-play, repetitions,
+// seed), "match_length", "ranking" (every statistic of the report),
+// "matrix" (names and mean payoffs in the order the entries were named) and
+// "pairs" (as in the CSV)}. Numbers are JSON numbers, null where the
+// results give none. Ends with a line break.
+std::string format_json(const tournament_setup& setup, const round_robin_results& results,
+                        const std::string& version);
+
+}  // namespace dilemma
+
+#endif  // DILEMMA_TOURNAMENT_JSON_REPORT_H_

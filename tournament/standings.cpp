@@ -1,0 +1,143 @@
+#include "tournament/standings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace dilemma {
+
+namespace {
+
+constexpr double not_a_number = std::numeric_limits<double>::quiet_NaN();
+
+double share(uint64_t part, uint64_t whole) {
+  return whole == 0 ? not_a_number : static_cast<double>(part) / static_cast<double>(whole);
+}
+
+// The mean of an entry's matrix row. The cells are added smallest first, so
+// that two rows holding the same values in another order give the same
+// bits, and rank as the tie they are.
+double row_score(const tournament_setup& setup, const round_robin_results& results,
+                 size_t row) {
+  std::vector<double> cells;
+  for (size_t column = 0; column < setup.entries.size(); ++column) {
+    if (is_played(setup, row, column)) cells.push_back(mean_payoff(setup, results, row, column));
+  }
+  if (cells.empty()) return not_a_number;
+  std::sort(cells.begin(), cells.end());
+  double sum = 0;
+  for (double cell : cells) sum += cell;
+  return sum / static_cast<double>(cells.size());
+}
+
+// Scores rounded to 12 significant digits: what differs beyond them is the
+// rounding of sums that are equal, and must not break a tie.
+double ranking_key(double score) {
+  if (score == 0 || !std::isfinite(score)) return score;
+  const double scale = std::pow(10.0, 11 - std::floor(std::log10(std::fabs(score))));
+  return std::round(score * scale) / scale;
+}
+
+}  // namespace
+
+double mean_payoff(const tournament_setup& setup, const round_robin_results& results,
+                   size_t row, size_t column) {
+  (void)setup;
+  if (row == column) {
+    const pair_outcome& pair = results.pair(row, row);
+    return (pair.row_mean + pair.column_mean) / 2;
+  }
+  if (row < column) return results.pair(row, column).row_mean;
+  return results.pair(column, row).column_mean;
+}
+
+bool is_played(const tournament_setup& setup, size_t row, size_t column) {
+  return row != column || setup.self_play;
+}
+
+double cooperation_rate(const tournament_setup& setup, const round_robin_results& results,
+                        size_t entry) {
+  uint64_t cooperations = 0;
+  uint64_t moves = 0;
+  for (size_t other = 0; other < setup.entries.size(); ++other) {
+    if (!is_played(setup, entry, other)) continue;
+    const outcome_counts& counts =
+        entry <= other ? results.pair(entry, other).counts : results.pair(other, entry).counts;
+    if (entry == other) {
+      // Both seats are the entry's moves.
+      cooperations += 2 * counts.cc + counts.cd + counts.dc;
+      moves += 2 * counts.rounds();
+    } else if (entry < other) {
+      cooperations += counts.cc + counts.cd;
+      moves += counts.rounds();
+    } else {
+      cooperations += counts.cc + counts.dc;
+      moves += counts.rounds();
+    }
+  }
+  return share(cooperations, moves);
+}
+
+outcome_frequencies frequencies_of(const round_robin_results& results, size_t row,
+                                   size_t column) {
+  const outcome_counts& counts = results.pair(row, column).counts;
+  const uint64_t rounds = counts.rounds();
+  return {share(counts.cc, rounds), share(counts.cd, rounds), share(counts.dc, rounds),
+          share(counts.dd, rounds)};
+}
+
+std::vector<double> repetition_means_of(const round_robin_results& results, size_t entry) {
+  std::vector<double> means(results.repetitions());
+  for (uint64_t k = 0; k < results.repetitions(); ++k) means[k] = results.repetition_mean(entry, k);
+  return means;
+}
+
+std::vector<standing> rank_entries(const tournament_setup& setup,
+                                   const round_robin_results& results) {
+  const size_t n = setup.entries.size();
+  std::vector<standing> table(n);
+  for (size_t e = 0; e < n; ++e) {
+    standing& s = table[e];
+    s.entry = e;
+    s.mean = row_score(setup, results, e);
+    std::vector<double> means = repetition_means_of(results, e);
+    const sample_summary summary = summarize(means);
+    s.sd = summary.sd;
+    s.median = summary.median;
+    const interval ci = confidence_interval_95(s.mean, summary.sd, summary.count);
+    s.ci_low = ci.low;
+    s.ci_high = ci.high;
+    s.cooperation = cooperation_rate(setup, results, e);
+  }
+  // Matches against itself are neither won nor lost.
+  for (size_t row = 0; row < n; ++row) {
+    for (size_t column = row + 1; column < n; ++column) {
+      const pair_outcome& pair = results.pair(row, column);
+      table[row].wins += pair.row_wins;
+      table[row].losses += pair.column_wins;
+      table[row].draws += pair.draws;
+      table[column].wins += pair.column_wins;
+      table[column].losses += pair.row_wins;
+      table[column].draws += pair.draws;
+    }
+  }
+  std::stable_sort(table.begin(), table.end(), [](const standing& a, const standing& b) {
+    return ranking_key(a.mean) > ranking_key(b.mean);
+  });
+  return table;
+}
+
+length_summary match_length_summary(const tournament_setup& setup,
+                                    const round_robin_results& results) {
+  if (!setup.random_length) {
+    const double rounds = setup.rounds;
+    return {rounds, 0, {rounds, rounds}};
+  }
+  std::vector<double> lengths(results.repetitions());
+  for (uint64_t k = 0; k < results.repetitions(); ++k) lengths[k] = results.length(k);
+  const sample_summary summary = summarize(lengths);
+  return {summary.mean, summary.sd,
+          confidence_interval_95(summary.mean, summary.sd, summary.count)};
+}
+
+}  // namespace dilemma

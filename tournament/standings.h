@@ -1,0 +1,76 @@
+#ifndef DILEMMA_TOURNAMENT_STANDINGS_H_
+#define DILEMMA_TOURNAMENT_STANDINGS_H_
+
+// The numbers that a tournament's reports show, computed from its results:
+// the matrix of mean payoffs, the ranking with each entry's statistics, the
+// outcome frequencies of a pair and the match lengths. A number that the
+// results cannot give (the deviation of a single repetition, a rate over
+// no rounds) is NaN.
+
+#include <cstdint>
+#include <vector>
+
+#include "tournament/round_robin.h"
+#include "tournament/statistics.h"
+
+namespace dilemma {
+
+// The row entry's mean payoff per round against the column entry; against
+// itself, the mean of both seats. REQUIRES: row, column < entries.
+double mean_payoff(const tournament_setup& setup, const round_robin_results& results,
+                   size_t row, size_t column);
+
+// Whether the matrix has a value in (row, column): not on the diagonal
+// when self-play is off.
+bool is_played(const tournament_setup& setup, size_t row, size_t column);
+
+struct standing {
+  size_t entry = 0;
+  // The score: the mean of the entry's matrix row over its opponents, each
+  // weighing the same (itself included with self-play).
+  double mean = 0;
+  // Over the entry's per-repetition means: sample standard deviation, the
+  // 95% interval of the mean (centred on `mean`), the median.
+  double sd = 0;
+  double ci_low = 0, ci_high = 0;
+  double median = 0;
+  double cooperation = 0;  // its cooperative moves over all the rounds it played
+  uint64_t wins = 0;       // matches against other entries with a higher payoff
+  uint64_t draws = 0;
+  uint64_t losses = 0;
+};
+
+// The entries ranked by score, best first; equal scores keep the order in
+// which the entries were named.
+std::vector<standing> rank_entries(const tournament_setup& setup,
+                                   const round_robin_results& results);
+
+// The entry's cooperative moves over all its rounds, in both seats against
+// itself with self-play and not at all without. REQUIRES: entry < entries.
+double cooperation_rate(const tournament_setup& setup, const round_robin_results& results,
+                        size_t entry);
+
+// The share of a pair's rounds that ended in each pair of moves, the row
+// entry's first. REQUIRES: row <= column < entries.
+struct outcome_frequencies {
+  double cc = 0, cd = 0, dc = 0, dd = 0;
+};
+outcome_frequencies frequencies_of(const round_robin_results& results, size_t row,
+                                   size_t column);
+
+// The entry's mean payoff per round in each repetition.
+std::vector<double> repetition_means_of(const round_robin_results& results, size_t entry);
+
+// The mean match length; with random lengths its deviation and 95%
+// interval over the repetitions, with a fixed length a deviation of 0 and
+// the length as both ends of the interval.
+struct length_summary {
+  double mean = 0, sd = 0;
+  interval ci95;
+};
+length_summary match_length_summary(const tournament_setup& setup,
+                                    const round_robin_results& results);
+
+}  // namespace dilemma
+
+#endif  // DILEMMA_TOURNAMENT_STANDINGS_H_
