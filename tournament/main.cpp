@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -27,6 +28,7 @@ namespace {
 using namespace dilemma;
 
 constexpr const char* program = "dilemma-tournament";
+constexpr const char* version = "1.0.0";
 
 enum exit_code { success = 0, failure = 1, usage = 2 };
 
@@ -74,30 +76,54 @@ round_robin_results play_with_progress(const tournament_setup& setup) {
   return std::move(*results);
 }
 
-std::string heading(const tournament_setup& setup) {
-  return std::to_string(setup.entries.size()) + " strategies, " +
-         std::to_string(setup.rounds) + " rounds, " + std::to_string(setup.repetitions) +
-         " repetitions, seed " + std::to_string(setup.seed) + "\n\n";
+// A payoff as the user would write it: 3, 0.5, -1.25.
+std::string shortest(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+using format_function = std::string (*)(const tournament_setup&, const round_robin_results&);
+
+std::string json_document(const tournament_setup& setup, const round_robin_results& results) {
+  return format_json(setup, results, version);
+}
+
+std::string text_report(const tournament_setup& setup, const round_robin_results& results) {
+  return format_heading(setup, results) + format_report(setup, results);
 }
 
 int run(const std::vector<std::string>& arguments) {
   tournament_options options;
   std::optional<result_files> files;
-  std::vector<std::string (*)(const tournament_setup&, const round_robin_results&)> formats;
+  std::vector<format_function> formats;
+  format_function standard_output = text_report;
   try {
     options = parse_options(arguments, std::thread::hardware_concurrency());
     if (options.show_help) return write_all(STDOUT_FILENO, help_text()) ? success : failure;
     if (options.show_version) {
-      return write_all(STDOUT_FILENO, std::string(program) + " 1.0.0\n") ? success : failure;
+      return write_all(STDOUT_FILENO, std::string(program) + " " + version + "\n") ? success
+                                                                                  : failure;
     }
     std::vector<result_request> requests;
-    if (!options.csv_path.empty()) {
-      requests.push_back({"--csv", options.csv_path});
-      formats.push_back(format_csv);
-    }
-    if (!options.svg_path.empty()) {
-      requests.push_back({"--svg", options.svg_path});
-      formats.push_back(format_svg);
+    const struct {
+      const char* option;
+      const std::string& path;
+      format_function format;
+    } outputs[] = {
+        {"--csv", options.csv_path, format_csv},
+        {"--json", options.json_path, json_document},
+        {"--svg", options.svg_path, format_svg},
+        {"--boxplot", options.boxplot_path, format_boxplot},
+    };
+    for (const auto& output : outputs) {
+      if (output.path.empty()) continue;
+      if (output.format == json_document && output.path == "-") {
+        standard_output = json_document;  // the document alone
+        continue;
+      }
+      requests.push_back({output.option, output.path});
+      formats.push_back(output.format);
     }
     files.emplace(requests);
   } catch (const usage_error& error) {
@@ -106,6 +132,12 @@ int run(const std::vector<std::string>& arguments) {
   }
 
   tournament_setup& setup = options.setup;
+  if (!is_prisoners_dilemma(setup.payoffs)) {
+    const payoff_values& v = setup.payoffs;
+    complain("note: payoffs R=" + shortest(v.reward) + " S=" + shortest(v.sucker) + " T=" +
+             shortest(v.temptation) + " P=" + shortest(v.punishment) +
+             " do not make a Prisoner's Dilemma (T > R > P > S and 2R > T + S)");
+  }
   if (!options.seed_given) {
     setup.seed = (static_cast<uint64_t>(monotonic_clock_low_bits()) << 32) ^
                  static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -124,7 +156,7 @@ int run(const std::vector<std::string>& arguments) {
   }
   int status = success;
   // A failing standard output does not cost the result files.
-  if (!write_all(STDOUT_FILENO, heading(setup) + format_report(setup, results))) {
+  if (!write_all(STDOUT_FILENO, standard_output(setup, results))) {
     complain(std::string("cannot write to standard output: ") + std::strerror(errno));
     status = failure;
   }
