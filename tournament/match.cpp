@@ -47,22 +47,21 @@ class noise_generator {
 // histories and totals that only the game shows: both payoffs, the
 // defection flags and the last moves. A player has defected in two rounds
 // running exactly when it defects now and its last move of this match was a
-// defection, which is what settle_round() finds in its logs. Moves are 0 or
-// 1 here: every rule and every opening writes one of them.
-inline void settle_played_round(match_state& state, const int32_t (&pay)[4], int32_t i,
+// defection, which is what settle_round() finds in its logs; in round 1 the
+// last moves are restart_run()'s Cooperate. Moves are 0 (cooperate) or 1
+// (defect) here: every rule and every opening writes one of them, so the
+// flags are set without a branch that noisy moves would make unpredictable.
+static_assert(cooperate == 0 && defect == 1);
+inline void settle_played_round(match_state& state, const int32_t (&pay)[4],
                                 uint64_t (&counts)[4]) {
   const int32_t c1 = state.choice1;
   const int32_t c2 = state.choice2;
   state.score1 = pay[(c1 << 1) | c2];
   state.score2 = pay[(c2 << 1) | c1];
-  if (c1 == defect) {
-    if (i > 1 && state.last1 == defect) state.twice1 = 1;
-    state.defected1 = 1;
-  }
-  if (c2 == defect) {
-    if (i > 1 && state.last2 == defect) state.twice2 = 1;
-    state.defected2 = 1;
-  }
+  state.twice1 |= c1 & state.last1;
+  state.twice2 |= c2 & state.last2;
+  state.defected1 |= c1;
+  state.defected2 |= c2;
   ++counts[(c1 << 1) | c2];
   state.last1 = c1;
   state.last2 = c2;
@@ -136,7 +135,7 @@ outcome_counts match_player::play_rounds(const strategy_spec& first, const strat
       state_.choice1 ^= static_cast<int32_t>((x >> 32) < threshold);
       state_.choice2 ^= static_cast<int32_t>((x & 0xFFFFFFFFu) < threshold);
     }
-    settle_played_round(state_, pay, i, counts);
+    settle_played_round(state_, pay, counts);
     if (moves != nullptr) moves->emplace_back(state_.last1, state_.last2);
   }
   return {counts[0], counts[1], counts[2], counts[3]};
