@@ -535,10 +535,25 @@ int main(int argc, char** argv) {
     target(tournament_run.wall_ms < 200,
            "f: under 200 ms wall (" + fixed(tournament_run.wall_ms, 1) + " ms)");
   }
+  const micro_row* cached = nullptr;
+  const micro_row* uncached = nullptr;
   for (const micro_row& m : micro) {
+    if (m.name == "BM_eight_strategy_tournament") cached = &m;
+    if (m.name == "BM_eight_strategy_tournament_uncached") uncached = &m;
+    if (m.name.find("BM_noisy_nine_strategies_200_rounds") == 0) {
+      target(m.items_per_second >= 40e6, "noise 0.05, nine strategies, 200 rounds: at least 40 M "
+                                         "rounds/s on one thread (" +
+                                             per_second(m.items_per_second) + "/s)");
+    }
     if (m.name.find("BM_deterministic_pairs") != 0) continue;
     target(m.items_per_second >= 1e6, "deterministic pairs: at least 1 M ten-round matches/s (" +
                                           per_second(m.items_per_second) + "/s)");
+  }
+  if (cached != nullptr && uncached != nullptr) {
+    target(cached->ns < 0.5 * uncached->ns,
+           "8 x 1000 tournament: cached under half the CPU time of uncached (" +
+               fixed(cached->ns / 1e6, 2) + " ms / " + fixed(uncached->ns / 1e6, 2) + " ms = " +
+               fixed(100 * cached->ns / uncached->ns, 0) + "%)");
   }
   rule();
   std::printf("ratio: median over the runs of dilemma's time / the floor's time in the run made "

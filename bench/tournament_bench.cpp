@@ -1,7 +1,9 @@
 // Micro-benchmarks of dilemma-tournament on one thread: the eight-strategy
-// tournament of `make bench` (10 rounds, 1000 repetitions), and the same
-// tournament without its one random entry, whose matches per second are the
-// figure for deterministic pairs.
+// tournament of `make bench` (10 rounds, 1000 repetitions) with and without
+// the cache of deterministic pairs; the same tournament without its one
+// random entry, played match by match (no cache), whose matches per second
+// are the figure for deterministic pairs; and the nine default strategies
+// at 200 rounds with noise 0.05, in rounds per second.
 
 #include <benchmark/benchmark.h>
 
@@ -23,25 +25,55 @@ tournament_setup setup_of(const std::vector<const char*>& names) {
   return setup;
 }
 
-void tournament(benchmark::State& state, const tournament_setup& setup) {
+// Items: matches, or rounds when `rounds_as_items`.
+void tournament(benchmark::State& state, const tournament_setup& setup,
+                bool rounds_as_items = false) {
   for (auto _ : state) {
     round_robin_results results = play_round_robin(setup);
     benchmark::DoNotOptimize(results);
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(match_count(setup)));
+  const uint64_t per_match = rounds_as_items ? static_cast<uint64_t>(setup.rounds) : 1;
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<int64_t>(match_count(setup) * per_match));
 }
 
+const std::vector<const char*> eight = {"alld",   "allc",     "tft",  "tft:open=D",
+                                        "pavlov", "spiteful", "tf2t", "random"};
+
 void BM_eight_strategy_tournament(benchmark::State& state) {
-  tournament(state, setup_of({"alld", "allc", "tft", "tft:open=D", "pavlov", "spiteful", "tf2t",
-                              "random"}));
+  tournament(state, setup_of(eight));
 }
 BENCHMARK(BM_eight_strategy_tournament)->Unit(benchmark::kMillisecond);
 
+void BM_eight_strategy_tournament_uncached(benchmark::State& state) {
+  tournament_setup setup = setup_of(eight);
+  setup.cache_deterministic_pairs = false;
+  tournament(state, setup);
+}
+BENCHMARK(BM_eight_strategy_tournament_uncached)->Unit(benchmark::kMillisecond);
+
 void BM_deterministic_pairs(benchmark::State& state) {
-  tournament(state,
-             setup_of({"alld", "allc", "tft", "tft:open=D", "pavlov", "spiteful", "tf2t"}));
+  tournament_setup setup =
+      setup_of({"alld", "allc", "tft", "tft:open=D", "pavlov", "spiteful", "tf2t"});
+  setup.cache_deterministic_pairs = false;  // every match played
+  tournament(state, setup);
 }
 BENCHMARK(BM_deterministic_pairs)->Unit(benchmark::kMillisecond);
+
+// Items are rounds.
+void BM_noisy_nine_strategies_200_rounds(benchmark::State& state) {
+  tournament_setup setup;
+  for (int k = 0; k < strategy_name_count; ++k) {
+    setup.entries.push_back(parse_strategy_spec(strategy_short_names()[k]));
+  }
+  setup.rounds = 200;
+  setup.repetitions = 100;
+  setup.noise = 0.05;
+  setup.seed = 1;
+  setup.jobs = 1;
+  tournament(state, setup, true);
+}
+BENCHMARK(BM_noisy_nine_strategies_200_rounds)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace dilemma

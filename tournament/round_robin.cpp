@@ -1,109 +1,245 @@
 #include "tournament/round_robin.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
-
-#include "tournament/match.h"
 
 namespace dilemma {
 
 namespace {
 
-// Work is handed out in pieces of at least this many repetitions, and at
-// most this many pieces per pair, so that huge runs do not plan millions of
-// pieces before starting.
-constexpr uint64_t min_repetitions_per_task = 1024;
-constexpr uint64_t max_tasks_per_pair = 256;
+// The repetitions are played in pieces, each a block of repetitions over
+// every pair, at most this many pieces, and at most about this many pairs'
+// sums kept for all pieces together. Both depend on the setup alone, so the
+// sums are added up in the same order whatever the number of threads.
+constexpr uint64_t max_pieces = 256;
+constexpr uint64_t max_kept_sums = uint64_t{1} << 18;
+// Cached pairs are played in pieces of this many pairs.
+constexpr size_t pairs_per_cache_piece = 64;
 
-struct task {
-  size_t row;
-  size_t column;
-  uint64_t first_repetition;
-  uint64_t repetitions;
-  pair_outcome outcome;
+// splitmix64's finaliser, for the lengths' generator.
+uint64_t mix(uint64_t value) {
+  value += 0x9E3779B97F4A7C15u;
+  value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9u;
+  value = (value ^ (value >> 27)) * 0x94D049BB133111EBu;
+  return value ^ (value >> 31);
+}
+
+struct planned_pair {
+  uint32_t row;
+  uint32_t column;
+  bool cached;
 };
 
-void run_task(const tournament_setup& setup, match_player& player, task& work,
-              std::atomic<uint64_t>* matches_done) {
-  const strategy_spec& first = setup.entries[work.row];
-  const strategy_spec& second = setup.entries[work.column];
-  for (uint64_t k = 0; k < work.repetitions; ++k) {
-    const uint64_t repetition = work.first_repetition + k;
-    const match_result result =
-        player.play(first, second,
-                    match_seed_word(setup.seed, static_cast<uint32_t>(work.row),
-                                    static_cast<uint32_t>(work.column), repetition));
-    work.outcome.row_mean += result.total1;  // totals until the results are summed up
-    work.outcome.column_mean += result.total2;
-    if (result.total1 > result.total2) ++work.outcome.row_wins;
-    if (result.total1 < result.total2) ++work.outcome.column_wins;
-    if (result.total1 == result.total2) ++work.outcome.draws;
-  }
-  if (matches_done != nullptr) matches_done->fetch_add(work.repetitions);
-}
+// One piece's sums for one pair.
+struct pair_sums {
+  outcome_counts counts;
+  double row_rate = 0;  // sums of each side's payoff per round, with random lengths
+  double column_rate = 0;
+  uint64_t row_wins = 0, column_wins = 0, draws = 0;
+};
 
-}  // namespace
+// What each thread keeps for itself.
+struct worker_state {
+  explicit worker_state(size_t entries) : entry_sums(entries) {}
+  match_player player;
+  std::vector<double> entry_sums;  // one repetition's payoffs per round, per entry
+};
 
-uint64_t match_count(const tournament_setup& setup) {
-  const uint64_t entries = setup.entries.size();
-  return entries * (entries + 1) / 2 * setup.repetitions;
-}
-
-round_robin_results play_round_robin(const tournament_setup& setup,
-                                     std::atomic<uint64_t>* matches_done) {
-  const uint64_t repetitions_per_task = std::max(
-      min_repetitions_per_task, (setup.repetitions + max_tasks_per_pair - 1) / max_tasks_per_pair);
-  std::vector<task> tasks;
-  for (size_t row = 0; row < setup.entries.size(); ++row) {
-    for (size_t column = row; column < setup.entries.size(); ++column) {
-      for (uint64_t first = 0; first < setup.repetitions; first += repetitions_per_task) {
-        tasks.push_back(
-            {row, column, first, std::min(repetitions_per_task, setup.repetitions - first), {}});
-      }
-    }
-  }
-
-  std::atomic<size_t> next_task{0};
+// Runs work(piece, state) for every piece from 0 to pieces - 1 on the
+// calling thread and up to jobs - 1 helpers. A helper the system refuses is
+// done without; the first exception thrown by any piece stops the others at
+// their next piece and is rethrown once every helper has been joined.
+template <class Work>
+void run_pieces(size_t pieces, unsigned jobs, size_t entries, const Work& work) {
+  if (pieces == 0) return;
+  std::atomic<size_t> next_piece{0};
   std::mutex failure_lock;
   std::exception_ptr failure;
   auto worker = [&] {
     try {
-      match_player player(setup.rounds);
-      for (size_t k = next_task++; k < tasks.size(); k = next_task++) {
-        run_task(setup, player, tasks[k], matches_done);
-      }
+      worker_state state(entries);
+      for (size_t k = next_piece++; k < pieces; k = next_piece++) work(k, state);
     } catch (...) {
-      // Out of memory, most likely: the others stop at their next task.
-      next_task = tasks.size();
+      next_piece = pieces;
       const std::lock_guard<std::mutex> guard(failure_lock);
       if (!failure) failure = std::current_exception();
     }
   };
-  const unsigned threads =
-      static_cast<unsigned>(std::max<size_t>(1, std::min<size_t>(setup.jobs, tasks.size())));
+  const size_t threads = std::max<size_t>(1, std::min<size_t>(jobs, pieces));
   std::vector<std::thread> helpers;
+  helpers.reserve(threads - 1);
   try {
-    helpers.reserve(threads - 1);
-    for (unsigned k = 1; k < threads; ++k) helpers.emplace_back(worker);
-  } catch (const std::exception&) {
+    for (size_t k = 1; k < threads; ++k) helpers.emplace_back(worker);
+  } catch (const std::system_error&) {
     // A thread the system cannot start: the others share its work, and the
     // results do not depend on their number.
+  } catch (const std::bad_alloc&) {
+    // The same, for a thread whose start ran out of memory.
   }
   worker();
   for (std::thread& helper : helpers) helper.join();
   if (failure) std::rethrow_exception(failure);
+}
 
-  round_robin_results results(setup.entries.size(), setup.repetitions);
-  for (const task& work : tasks) {
-    pair_outcome& sum = results.pair(work.row, work.column);
-    const double rounds = static_cast<double>(setup.repetitions) * setup.rounds;
-    sum.row_mean += work.outcome.row_mean / rounds;
-    sum.column_mean += work.outcome.column_mean / rounds;
-    sum.row_wins += work.outcome.row_wins;
-    sum.column_wins += work.outcome.column_wins;
-    sum.draws += work.outcome.draws;
+// Row payoff minus column payoff is (S - T)(cd - dc): its sign, computed
+// so, does not depend on rounding.
+int compare_payoffs(const payoff_values& pay, const outcome_counts& counts) {
+  const double difference = (pay.sucker - pay.temptation) *
+                            (static_cast<double>(counts.cd) - static_cast<double>(counts.dc));
+  return difference > 0 ? 1 : difference < 0 ? -1 : 0;
+}
+
+}  // namespace
+
+int32_t repetition_length(const tournament_setup& setup, uint64_t k) {
+  if (!setup.random_length) return setup.rounds;
+  if (setup.continuation <= 0) return 1;
+  // U uniform in (0, 1]; the length exceeds n exactly when U <= W^n.
+  const uint64_t x = mix(mix(setup.seed ^ 0x6C656E677468ull) ^ k);  // "length"
+  const double u = static_cast<double>((x >> 11) + 1) * 0x1.0p-53;
+  const double further = std::floor(std::log(u) / std::log(setup.continuation));
+  if (!(further < static_cast<double>(max_match_length - 1))) return max_match_length;
+  return 1 + static_cast<int32_t>(further);
+}
+
+uint64_t match_count(const tournament_setup& setup) {
+  const uint64_t entries = setup.entries.size();
+  const uint64_t pairs = setup.self_play ? entries * (entries + 1) / 2 : entries * (entries - 1) / 2;
+  return pairs * setup.repetitions;
+}
+
+round_robin_results play_round_robin(const tournament_setup& setup,
+                                     std::atomic<uint64_t>* matches_done) {
+  const size_t n = setup.entries.size();
+  const uint64_t repetitions = setup.repetitions;
+  round_robin_results results(n, repetitions);
+
+  const bool cacheable =
+      setup.cache_deterministic_pairs && setup.noise == 0 && !setup.random_length;
+  std::vector<planned_pair> pairs;
+  std::vector<size_t> cached;  // indices into pairs
+  for (size_t row = 0; row < n; ++row) {
+    for (size_t column = setup.self_play ? row : row + 1; column < n; ++column) {
+      const bool deterministic = cacheable && is_deterministic(setup.entries[row]) &&
+                                 is_deterministic(setup.entries[column]);
+      if (deterministic) cached.push_back(pairs.size());
+      pairs.push_back(
+          {static_cast<uint32_t>(row), static_cast<uint32_t>(column), deterministic});
+    }
+  }
+  if (pairs.empty() || repetitions == 0) {
+    for (uint64_t k = 0; k < repetitions; ++k) results.length(k) = repetition_length(setup, k);
+    return results;
+  }
+
+  // Deterministic pairs: one match each, the same in every repetition.
+  std::vector<outcome_counts> cache(pairs.size());
+  run_pieces((cached.size() + pairs_per_cache_piece - 1) / pairs_per_cache_piece, setup.jobs, n,
+             [&](size_t piece, worker_state& state) {
+               const size_t end = std::min(cached.size(), (piece + 1) * pairs_per_cache_piece);
+               for (size_t c = piece * pairs_per_cache_piece; c < end; ++c) {
+                 const planned_pair& pair = pairs[cached[c]];
+                 match_conditions conditions;
+                 conditions.rounds = setup.rounds;
+                 conditions.seed_word = match_seed_word(setup.seed, pair.row, pair.column, 0);
+                 cache[cached[c]] = state.player
+                                        .play(setup.entries[pair.row],
+                                              setup.entries[pair.column], conditions)
+                                        .counts;
+               }
+             });
+
+  const uint64_t piece_limit =
+      std::max<uint64_t>(1, std::min<uint64_t>(max_pieces, max_kept_sums / pairs.size()));
+  const uint64_t repetitions_per_piece = (repetitions + piece_limit - 1) / piece_limit;
+  const size_t pieces = static_cast<size_t>((repetitions + repetitions_per_piece - 1) /
+                                            repetitions_per_piece);
+  std::vector<pair_sums> sums(pieces * pairs.size());
+  const uint64_t threshold = noise_threshold(setup.noise);
+  const size_t opponents = n - 1 + (setup.self_play ? 1 : 0);
+  const payoff_values& pay = setup.payoffs;
+
+  run_pieces(pieces, setup.jobs, n, [&](size_t piece, worker_state& state) {
+    pair_sums* const piece_sums = sums.data() + piece * pairs.size();
+    const uint64_t first = piece * repetitions_per_piece;
+    const uint64_t end = std::min(repetitions, first + repetitions_per_piece);
+    std::vector<double>& entry_sums = state.entry_sums;
+    for (uint64_t k = first; k < end; ++k) {
+      const int32_t length = repetition_length(setup, k);
+      results.length(k) = length;
+      std::fill(entry_sums.begin(), entry_sums.end(), 0.0);
+      for (size_t p = 0; p < pairs.size(); ++p) {
+        const planned_pair& pair = pairs[p];
+        outcome_counts counts;
+        if (pair.cached) {
+          counts = cache[p];
+        } else {
+          match_conditions conditions;
+          conditions.rounds = length;
+          conditions.seed_word = match_seed_word(setup.seed, pair.row, pair.column, k);
+          conditions.noise_threshold = threshold;
+          if (threshold != 0) {
+            conditions.noise_seed = match_noise_seed(setup.seed, pair.row, pair.column, k);
+          }
+          counts = state.player
+                       .play(setup.entries[pair.row], setup.entries[pair.column], conditions)
+                       .counts;
+        }
+        pair_sums& sum = piece_sums[p];
+        sum.counts += counts;
+        const double row_rate = row_payoff(pay, counts) / length;
+        const double column_rate = column_payoff(pay, counts) / length;
+        sum.row_rate += row_rate;
+        sum.column_rate += column_rate;
+        const int comparison = compare_payoffs(pay, counts);
+        if (comparison > 0) ++sum.row_wins;
+        if (comparison < 0) ++sum.column_wins;
+        if (comparison == 0) ++sum.draws;
+        if (pair.row == pair.column) {
+          entry_sums[pair.row] += (row_rate + column_rate) / 2;
+        } else {
+          entry_sums[pair.row] += row_rate;
+          entry_sums[pair.column] += column_rate;
+        }
+      }
+      for (size_t e = 0; e < n; ++e) {
+        results.repetition_mean(e, k) =
+            opponents == 0 ? 0.0f : static_cast<float>(entry_sums[e] / static_cast<double>(opponents));
+      }
+      if (matches_done != nullptr) matches_done->fetch_add(pairs.size());
+    }
+  });
+
+  // The pieces' sums, added up in piece order.
+  std::vector<double> row_rates(pairs.size()), column_rates(pairs.size());
+  for (size_t piece = 0; piece < pieces; ++piece) {
+    for (size_t p = 0; p < pairs.size(); ++p) {
+      const pair_sums& sum = sums[piece * pairs.size() + p];
+      pair_outcome& outcome = results.pair(pairs[p].row, pairs[p].column);
+      outcome.counts += sum.counts;
+      outcome.row_wins += sum.row_wins;
+      outcome.column_wins += sum.column_wins;
+      outcome.draws += sum.draws;
+      row_rates[p] += sum.row_rate;
+      column_rates[p] += sum.column_rate;
+    }
+  }
+  const double k = static_cast<double>(repetitions);
+  for (size_t p = 0; p < pairs.size(); ++p) {
+    pair_outcome& outcome = results.pair(pairs[p].row, pairs[p].column);
+    if (setup.random_length) {
+      outcome.row_mean = row_rates[p] / k;
+      outcome.column_mean = column_rates[p] / k;
+    } else {
+      // From the whole counts: the same double however they were played.
+      const double rounds = k * static_cast<double>(setup.rounds);
+      outcome.row_mean = row_payoff(pay, outcome.counts) / rounds;
+      outcome.column_mean = column_payoff(pay, outcome.counts) / rounds;
+    }
   }
   return results;
 }

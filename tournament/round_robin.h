@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/require.h"
+#include "tournament/match.h"  // outcome_counts
 #include "tournament/strategy_spec.h"
 
 namespace dilemma {
@@ -37,13 +38,32 @@ struct tournament_setup {
   uint64_t repetitions = 100;
   uint64_t seed = 0;
   unsigned jobs = 1;
+  // Whether a pair of deterministic entries (is_deterministic()) is played
+  // once and counted for every repetition when there is no noise and the
+  // length is fixed. The results are the same either way; off for
+  // benchmarks and tests only.
+  bool cache_deterministic_pairs = true;
 };
 
-// How many rounds ended in each pair of moves, the row entry's move first.
-struct outcome_counts {
-  uint64_t cc = 0, cd = 0, dc = 0, dd = 0;
-  uint64_t rounds() const { return cc + cd + dc + dd; }
-};
+// Each side's payoff over rounds that ended as `counts` says: the row
+// entry's is R cc + S cd + T dc + P dd, the column entry's R cc + T cd +
+// S dc + P dd.
+inline double row_payoff(const payoff_values& pay, const outcome_counts& counts) {
+  return pay.reward * static_cast<double>(counts.cc) + pay.sucker * static_cast<double>(counts.cd) +
+         pay.temptation * static_cast<double>(counts.dc) +
+         pay.punishment * static_cast<double>(counts.dd);
+}
+inline double column_payoff(const payoff_values& pay, const outcome_counts& counts) {
+  return pay.reward * static_cast<double>(counts.cc) +
+         pay.temptation * static_cast<double>(counts.cd) +
+         pay.sucker * static_cast<double>(counts.dc) + pay.punishment * static_cast<double>(counts.dd);
+}
+
+// The length of every match of repetition k: setup.rounds, or with
+// random_length a draw from a generator seeded from the seed and k alone,
+// 1 + the number of further rounds that each followed with probability
+// setup.continuation, at most max_match_length.
+int32_t repetition_length(const tournament_setup& setup, uint64_t k);
 
 // The matches of one pair over every repetition, the row entry playing as
 // player 1.

@@ -1,0 +1,30 @@
+#include "strategies/memory_one.h"
+
+#include "console/require.h"
+
+namespace dilemma {
+
+void memory_one(match_state& state, random_decisions& draws,
+                const memory_one_probabilities& chances, int32_t player, int32_t i) {
+  DILEMMA_REQUIRE(is_player(player));
+  const int32_t own_last = player == 1 ? state.last1 : state.last2;
+  const int32_t opponent_last = player == 1 ? state.last2 : state.last1;
+  float chance = chances.open;
+  if (i > 1) {
+    if (own_last == cooperate) {
+      chance = opponent_last == cooperate ? chances.cc : chances.cd;
+    } else {
+      chance = opponent_last == cooperate ? chances.dc : chances.dd;
+    }
+  }
+  int32_t& choice = player == 1 ? state.choice1 : state.choice2;
+  if (chance == 1.0f) {
+    choice = cooperate;
+  } else if (chance == 0.0f) {
+    choice = defect;
+  } else {
+    choice = draws.draw() < chance ? cooperate : defect;
+  }
+}
+
+}  // namespace dilemma

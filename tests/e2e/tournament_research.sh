@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Runs dilemma-tournament's research options as a user would: noise 0 is no
+# noise at all, the JSON document parses and holds the settings, the SVG
+# figures are well-formed and render, a seed repeats a noisy run with random
+# lengths whatever the threads, self-play can be left out, and payoffs that
+# make no Prisoner's Dilemma earn a note.
+#
+#   tournament_research.sh DILEMMA_TOURNAMENT
+set -u
+program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 2
+failed=0
+fail() { echo "$*"; failed=1; }
+
+# run NAME ARG...: standard output in NAME.out, standard error in NAME.err,
+# the exit status in $status.
+run() {
+  local name=$1
+  shift
+  timeout 120 "$program" "$@" >"$name.out" 2>"$name.err"
+  status=$?
+}
+
+# --- noise 0 is the run without noise, byte for byte -------------------------
+entries="tft pavlov gtft random stochastic alld"
+# shellcheck disable=SC2086
+run plain --seed 11 --repetitions 200 --csv plain.csv --json plain.json $entries
+# shellcheck disable=SC2086
+run zero --seed 11 --repetitions 200 --noise 0 --csv zero.csv --json zero.json $entries
+[ "$status" = 0 ] || fail "--noise 0: exit status $status"
+cmp -s plain.out zero.out || fail "--noise 0 changes the report: $(diff plain.out zero.out | head -n 4)"
+cmp -s plain.csv zero.csv || fail "--noise 0 changes the CSV"
+cmp -s plain.json zero.json || fail "--noise 0 changes the JSON"
+
+# --- the JSON document -------------------------------------------------------
+run json --seed 5 --repetitions 300 --noise 0.05 --continuation 0.8 --payoffs 4,0,6,1 \
+  --json doc.json --svg heat.svg --boxplot box.svg tft gtft:g=0.2 extort2 alld
+[ "$status" = 0 ] || fail "--json: exit status $status ($(cat json.err))"
+python3 -m json.tool doc.json >/dev/null || fail "doc.json does not parse"
+python3 - doc.json <<'EOF' || fail "doc.json: settings or results missing"
+import json, sys
+doc = json.load(open(sys.argv[1]))
+s = doc["settings"]
+assert s["seed"] == 5 and s["repetitions"] == 300, s
+assert s["noise"] == 0.05, s["noise"]
+assert s["length"] == {"continuation": 0.8}, s["length"]
+assert s["payoffs"] == {"R": 4, "S": 0, "T": 6, "P": 1}, s["payoffs"]
+names = [e["name"] for e in s["strategies"]]
+assert names == ["tft", "gtft:g=0.2", "extort2", "alld"], names
+assert doc["version"] == "1.0.0"
+ranking = doc["ranking"]
+assert sorted(r["name"] for r in ranking) == sorted(names)
+for r in ranking:
+    lo, hi = r["ci95"]
+    assert lo <= r["mean"] <= hi, r
+    assert 0 <= r["cooperation"] <= 1, r
+# A score is the mean of the strategy's matrix row.
+matrix = doc["matrix"]["mean_payoff"]
+for r in ranking:
+    row = matrix[names.index(r["name"])]
+    assert abs(sum(row) / len(row) - r["mean"]) < 1e-9, (r, row)
+pairs = doc["pairs"]
+assert len(pairs) == 10, len(pairs)
+for p in pairs:
+    assert abs(p["cc"] + p["cd"] + p["dc"] + p["dd"] - 1) < 1e-9, p
+# Mean length 1/(1-0.8) = 5: 300 repetitions, sd sqrt(0.8)/0.2 = 4.47.
+length = doc["match_length"]
+assert abs(length["mean"] - 5) < 4 * 4.47 / 300 ** 0.5, length
+EOF
+
+# The document alone on standard output.
+run json_out --seed 5 --repetitions 20 --json - tft alld
+[ "$status" = 0 ] || fail "--json -: exit status $status"
+python3 -m json.tool json_out.out >/dev/null || fail "--json -: standard output is not one JSON document"
+
+# --- the figures are well-formed and render ---------------------------------
+for figure in heat.svg box.svg; do
+  if [ ! -s "$figure" ]; then
+    fail "$figure was not written"
+    continue
+  fi
+  python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' "$figure" ||
+    fail "$figure is not well-formed XML"
+  if command -v rsvg-convert >/dev/null; then
+    rsvg-convert -o "${figure%.svg}.png" "$figure" && [ -s "${figure%.svg}.png" ] ||
+      fail "$figure does not render"
+  fi
+done
+
+# --- a seed repeats a noisy run with random lengths, whatever the threads ----
+settings="--seed 9 --repetitions 2000 --noise 0.1 --continuation 0.9 tft pavlov gtft random alld"
+# shellcheck disable=SC2086
+run one --jobs 1 $settings --csv one.csv
+# shellcheck disable=SC2086
+run two --jobs 2 $settings --csv two.csv
+[ "$status" = 0 ] || fail "seeded noisy run: exit status $status"
+cmp -s one.out two.out || fail "--jobs 1 and --jobs 2 differ: $(diff one.out two.out | head -n 4)"
+cmp -s one.csv two.csv || fail "--jobs 1 and --jobs 2 give different CSV files"
+
+# --- self-play left out -------------------------------------------------------
+run solo --seed 1 --repetitions 5 --no-self-play --csv solo.csv alld allc tft
+[ "$status" = 0 ] || fail "--no-self-play: exit status $status"
+[ "$(wc -l <solo.csv)" = 4 ] || fail "--no-self-play: $(wc -l <solo.csv) CSV lines, expected a header and 3 pairs"
+grep -q '^alld,alld,' solo.csv && fail "--no-self-play: alld still meets itself"
+
+# --- payoffs that make no Prisoner's Dilemma --------------------------------
+run stag --seed 1 --repetitions 5 --payoffs 5,0,3,1 alld tft
+[ "$status" = 0 ] || fail "stag hunt: exit status $status"
+[ "$(cat stag.err)" = "dilemma-tournament: note: payoffs R=5 S=0 T=3 P=1 do not make a Prisoner's Dilemma (T > R > P > S and 2R > T + S)" ] ||
+  fail "stag hunt: standard error holds '$(cat stag.err)'"
+run dilemma --seed 1 --repetitions 5 --payoffs 3,0,5,1 alld tft
+[ -s dilemma.err ] && fail "default payoffs: standard error holds '$(cat dilemma.err)'"
+
+# --- refused research options: status 2, one line, nothing played -----------
+while IFS='|' read -r arguments message; do
+  # shellcheck disable=SC2086  # the arguments are split on purpose
+  run refused $arguments
+  [ "$status" = 2 ] || fail "[$arguments]: exit status $status, expected 2"
+  [ -s refused.out ] && fail "[$arguments]: standard output is not empty"
+  [ "$(cat refused.err)" = "dilemma-tournament: $message" ] ||
+    fail "[$arguments]: standard error holds '$(cat refused.err)'"
+done <<'EOF'
+--noise 2 tft|bad value "2" for --noise: a probability from 0 to 1 is expected
+--continuation 1 tft|bad value "1" for --continuation: a probability from 0 to below 1 is expected
+--rounds 5 --continuation 0.5 tft|options --rounds and --continuation exclude each other
+--payoffs 3,0,5 tft|bad value "3,0,5" for --payoffs: R,S,T,P, four numbers from -1000000 to 1000000, is expected
+gtft:g=4/3|bad value "4/3" for g in "gtft:g=4/3": a probability from 0 to 1 is expected
+EOF
+exit $failed
