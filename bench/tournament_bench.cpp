@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "tournament/round_robin.h"
@@ -63,8 +64,8 @@ BENCHMARK(BM_deterministic_pairs)->Unit(benchmark::kMillisecond);
 // Items are rounds.
 void BM_noisy_nine_strategies_200_rounds(benchmark::State& state) {
   tournament_setup setup;
-  for (int k = 0; k < strategy_name_count; ++k) {
-    setup.entries.push_back(parse_strategy_spec(strategy_short_names()[k]));
+  for (const std::string& name : default_field()) {
+    setup.entries.push_back(parse_strategy_spec(name));
   }
   setup.rounds = 200;
   setup.repetitions = 100;
