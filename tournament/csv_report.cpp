@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tournament/number_text.h"
+#include "research/number_text.h"
 #include "tournament/standings.h"
 
 namespace dilemma {

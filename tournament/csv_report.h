@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tournament/round_robin.h"
+#include "research/round_robin.h"
 
 namespace dilemma {
 

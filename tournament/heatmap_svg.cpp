@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "tournament/number_text.h"
+#include "research/number_text.h"
 #include "tournament/run_description.h"
 #include "tournament/standings.h"
-#include "tournament/svg_canvas.h"
+#include "research/svg_canvas.h"
 
 namespace dilemma {
 

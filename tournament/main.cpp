@@ -21,7 +21,7 @@
 #include "research/write_all.h"
 #include "tournament/options.h"
 #include "tournament/report.h"
-#include "tournament/round_robin.h"
+#include "research/round_robin.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "research/probability_text.h"
-#include "tournament/strategy_spec.h"
+#include "research/strategy_spec.h"
 
 namespace dilemma {
 

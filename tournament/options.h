@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tournament/round_robin.h"
+#include "research/round_robin.h"
 
 namespace dilemma {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "tournament/number_text.h"
+#include "research/number_text.h"
 #include "tournament/run_description.h"
 
 namespace dilemma {

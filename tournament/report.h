@@ -18,7 +18,7 @@
 #include "tournament/csv_report.h"
 #include "tournament/heatmap_svg.h"
 #include "tournament/json_report.h"
-#include "tournament/round_robin.h"
+#include "research/round_robin.h"
 #include "tournament/standings.h"
 
 namespace dilemma {

@@ -1,6 +1,6 @@
 #include "tournament/run_description.h"
 
-#include "tournament/number_text.h"
+#include "research/number_text.h"
 #include "tournament/standings.h"
 
 namespace dilemma {

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "tournament/round_robin.h"
-#include "tournament/statistics.h"
+#include "research/round_robin.h"
+#include "research/statistics.h"
 
 namespace dilemma {
 

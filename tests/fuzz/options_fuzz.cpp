@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tournament/options.h"
-#include "tournament/strategy_spec.h"
+#include "research/strategy_spec.h"
 
 using namespace dilemma;
 

@@ -5,7 +5,7 @@
 
 #include "tournament/boxplot_svg.h"
 #include "tournament/heatmap_svg.h"
-#include "tournament/svg_canvas.h"
+#include "research/svg_canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tournament/round_robin.h"
-#include "tournament/strategy_spec.h"
+#include "research/round_robin.h"
+#include "research/strategy_spec.h"
 
 namespace dilemma {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tournament/strategy_spec.h"
+#include "research/strategy_spec.h"
 
 namespace dilemma {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tests/tournament/hand_results.h"
-#include "tournament/round_robin.h"
+#include "research/round_robin.h"
 #include "tournament/standings.h"
 
 namespace dilemma {

@@ -1,5 +1,5 @@
-#ifndef DILEMMA_TOURNAMENT_STRATEGY_SPEC_H_
-#define DILEMMA_TOURNAMENT_STRATEGY_SPEC_H_
+#ifndef DILEMMA_RESEARCH_STRATEGY_SPEC_H_
+#define DILEMMA_RESEARCH_STRATEGY_SPEC_H_
 
 // A tournament entry as the user names it: a strategy's short name with
 // optional setup answers, "tft:open=D" or "stochastic:y=0.9,p=0.9,q=0.2",
@@ -51,4 +51,4 @@ std::string strategies_help();
 
 }  // namespace dilemma
 
-#endif  // DILEMMA_TOURNAMENT_STRATEGY_SPEC_H_
+#endif  // DILEMMA_RESEARCH_STRATEGY_SPEC_H_

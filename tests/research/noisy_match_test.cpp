@@ -1,4 +1,4 @@
-// Tests for tournament/match beyond the game's ten rounds: the memory-one
+// Tests for research/match beyond the game's ten rounds: the memory-one
 // members that equal tit for tat and Pavlov play their moves exactly, noise
 // flips the chosen moves from a generator of its own, and the match loop
 // leaves for the rules what the game's settle_round() leaves, over long
@@ -15,8 +15,8 @@
 #include "strategies/memory_one.h"
 #include "strategies/play_strategy.h"
 #include "tests/support/move_letter.h"
-#include "tournament/match.h"
-#include "tournament/strategy_spec.h"
+#include "research/match.h"
+#include "research/strategy_spec.h"
 
 namespace dilemma {
 namespace {

@@ -1,5 +1,5 @@
-#ifndef DILEMMA_TOURNAMENT_STATISTICS_H_
-#define DILEMMA_TOURNAMENT_STATISTICS_H_
+#ifndef DILEMMA_RESEARCH_STATISTICS_H_
+#define DILEMMA_RESEARCH_STATISTICS_H_
 
 // The statistics of a sample that the reports show: mean, sample standard
 // deviation, Student's t interval of the mean, and quantiles. A value that a
@@ -59,4 +59,4 @@ box_summary box_of(std::vector<double>& values);
 
 }  // namespace dilemma
 
-#endif  // DILEMMA_TOURNAMENT_STATISTICS_H_
+#endif  // DILEMMA_RESEARCH_STATISTICS_H_

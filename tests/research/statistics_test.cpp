@@ -1,8 +1,8 @@
-// Tests for tournament/statistics: the t quantile against printed tables,
+// Tests for research/statistics: the t quantile against printed tables,
 // the incomplete beta function against its closed forms, quantiles, means,
 // deviations and box plot summaries of small samples worked out by hand.
 
-#include "tournament/statistics.h"
+#include "research/statistics.h"
 
 #include <gtest/gtest.h>
 

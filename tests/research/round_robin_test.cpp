@@ -1,10 +1,10 @@
-// Tests for tournament/round_robin, written from the definitions: outcome
+// Tests for research/round_robin, written from the definitions: outcome
 // counts, means per round, wins, per-repetition means and lengths; noise,
 // random lengths with common random numbers, other payoffs, self-play, the
 // cache of deterministic pairs and the independence from the number of
 // threads.
 
-#include "tournament/round_robin.h"
+#include "research/round_robin.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "tournament/match.h"
-#include "tournament/strategy_spec.h"
+#include "research/match.h"
+#include "research/strategy_spec.h"
 
 namespace dilemma {
 namespace {

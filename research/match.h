@@ -1,5 +1,5 @@
-#ifndef DILEMMA_TOURNAMENT_MATCH_H_
-#define DILEMMA_TOURNAMENT_MATCH_H_
+#ifndef DILEMMA_RESEARCH_MATCH_H_
+#define DILEMMA_RESEARCH_MATCH_H_
 
 // One tournament match: two entries play a game of a given number of rounds
 // by the program's own strategy procedures and round rules, starting from a
@@ -16,7 +16,7 @@
 #include "game/match_state.h"
 #include "game/round_rules.h"
 #include "strategies/play_strategy.h"
-#include "tournament/strategy_spec.h"
+#include "research/strategy_spec.h"
 
 namespace dilemma {
 
@@ -119,4 +119,4 @@ uint64_t match_noise_seed(uint64_t seed, uint32_t row, uint32_t column, uint64_t
 
 }  // namespace dilemma
 
-#endif  // DILEMMA_TOURNAMENT_MATCH_H_
+#endif  // DILEMMA_RESEARCH_MATCH_H_

@@ -1,4 +1,4 @@
-#include "tournament/statistics.h"
+#include "research/statistics.h"
 
 #include <algorithm>
 #include <cmath>

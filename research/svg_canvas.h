@@ -1,5 +1,5 @@
-#ifndef DILEMMA_TOURNAMENT_SVG_CANVAS_H_
-#define DILEMMA_TOURNAMENT_SVG_CANVAS_H_
+#ifndef DILEMMA_RESEARCH_SVG_CANVAS_H_
+#define DILEMMA_RESEARCH_SVG_CANVAS_H_
 
 // What the figures share: an SVG document built element by element, the
 // colour scale and the text measures that size the margins.
@@ -82,4 +82,4 @@ std::string coordinate(double value);
 
 }  // namespace dilemma
 
-#endif  // DILEMMA_TOURNAMENT_SVG_CANVAS_H_
+#endif  // DILEMMA_RESEARCH_SVG_CANVAS_H_

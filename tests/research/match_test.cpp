@@ -1,8 +1,8 @@
-// Tests for tournament/match: a tournament match plays the moves that the
+// Tests for research/match: a tournament match plays the moves that the
 // game shows for the same choices, and the sequences that the move rules
 // give by hand.
 
-#include "tournament/match.h"
+#include "research/match.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "tests/support/fake_console.h"
 #include "tests/support/move_letter.h"
 #include "tests/support/scripted_draws.h"
-#include "tournament/strategy_spec.h"
+#include "research/strategy_spec.h"
 
 namespace dilemma {
 namespace {

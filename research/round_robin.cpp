@@ -1,4 +1,4 @@
-#include "tournament/round_robin.h"
+#include "research/round_robin.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tournament/svg_canvas.h"
+#include "research/svg_canvas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tournament/number_text.h"
+#include "research/number_text.h"
 
 #include <cmath>
 #include <cstdio>

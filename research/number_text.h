@@ -1,5 +1,5 @@
-#ifndef DILEMMA_TOURNAMENT_NUMBER_TEXT_H_
-#define DILEMMA_TOURNAMENT_NUMBER_TEXT_H_
+#ifndef DILEMMA_RESEARCH_NUMBER_TEXT_H_
+#define DILEMMA_RESEARCH_NUMBER_TEXT_H_
 
 // Numbers as the reports print them. The C locale's formats: a run gives
 // the same bytes wherever it runs.
@@ -21,4 +21,4 @@ std::string padded_right(const std::string& text, size_t width);
 
 }  // namespace dilemma
 
-#endif  // DILEMMA_TOURNAMENT_NUMBER_TEXT_H_
+#endif  // DILEMMA_RESEARCH_NUMBER_TEXT_H_

@@ -1,4 +1,4 @@
-#include "tournament/match.h"
+#include "research/match.h"
 
 #include <cmath>
 

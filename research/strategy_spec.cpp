@@ -1,4 +1,4 @@
-#include "tournament/strategy_spec.h"
+#include "research/strategy_spec.h"
 
 #include <set>
 

@@ -1,5 +1,5 @@
-#ifndef DILEMMA_TOURNAMENT_ROUND_ROBIN_H_
-#define DILEMMA_TOURNAMENT_ROUND_ROBIN_H_
+#ifndef DILEMMA_RESEARCH_ROUND_ROBIN_H_
+#define DILEMMA_RESEARCH_ROUND_ROBIN_H_
 
 // Every pair of entries, each entry also against itself unless self-play is
 // off, plays a number of repetitions of a match. Repetition k of every pair
@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "console/require.h"
-#include "tournament/match.h"  // outcome_counts
-#include "tournament/strategy_spec.h"
+#include "research/match.h"  // outcome_counts
+#include "research/strategy_spec.h"
 
 namespace dilemma {
 
@@ -137,4 +137,4 @@ uint64_t match_count(const tournament_setup& setup);
 
 }  // namespace dilemma
 
-#endif  // DILEMMA_TOURNAMENT_ROUND_ROBIN_H_
+#endif  // DILEMMA_RESEARCH_ROUND_ROBIN_H_
