@@ -15,8 +15,8 @@
 #include "console/random_draws.h"
 #include "game/match_state.h"
 #include "game/round_rules.h"
-#include "strategies/play_strategy.h"
 #include "research/strategy_spec.h"
+#include "strategies/play_strategy.h"
 
 namespace dilemma {
 

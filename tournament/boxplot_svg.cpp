@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "research/number_text.h"
-#include "tournament/run_description.h"
-#include "tournament/standings.h"
 #include "research/statistics.h"
 #include "research/svg_canvas.h"
+#include "tournament/run_description.h"
+#include "tournament/standings.h"
 
 namespace dilemma {
 

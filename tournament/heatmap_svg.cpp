@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "research/number_text.h"
+#include "research/svg_canvas.h"
 #include "tournament/run_description.h"
 #include "tournament/standings.h"
-#include "research/svg_canvas.h"
 
 namespace dilemma {
 

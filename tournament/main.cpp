@@ -18,10 +18,10 @@
 #include "console/random_draws.h"
 #include "research/interruption.h"
 #include "research/result_files.h"
+#include "research/round_robin.h"
 #include "research/write_all.h"
 #include "tournament/options.h"
 #include "tournament/report.h"
-#include "research/round_robin.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 
 #include <string>
 
+#include "research/round_robin.h"
 #include "tournament/boxplot_svg.h"
 #include "tournament/csv_report.h"
 #include "tournament/heatmap_svg.h"
 #include "tournament/json_report.h"
-#include "research/round_robin.h"
 #include "tournament/standings.h"
 
 namespace dilemma {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tournament/options.h"
 #include "research/strategy_spec.h"
+#include "tournament/options.h"
 
 using namespace dilemma;
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "driver/game_loop.h"
+#include "research/strategy_spec.h"
 #include "tests/support/fake_console.h"
 #include "tests/support/move_letter.h"
 #include "tests/support/scripted_draws.h"
-#include "research/strategy_spec.h"
 
 namespace dilemma {
 namespace {

@@ -12,11 +12,11 @@
 
 #include "game/round_rules.h"
 #include "game/setup_answers.h"
+#include "research/match.h"
+#include "research/strategy_spec.h"
 #include "strategies/memory_one.h"
 #include "strategies/play_strategy.h"
 #include "tests/support/move_letter.h"
-#include "research/match.h"
-#include "research/strategy_spec.h"
 
 namespace dilemma {
 namespace {

@@ -3,9 +3,9 @@
 // tournament/boxplot_svg on results written by hand. Every figure is
 // checked to be well-formed XML.
 
+#include "research/svg_canvas.h"
 #include "tournament/boxplot_svg.h"
 #include "tournament/heatmap_svg.h"
-#include "research/svg_canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/tournament/hand_results.h"
 #include "research/round_robin.h"
+#include "tests/tournament/hand_results.h"
 #include "tournament/standings.h"
 
 namespace dilemma {
