@@ -1,4 +1,5 @@
-# Front door: `make run` plays the game, `make test` builds and runs every test.
+# Front door: `make` builds everything, `make run` plays the game, `make
+# test` builds and runs every test.
 BUILD_DIR   ?= build
 RELEASE_DIR := $(BUILD_DIR)/release
 TEST_DIR    := $(BUILD_DIR)/test
@@ -6,14 +7,19 @@ JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 # WERROR=ON turns every compiler warning into an error (CI builds so).
 WERROR      ?= OFF
 
-.PHONY: run build test clean
+.DEFAULT_GOAL := all
+.PHONY: all run build test clean
+
+all: build
+
+# The build's progress shows; the programs are then in $(RELEASE_DIR).
+build:
+	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(RELEASE_DIR) -j $(JOBS)
+	@echo "Built: $(RELEASE_DIR)/dilemma, $(RELEASE_DIR)/dilemma-tournament"
 
 run: build
 	@$(RELEASE_DIR)/dilemma
-
-build:
-	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target dilemma dilemma-tournament >/dev/null
 
 test:
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDILEMMA_TESTS=ON \
@@ -25,7 +31,8 @@ clean:
 	rm -rf $(BUILD_DIR)
 
 # `make install PREFIX=/opt/dilemma` (DESTDIR is honoured for staged installs);
-# `make package` leaves a Debian package in $(PACKAGE_DIR).
+# `make package` builds the Debian package of debian/ from a copy of the
+# tree with dpkg-buildpackage and leaves it in $(PACKAGE_DIR).
 PREFIX      ?= /usr/local
 PACKAGE_DIR := $(BUILD_DIR)/package
 
@@ -34,8 +41,11 @@ PACKAGE_DIR := $(BUILD_DIR)/package
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_DIR) --prefix "$(PREFIX)"
 
-package: build
-	cd $(RELEASE_DIR) && cpack -G DEB -B "$(abspath $(PACKAGE_DIR))"
+package:
+	rm -rf $(PACKAGE_DIR)
+	mkdir -p $(PACKAGE_DIR)/dilemma
+	tar --exclude=./build --exclude=./$(BUILD_DIR) --exclude=./.git -cf - . | tar -xf - -C $(PACKAGE_DIR)/dilemma
+	cd $(PACKAGE_DIR)/dilemma && DEB_BUILD_OPTIONS="parallel=$(JOBS)" dpkg-buildpackage -us -uc -b
 	@ls -1 $(PACKAGE_DIR)/*.deb
 
 # `make sanitize`: the library, the program and every test built with

@@ -22,6 +22,7 @@ declare -A allowed=(
   [driver]="strategies game console"
   [research]="strategies game console"
   [tournament]="research strategies game console"
+  [evolve]="research strategies game console"
 )
 # Folders with sources that are not layers of the programs.
 not_layers=" bench tests build "

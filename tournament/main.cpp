@@ -29,6 +29,9 @@ using namespace dilemma;
 
 constexpr const char* program = "dilemma-tournament";
 constexpr const char* version = "1.0.0";
+constexpr const char* licence =
+    "Copyright (c) 2026 The dilemma developers\n"
+    "Free software under the MIT License (see LICENSE); there is NO WARRANTY.\n";
 
 enum exit_code { success = 0, failure = 1, usage = 2 };
 
@@ -102,8 +105,9 @@ int run(const std::vector<std::string>& arguments) {
     options = parse_options(arguments, std::thread::hardware_concurrency());
     if (options.show_help) return write_all(STDOUT_FILENO, help_text()) ? success : failure;
     if (options.show_version) {
-      return write_all(STDOUT_FILENO, std::string(program) + " " + version + "\n") ? success
-                                                                                  : failure;
+      return write_all(STDOUT_FILENO, std::string(program) + " " + version + "\n" + licence)
+                 ? success
+                 : failure;
     }
     std::vector<result_request> requests;
     const struct {

@@ -65,7 +65,8 @@ fi
 
 # --- the installed tournament program runs from the PATH -------------------
 version=$(cd "$work" && PATH="$prefix/bin:$PATH" timeout 60 dilemma-tournament --version 2>&1)
-if [ "$version" != "dilemma-tournament 1.0.0" ]; then
+if [ "$(head -n 1 <<<"$version")" != "dilemma-tournament 1.0.0" ] ||
+   ! grep -q 'MIT License' <<<"$version"; then
   echo "installed dilemma-tournament --version prints '$version'"
   failed=1
 fi

@@ -106,6 +106,9 @@ run help --help
 [ -s "$work/help.err" ] && fail "--help: standard error is not empty"
 run version --version
 [ "$status" = 0 ] || fail "--version: exit status $status"
-[ "$(cat "$work/version.out")" = "dilemma-tournament 1.0.0" ] ||
+expected_version='dilemma-tournament 1.0.0
+Copyright (c) 2026 The dilemma developers
+Free software under the MIT License (see LICENSE); there is NO WARRANTY.'
+[ "$(cat "$work/version.out")" = "$expected_version" ] ||
   fail "--version prints '$(cat "$work/version.out")'"
 exit $failed

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds the Debian package with `make package`, checks that lintian finds
+# nothing to say about it, installs it with apt-get, plays a game with
+# /usr/games/dilemma, runs /usr/games/dilemma-tournament --help, and removes
+# the package again.
+#
+#   package.sh SOURCE_DIR
+#
+# Installing a package needs root, dpkg-buildpackage, lintian and apt-get;
+# without them the test is skipped (status 77). A dilemma package that was
+# installed before the test is left alone: the test is skipped then too.
+set -u
+source_dir=$1
+skip() { echo "skipped: $*"; exit 77; }
+[ "$(id -u)" = 0 ] || skip "not root"
+for tool in dpkg-buildpackage lintian apt-get; do
+  command -v "$tool" >/dev/null || skip "$tool is missing"
+done
+dpkg -s dilemma >/dev/null 2>&1 && skip "a dilemma package is installed already"
+
+work=$(mktemp -d)
+installed=0
+cleanup() {
+  [ $installed = 1 ] && apt-get remove -y -q dilemma >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failed=0
+fail() { echo "$*"; failed=1; }
+
+if ! make -C "$source_dir" package BUILD_DIR="$work/build" >"$work/package.log" 2>&1; then
+  echo "make package failed:"
+  tail -n 30 "$work/package.log"
+  exit 1
+fi
+deb=$(ls "$work"/build/package/dilemma_*.deb 2>/dev/null | head -n 1)
+[ -n "$deb" ] || { echo "make package left no dilemma_*.deb"; exit 1; }
+
+# lintian: no error, no warning (information tags are not printed).
+lintian_output=$(lintian "$deb" 2>/dev/null)
+[ -z "$lintian_output" ] || fail "lintian reports: $lintian_output"
+
+if ! DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >"$work/install.log" 2>&1; then
+  echo "apt-get install failed:"
+  tail -n 20 "$work/install.log"
+  exit 1
+fi
+installed=1
+
+# Player 1 always defects, player 2 always cooperates, then "n" ends the run.
+printf '1\n2\nn\n' | timeout 60 /usr/games/dilemma >"$work/stdout" 2>"$work/stderr"
+status=$?
+[ "$status" = 0 ] || fail "/usr/games/dilemma: exit status $status"
+[ -s "$work/stderr" ] && fail "/usr/games/dilemma: standard error holds '$(head -n 3 "$work/stderr")'"
+grep -q '^ >>>Player1 Total Score=  50'$'\r''$' "$work/stdout" ||
+  fail "/usr/games/dilemma: no total of 50 for the defector"
+
+timeout 60 /usr/games/dilemma-tournament --help >"$work/help" 2>&1
+status=$?
+[ "$status" = 0 ] || fail "/usr/games/dilemma-tournament --help: exit status $status"
+head -n 1 "$work/help" | grep -q '^Usage: dilemma-tournament' ||
+  fail "/usr/games/dilemma-tournament --help: first line '$(head -n 1 "$work/help")'"
+[ -f /usr/share/man/man6/dilemma.6.gz ] || fail "the manual page is not installed compressed"
+
+if DEBIAN_FRONTEND=noninteractive apt-get remove -y -q dilemma >"$work/remove.log" 2>&1; then
+  installed=0
+  [ -e /usr/games/dilemma ] && fail "/usr/games/dilemma is still there after the removal"
+else
+  fail "apt-get remove failed: $(tail -n 5 "$work/remove.log")"
+fi
+exit $failed
