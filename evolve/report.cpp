@@ -108,37 +108,31 @@ std::string moran_text(const evolution& run) {
 
 }  // namespace
 
-std::string settings_line(const evolve_options& options) {
+std::vector<std::string> settings_lines(const evolve_options& options) {
   const tournament_setup& setup = options.common.setup;
-  std::string line = options.model == evolve_model::ecology ? "ecology, " : "moran, ";
-  line += std::to_string(setup.entries.size()) + " strategies, ";
-  if (options.model == evolve_model::moran) {
-    line += "population " + std::to_string(population(options)) + ", ";
-  }
-  line += setup.random_length ? "continuation " + general_text(setup.continuation)
-                              : std::to_string(setup.rounds) + " rounds";
+  const std::string strategies = std::to_string(setup.entries.size()) + " strategies";
+  std::string model;
   if (options.model == evolve_model::ecology) {
-    line += ", " + std::to_string(setup.repetitions) + " repetitions, " +
-            std::to_string(options.generations) + " generations";
+    model = "ecology: " + strategies + ", " + std::to_string(options.generations) +
+            " generations, " + std::to_string(setup.repetitions) + " repetitions per pair";
   } else {
-    line += ", " + std::to_string(options.runs) + (options.runs == 1 ? " run" : " runs") +
-            " of at most " + std::to_string(options.generations) + " steps, mutation " +
-            general_text(options.mutation);
+    model = "moran: population " + std::to_string(population(options)) + " of " + strategies +
+            ", " + std::to_string(options.runs) + (options.runs == 1 ? " run" : " runs") +
+            " of at most " + std::to_string(options.generations) + " steps";
   }
-  return line + ", seed " + std::to_string(setup.seed);
-}
-
-std::string rules_line(const evolve_options& options) {
-  const tournament_setup& setup = options.common.setup;
   const payoff_values& v = setup.payoffs;
-  return "payoffs R=" + general_text(v.reward) + " S=" + general_text(v.sucker) +
-         " T=" + general_text(v.temptation) + " P=" + general_text(v.punishment) + ", noise " +
-         general_text(setup.noise);
+  std::string rules = setup.random_length ? "continuation " + general_text(setup.continuation)
+                                          : std::to_string(setup.rounds) + " rounds";
+  rules += ", payoffs R=" + general_text(v.reward) + " S=" + general_text(v.sucker) +
+           " T=" + general_text(v.temptation) + " P=" + general_text(v.punishment) + ", noise " +
+           general_text(setup.noise);
+  if (options.model == evolve_model::moran) rules += ", mutation " + general_text(options.mutation);
+  return {model, rules, "seed " + std::to_string(setup.seed)};
 }
 
 std::string format_text_report(const evolution& run) {
-  std::string out = "dilemma-evolve " + settings_line(run.options) + "\n" +
-                    rules_line(run.options) + "\n";
+  std::string out;
+  for (const std::string& line : settings_lines(run.options)) out += line + "\n";
   out += run.options.model == evolve_model::ecology ? ecology_text(run) : moran_text(run);
   out += std::string("\nTrajectory") +
          (run.options.model == evolve_model::moran ? " of run 1" : "") + "\n\n";

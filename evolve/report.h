@@ -5,18 +5,18 @@
 // standard output, the CSV trajectory and the JSON document.
 
 #include <string>
+#include <vector>
 
 #include "evolve/evolution.h"
 
 namespace dilemma {
 
-// "ecology, 3 strategies, 10 rounds, 100 repetitions, 1000 generations,
-// seed 1" or "moran, 2 strategies, population 10, 10 rounds, 1000 runs of
-// at most 100000 steps, mutation 0, seed 1".
-std::string settings_line(const evolve_options& options);
-
-// "payoffs R=3 S=0 T=5 P=1, noise 0".
-std::string rules_line(const evolve_options& options);
+// The settings in three lines, for the report's heading and the figure's
+// subtitle: "ecology: 3 strategies, 1000 generations, 100 repetitions per
+// pair" (or "moran: population 10 of 2 strategies, 1000 runs of at most
+// 100000 steps"), "10 rounds, payoffs R=3 S=0 T=5 P=1, noise 0" (with
+// ", mutation 0" for moran), "seed 1".
+std::vector<std::string> settings_lines(const evolve_options& options);
 
 // The heading with the settings, then the model's tables and an excerpt of
 // the trajectory; lines within 80 columns for up to nine entries.

@@ -48,7 +48,7 @@ std::string format_trajectory_svg(const evolution& run) {
   const auto& entries = run.options.common.setup.entries;
   const bool ecology = run.options.model == evolve_model::ecology;
   const bool fixation_panel = !ecology && run.moran && run.moran->runs > 1;
-  const std::vector<std::string> subtitle = {settings_line(run.options), rules_line(run.options)};
+  const std::vector<std::string> subtitle = settings_lines(run.options);
   const std::string title = ecology ? "Shares of the population, generation by generation"
                                     : "Moran process: shares of the population in run 1";
   double legend_width = 0;
