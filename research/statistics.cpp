@@ -153,4 +153,15 @@ box_summary box_of(std::vector<double>& values) {
   return box;
 }
 
+interval wilson_interval(uint64_t successes, uint64_t trials, double z) {
+  DILEMMA_REQUIRE(successes <= trials && trials > 0);
+  const double n = static_cast<double>(trials);
+  const double p = static_cast<double>(successes) / n;
+  const double z2 = z * z;
+  const double centre = p + z2 / (2 * n);
+  const double spread = z * std::sqrt(p * (1 - p) / n + z2 / (4 * n * n));
+  const double scale = 1 + z2 / n;
+  return {std::max(0.0, (centre - spread) / scale), std::min(1.0, (centre + spread) / scale)};
+}
+
 }  // namespace dilemma

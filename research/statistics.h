@@ -45,6 +45,14 @@ struct interval {
 };
 interval confidence_interval_95(double mean, double sd, uint64_t count);
 
+// The Wilson score interval of a proportion, `successes` of `trials`, at
+// the two-sided level that `z` (the normal quantile) gives, 1.96 for 95%:
+// (p + z^2/2n -+ z sqrt(p(1-p)/n + z^2/4n^2)) / (1 + z^2/n), p = successes/n.
+// It stays within [0, 1] and is not empty at 0 or n successes.
+// REQUIRES: successes <= trials, trials > 0.
+constexpr double normal_quantile_975 = 1.959963984540054;
+interval wilson_interval(uint64_t successes, uint64_t trials, double z = normal_quantile_975);
+
 // What a box plot draws of a sample: the quartiles (by quantile() above),
 // the whiskers at the most extreme values within 1.5 interquartile ranges
 // of the box, and the extremes.

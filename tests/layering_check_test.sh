@@ -51,9 +51,9 @@ echo '#include "tests/t.h"' >>"$work/tree/strategies/c.cpp"
 expect "strategies includes tests" 1 'strategies/ may not include tests/'
 
 make_tree
-mkdir "$work/tree/evolve"
-echo '#include "game/b.h"' >"$work/tree/evolve/f.cpp"
-expect "unknown folder" 1 '^evolve/: a source folder missing from the layering table'
+mkdir "$work/tree/analysis"
+echo '#include "game/b.h"' >"$work/tree/analysis/f.cpp"
+expect "unknown folder" 1 '^analysis/: a source folder missing from the layering table'
 
 [ "$failures" -eq 0 ] && echo "layering check: all cases passed"
 exit $((failures > 0))

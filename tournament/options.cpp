@@ -1,174 +1,55 @@
 #include "tournament/options.h"
 
-#include <charconv>
-#include <cmath>
-#include <optional>
+#include <utility>
 
-#include "research/probability_text.h"
 #include "research/strategy_spec.h"
 
 namespace dilemma {
 
 namespace {
 
-constexpr uint64_t max_rounds = 100000;
 constexpr uint64_t max_repetitions = 100000000;
-constexpr uint64_t max_jobs = 256;
-constexpr double max_payoff = 1000000;
-
-[[noreturn]] void bad_value(const std::string& option, const std::string& value,
-                            const std::string& expected) {
-  throw usage_error("bad value \"" + value + "\" for " + option + ": " + expected +
-                    " is expected");
-}
-
-uint64_t parse_count(const std::string& option, const std::string& value, uint64_t low,
-                     uint64_t high) {
-  uint64_t result = 0;
-  auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), result);
-  if (value.empty() || error != std::errc() || end != value.data() + value.size() ||
-      result < low || result > high) {
-    bad_value(option, value,
-              "a whole number from " + std::to_string(low) + " to " + std::to_string(high));
-  }
-  return result;
-}
-
-// Four numbers R,S,T,P, each a decimal within +-max_payoff.
-payoff_values parse_payoffs(const std::string& option, const std::string& value) {
-  double numbers[4];
-  size_t start = 0;
-  for (int k = 0; k < 4; ++k) {
-    const size_t comma = value.find(',', start);
-    if ((k < 3) != (comma != std::string::npos)) break;
-    const char* first = value.data() + start;
-    const char* last = comma == std::string::npos ? value.data() + value.size()
-                                                  : value.data() + comma;
-    const auto [end, error] = std::from_chars(first, last, numbers[k]);
-    if (first == last || error != std::errc() || end != last || !std::isfinite(numbers[k]) ||
-        std::fabs(numbers[k]) > max_payoff) {
-      break;
-    }
-    if (k == 3) return {numbers[0], numbers[1], numbers[2], numbers[3]};
-    start = comma + 1;
-  }
-  bad_value(option, value, "R,S,T,P, four numbers from -1000000 to 1000000,");
-}
-
-// The options that take no value.
-bool is_flag(const std::string& name) {
-  return name == "--help" || name == "--version" || name == "--no-self-play";
-}
-
-bool takes_value(const std::string& name) {
-  static const char* const names[] = {"--rounds", "--continuation", "--repetitions",
-                                      "--noise",  "--payoffs",      "--seed",
-                                      "--jobs",   "--csv",          "--svg",
-                                      "--boxplot", "--json"};
-  for (const char* known : names) {
-    if (name == known) return true;
-  }
-  return false;
-}
-
-void refuse_repeated_entries(const std::vector<strategy_spec>& entries) {
-  for (size_t k = 0; k < entries.size(); ++k) {
-    for (size_t j = 0; j < k; ++j) {
-      if (!same_entry(entries[j], entries[k])) continue;
-      if (entries[j].name == entries[k].name) {
-        throw usage_error("entry \"" + entries[k].name + "\" given twice");
-      }
-      throw usage_error("entries \"" + entries[j].name + "\" and \"" + entries[k].name +
-                        "\" are the same strategy");
-    }
-  }
-}
 
 }  // namespace
 
 tournament_options parse_options(const std::vector<std::string>& arguments,
                                  unsigned default_jobs) {
-  tournament_options options;
-  tournament_setup& setup = options.setup;
-  setup.jobs = default_jobs == 0 ? 1 : default_jobs;
-  bool options_ended = false;
-  bool rounds_given = false;
-  for (size_t k = 0; k < arguments.size(); ++k) {
-    const std::string& argument = arguments[k];
-    if (options_ended || argument.size() < 2 || argument.compare(0, 2, "--") != 0) {
-      setup.entries.push_back(parse_strategy_spec(argument));
-      continue;
-    }
-    if (argument == "--") {
-      options_ended = true;
-      continue;
-    }
-    std::string name = argument;
-    std::string value;
-    bool has_value = false;
-    const size_t equals = argument.find('=');
-    if (equals != std::string::npos) {
-      name = argument.substr(0, equals);
-      value = argument.substr(equals + 1);
-      has_value = true;
-    }
-    if (is_flag(name)) {
-      if (has_value) throw usage_error("option " + name + " takes no value");
-      if (name == "--help") options.show_help = true;
-      if (name == "--version") options.show_version = true;
-      if (name == "--no-self-play") setup.self_play = false;
-      continue;
-    }
-    if (!takes_value(name)) throw usage_error("unknown option \"" + name + "\" (try --help)");
-    if (!has_value) {
-      if (k + 1 == arguments.size()) throw usage_error("option " + name + " needs a value");
-      value = arguments[++k];
-    }
-    if (name == "--rounds") {
-      setup.rounds = static_cast<int32_t>(parse_count(name, value, 1, max_rounds));
-      rounds_given = true;
-    } else if (name == "--continuation") {
-      const std::optional<double> chance = probability_as_double(value, true);
-      if (!chance) bad_value(name, value, "a probability from 0 to below 1");
-      setup.continuation = *chance;
-      setup.random_length = true;
+  common_options common;
+  tournament_setup& setup = common.setup;
+  std::string boxplot_path;
+  own_options own;
+  own.flags = {"--no-self-play"};
+  own.valued = {"--repetitions", "--boxplot"};
+  own.option = [&](const std::string& name, const std::string& value) {
+    if (name == "--no-self-play") {
+      setup.self_play = false;
     } else if (name == "--repetitions") {
       setup.repetitions = parse_count(name, value, 1, max_repetitions);
-    } else if (name == "--noise") {
-      const std::optional<double> chance = probability_as_double(value);
-      if (!chance) bad_value(name, value, "a probability from 0 to 1");
-      setup.noise = *chance;
-    } else if (name == "--payoffs") {
-      setup.payoffs = parse_payoffs(name, value);
-    } else if (name == "--seed") {
-      setup.seed = parse_count(name, value, 0, UINT64_MAX);
-      options.seed_given = true;
-    } else if (name == "--jobs") {
-      setup.jobs = static_cast<unsigned>(parse_count(name, value, 1, max_jobs));
     } else {
       if (value.empty()) throw usage_error("option " + name + " needs a file name");
-      (name == "--csv"       ? options.csv_path
-       : name == "--svg"     ? options.svg_path
-       : name == "--boxplot" ? options.boxplot_path
-                             : options.json_path) = value;
+      boxplot_path = value;
     }
-  }
-  if (rounds_given && setup.random_length) {
-    throw usage_error("options --rounds and --continuation exclude each other");
-  }
+  };
+  own.entry = [&](const std::string& argument) {
+    setup.entries.push_back(parse_strategy_spec(argument));
+  };
+  parse_command_line(arguments, default_jobs, common, own);
   refuse_repeated_entries(setup.entries);
   if (setup.entries.empty()) {
     for (const std::string& name : default_field()) {
       setup.entries.push_back(parse_strategy_spec(name));
     }
   }
+  tournament_options options;
+  options.setup = std::move(common.setup);
+  options.seed_given = common.seed_given;
+  options.csv_path = std::move(common.csv_path);
+  options.svg_path = std::move(common.svg_path);
+  options.boxplot_path = std::move(boxplot_path);
+  options.json_path = std::move(common.json_path);
+  options.show_help = common.show_help;
+  options.show_version = common.show_version;
   return options;
-}
-
-bool is_prisoners_dilemma(const payoff_values& payoffs) {
-  const double r = payoffs.reward, s = payoffs.sucker, t = payoffs.temptation,
-               p = payoffs.punishment;
-  return t > r && r > p && p > s && 2 * r > t + s;
 }
 
 std::string help_text() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "research/common_options.h"  // is_prisoners_dilemma
 #include "research/round_robin.h"
 
 namespace dilemma {
@@ -27,10 +28,6 @@ struct tournament_options {
 // defaults; without --seed, the seed is left for the caller to draw.
 tournament_options parse_options(const std::vector<std::string>& arguments,
                                  unsigned default_jobs);
-
-// Whether the payoffs make a Prisoner's Dilemma: T > R > P > S and
-// 2R > T + S (mutual cooperation beats taking turns at exploiting).
-bool is_prisoners_dilemma(const payoff_values& payoffs);
 
 // The text of --help.
 std::string help_text();

@@ -79,6 +79,15 @@ if [ "$status" != 0 ] || ! grep -q '^   1  alld ' "$work/tournament.out"; then
   failed=1
 fi
 
+# --- the installed evolution program, once the Moran engine is built --------
+if [ -f "$prefix/bin/dilemma-evolve" ]; then
+  version=$(cd "$work" && PATH="$prefix/bin:$PATH" timeout 60 dilemma-evolve --version 2>&1)
+  if [ "$version" != "dilemma-evolve 1.0.0" ]; then
+    echo "installed dilemma-evolve --version prints '$version'"
+    failed=1
+  fi
+fi
+
 # --- the installed manual pages render cleanly ---------------------------
 if ! command -v groff >/dev/null; then
   echo "groff is missing (Debian package groff-base): cannot render the manual pages"
@@ -108,4 +117,6 @@ check_page() {
 check_page "$page" "dilemma - play the iterated Prisoner's Dilemma between two strategies"
 check_page "$tournament_page" \
   "dilemma-tournament - round robin of the strategies of the dilemma game"
+check_page "$prefix/share/man/man6/dilemma-evolve.6" \
+  "dilemma-evolve - evolution of the strategies of the dilemma game"
 exit $failed

@@ -1,0 +1,71 @@
+#include "evolve/ecology.h"
+
+#include <cmath>
+#include <numeric>
+
+namespace dilemma {
+
+payoff_matrix mean_payoff_matrix(const round_robin_results& results) {
+  const size_t n = results.entries();
+  payoff_matrix a(n, std::vector<double>(n));
+  for (size_t row = 0; row < n; ++row) {
+    for (size_t column = row; column < n; ++column) {
+      const pair_outcome& pair = results.pair(row, column);
+      if (row == column) {
+        a[row][row] = (pair.row_mean + pair.column_mean) / 2;
+      } else {
+        a[row][column] = pair.row_mean;
+        a[column][row] = pair.column_mean;
+      }
+    }
+  }
+  return a;
+}
+
+std::vector<double> ecology_generation(const payoff_matrix& a, const std::vector<double>& shares) {
+  const size_t n = shares.size();
+  std::vector<double> grown(n);
+  double total = 0;
+  for (size_t i = 0; i < n; ++i) {
+    double fitness = 0;
+    for (size_t j = 0; j < n; ++j) fitness += a[i][j] * shares[j];
+    grown[i] = shares[i] * fitness;
+    total += grown[i];
+  }
+  if (total <= 0) return shares;
+  for (double& share : grown) share /= total;
+  return grown;
+}
+
+ecology_result run_ecology(const payoff_matrix& a, const std::vector<double>& initial,
+                           uint64_t generations) {
+  ecology_result result;
+  const double sum = std::accumulate(initial.begin(), initial.end(), 0.0);
+  std::vector<double> shares = initial;
+  for (double& share : shares) share /= sum;
+  result.fell_below.resize(shares.size());
+  const auto note_extinctions = [&](uint64_t generation) {
+    for (size_t i = 0; i < shares.size(); ++i) {
+      if (!result.fell_below[i] && shares[i] < extinction_share) result.fell_below[i] = generation;
+    }
+  };
+  result.trajectory.push_back(shares);
+  note_extinctions(0);
+  for (uint64_t t = 1; t <= generations; ++t) {
+    std::vector<double> next = ecology_generation(a, shares);
+    double change = 0;
+    for (size_t i = 0; i < shares.size(); ++i) {
+      change = std::max(change, std::fabs(next[i] - shares[i]));
+    }
+    if (change <= settled_change) {
+      result.settled = true;
+      break;
+    }
+    shares = std::move(next);
+    result.trajectory.push_back(shares);
+    note_extinctions(t);
+  }
+  return result;
+}
+
+}  // namespace dilemma

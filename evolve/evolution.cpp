@@ -1,0 +1,51 @@
+#include "evolve/evolution.h"
+
+#include "evolve/moran.h"
+
+namespace dilemma {
+
+namespace {
+
+tournament_setup ecology_tournament(const evolve_options& options) {
+  tournament_setup setup = options.common.setup;
+  setup.self_play = true;  // a population meets its own kind too
+  return setup;
+}
+
+moran_setup moran_of(const evolve_options& options) {
+  moran_setup setup;
+  setup.game = options.common.setup;
+  setup.counts = options.counts;
+  setup.mutation = options.mutation;
+  setup.generations = options.generations;
+  setup.runs = options.runs;
+  return setup;
+}
+
+}  // namespace
+
+uint64_t evolution_work(const evolve_options& options) {
+  if (options.model == evolve_model::ecology) return match_count(ecology_tournament(options));
+  return options.generations * options.runs;
+}
+
+evolution run_evolution(const evolve_options& options, std::atomic<uint64_t>* done) {
+  evolution result;
+  result.options = options;
+  if (options.model == evolve_model::ecology) {
+    const round_robin_results played = play_round_robin(ecology_tournament(options), done);
+    result.matrix = mean_payoff_matrix(played);
+    const std::vector<double> initial(options.counts.begin(), options.counts.end());
+    ecology_result ecology = run_ecology(result.matrix, initial, options.generations);
+    result.trajectory = std::move(ecology.trajectory);
+    result.fell_below = std::move(ecology.fell_below);
+    result.settled = ecology.settled;
+    return result;
+  }
+  const moran_results runs = run_moran(moran_of(options), done);
+  result.trajectory = shares_of_counts(runs.trajectory);
+  result.moran = summarize_moran(runs, options.counts.size());
+  return result;
+}
+
+}  // namespace dilemma

@@ -1,0 +1,41 @@
+#ifndef DILEMMA_EVOLVE_EVOLUTION_H_
+#define DILEMMA_EVOLVE_EVOLUTION_H_
+
+// One run of dilemma-evolve: the settings and what either model found, in
+// the form every report reads.
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "evolve/ecology.h"
+#include "evolve/moran_summary.h"
+#include "evolve/options.h"
+
+namespace dilemma {
+
+struct evolution {
+  evolve_options options;  // with the seed drawn, when it was
+  // trajectory[t]: each entry's share after t generations (ecology) or t
+  // steps of the first run (moran).
+  std::vector<std::vector<double>> trajectory;
+  // Ecology: the payoff matrix, the generation each entry fell below 0.1%
+  // and whether the shares settled before the last generation.
+  payoff_matrix matrix;
+  std::vector<std::optional<uint64_t>> fell_below;
+  bool settled = false;
+  std::optional<moran_summary> moran;
+};
+
+// The units of work that run_evolution() counts: matches for ecology,
+// steps for moran (an upper bound: runs may fix early).
+uint64_t evolution_work(const evolve_options& options);
+
+// Runs the model. `done`, when not null, counts the units of work done.
+// Throws std::bad_alloc when memory runs out.
+evolution run_evolution(const evolve_options& options, std::atomic<uint64_t>* done = nullptr);
+
+}  // namespace dilemma
+
+#endif  // DILEMMA_EVOLVE_EVOLUTION_H_

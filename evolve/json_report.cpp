@@ -1,0 +1,92 @@
+// format_evolve_json() of evolve/report.h: nlohmann's JSON stays in this file.
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "evolve/report.h"
+
+namespace dilemma {
+
+namespace {
+
+// Keys keep the order they are written in: "program" first.
+using json = nlohmann::ordered_json;
+
+json number_or_null(double value) { return std::isnan(value) ? json(nullptr) : json(value); }
+
+json settings_of(const evolve_options& options) {
+  const tournament_setup& setup = options.common.setup;
+  json entries = json::array();
+  for (size_t e = 0; e < setup.entries.size(); ++e) {
+    entries.push_back({{"name", setup.entries[e].name}, {"count", options.counts[e]}});
+  }
+  json settings = {{"model", options.model == evolve_model::ecology ? "ecology" : "moran"},
+                   {"entries", entries}};
+  if (setup.random_length) {
+    settings["continuation"] = setup.continuation;
+  } else {
+    settings["rounds"] = setup.rounds;
+  }
+  settings["noise"] = setup.noise;
+  settings["payoffs"] = {{"R", setup.payoffs.reward},
+                         {"S", setup.payoffs.sucker},
+                         {"T", setup.payoffs.temptation},
+                         {"P", setup.payoffs.punishment}};
+  if (options.model == evolve_model::ecology) {
+    settings["repetitions"] = setup.repetitions;
+    settings["generations"] = options.generations;
+  } else {
+    settings["mutation"] = options.mutation;
+    settings["runs"] = options.runs;
+    settings["max_steps"] = options.generations;
+  }
+  settings["seed"] = setup.seed;
+  return settings;
+}
+
+json ecology_results(const evolution& run) {
+  json strategies = json::array();
+  for (size_t e = 0; e < run.options.counts.size(); ++e) {
+    strategies.push_back(
+        {{"name", run.options.common.setup.entries[e].name},
+         {"initial_share", run.trajectory.front()[e]},
+         {"final_share", run.trajectory.back()[e]},
+         {"below_0.1%_at", run.fell_below[e] ? json(*run.fell_below[e]) : json(nullptr)}});
+  }
+  return {{"generations", run.trajectory.size() - 1},
+          {"settled", run.settled},
+          {"strategies", strategies},
+          {"payoff_matrix", run.matrix}};
+}
+
+json moran_results_of(const evolution& run) {
+  const moran_summary& summary = *run.moran;
+  json strategies = json::array();
+  for (size_t e = 0; e < run.options.counts.size(); ++e) {
+    strategies.push_back({{"name", run.options.common.setup.entries[e].name},
+                          {"fixations", summary.fixations[e]},
+                          {"fixation_probability", summary.probability[e]},
+                          {"interval_95", {summary.wilson[e].low, summary.wilson[e].high}},
+                          {"mean_share", summary.mean_shares[e]}});
+  }
+  return {{"runs", summary.runs},
+          {"unfixed_runs", summary.unfixed},
+          {"strategies", strategies},
+          {"steps_to_fixation",
+           {{"mean", number_or_null(summary.mean_steps)},
+            {"median", number_or_null(summary.median_steps)}}}};
+}
+
+}  // namespace
+
+std::string format_evolve_json(const evolution& run, const char* version) {
+  json document = {{"program", "dilemma-evolve"}, {"version", version}};
+  document["settings"] = settings_of(run.options);
+  document["results"] =
+      run.options.model == evolve_model::ecology ? ecology_results(run) : moran_results_of(run);
+  document["trajectory"] = run.trajectory;  // shares, one array per generation or step
+  return document.dump(2) + "\n";
+}
+
+}  // namespace dilemma

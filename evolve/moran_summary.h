@@ -1,0 +1,35 @@
+#ifndef DILEMMA_EVOLVE_MORAN_SUMMARY_H_
+#define DILEMMA_EVOLVE_MORAN_SUMMARY_H_
+
+// What the reports say of Moran runs: how often each entry fixed, its
+// fixation probability with a 95% Wilson interval, the steps to fixation.
+
+#include <cstdint>
+#include <vector>
+
+#include "evolve/moran.h"
+#include "research/statistics.h"
+
+namespace dilemma {
+
+struct moran_summary {
+  uint64_t runs = 0;
+  uint64_t unfixed = 0;               // runs that reached the step limit first
+  std::vector<uint64_t> fixations;    // per entry
+  std::vector<double> probability;    // fixations / runs
+  std::vector<interval> wilson;       // 95% Wilson interval of each
+  double mean_steps = 0;              // over the runs that fixed; NaN without any
+  double median_steps = 0;
+  std::vector<double> mean_shares;    // time-averaged shares over every run
+};
+
+// REQUIRES: results.runs not empty; every fixed entry < entries.
+moran_summary summarize_moran(const moran_results& results, size_t entries);
+
+// Counts of individuals as shares of the population, row by row.
+std::vector<std::vector<double>> shares_of_counts(
+    const std::vector<std::vector<uint32_t>>& counts);
+
+}  // namespace dilemma
+
+#endif  // DILEMMA_EVOLVE_MORAN_SUMMARY_H_

@@ -1,0 +1,182 @@
+#include "evolve/options.h"
+
+#include <optional>
+
+#include "research/probability_text.h"
+#include "research/strategy_spec.h"
+
+namespace dilemma {
+
+namespace {
+
+constexpr uint64_t max_repetitions = 100000000;
+constexpr uint64_t max_generations = 1000000000;
+constexpr uint64_t max_runs = 10000000;
+constexpr uint64_t max_population = 1000000;
+
+// "tft*9": the entry and its count; without "*", a count of 1. Strategy
+// parameters never hold a '*', so the last one separates the count.
+void add_entry(const std::string& argument, evolve_options& options) {
+  const size_t star = argument.rfind('*');
+  std::string spelling = argument;
+  uint32_t count = 1;
+  if (star != std::string::npos) {
+    spelling = argument.substr(0, star);
+    const std::string count_text = argument.substr(star + 1);
+    try {
+      count = static_cast<uint32_t>(parse_count("count", count_text, 1, max_count));
+    } catch (const usage_error&) {
+      throw usage_error("bad count \"" + count_text + "\" in \"" + argument +
+                        "\": a whole number from 1 to " + std::to_string(max_count) +
+                        " is expected");
+    }
+  }
+  options.common.setup.entries.push_back(parse_strategy_spec(spelling));
+  options.counts.push_back(count);
+}
+
+void refuse_negative_payoffs(const payoff_values& v) {
+  if (v.reward >= 0 && v.sucker >= 0 && v.temptation >= 0 && v.punishment >= 0) return;
+  throw usage_error(
+      "payoffs must not be negative here: a strategy's payoff is its fitness, which cannot be "
+      "negative");
+}
+
+}  // namespace
+
+evolve_options parse_evolve_options(const std::vector<std::string>& arguments,
+                                    unsigned default_jobs) {
+  evolve_options options;
+  std::vector<std::string> rest = arguments;
+  std::optional<evolve_model> model;
+  if (!rest.empty() && (rest[0] == "ecology" || rest[0] == "moran")) {
+    model = rest[0] == "ecology" ? evolve_model::ecology : evolve_model::moran;
+    rest.erase(rest.begin());
+  }
+  bool repetitions_given = false, mutation_given = false, runs_given = false;
+  own_options own;
+  own.valued = {"--repetitions", "--generations", "--mutation", "--runs"};
+  own.option = [&](const std::string& name, const std::string& value) {
+    if (name == "--repetitions") {
+      options.common.setup.repetitions = parse_count(name, value, 1, max_repetitions);
+      repetitions_given = true;
+    } else if (name == "--generations") {
+      options.generations = parse_count(name, value, 1, max_generations);
+    } else if (name == "--runs") {
+      options.runs = parse_count(name, value, 1, max_runs);
+      runs_given = true;
+    } else {
+      const std::optional<double> chance = probability_as_double(value);
+      if (!chance) bad_value(name, value, "a probability from 0 to 1");
+      options.mutation = *chance;
+      mutation_given = true;
+    }
+  };
+  own.entry = [&](const std::string& argument) { add_entry(argument, options); };
+  parse_command_line(rest, default_jobs, options.common, own);
+  if (options.common.show_help || options.common.show_version) return options;
+  if (!model) {
+    throw usage_error(arguments.empty() ? "a model is expected: ecology or moran (try --help)"
+                                        : "unknown model \"" + arguments[0] +
+                                              "\": ecology or moran is expected first");
+  }
+  options.model = *model;
+  tournament_setup& setup = options.common.setup;
+  refuse_repeated_entries(setup.entries);
+  refuse_negative_payoffs(setup.payoffs);
+  if (setup.entries.empty()) {
+    for (const std::string& name : default_field()) {
+      setup.entries.push_back(parse_strategy_spec(name));
+      options.counts.push_back(1);
+    }
+  }
+  if (options.model == evolve_model::ecology) {
+    if (mutation_given) throw usage_error("option --mutation is for the moran model only");
+    if (runs_given) throw usage_error("option --runs is for the moran model only");
+    if (options.generations == 0) options.generations = default_ecology_generations;
+    return options;
+  }
+  if (repetitions_given) throw usage_error("option --repetitions is for the ecology model only");
+  uint64_t population = 0;
+  for (const uint32_t count : options.counts) population += count;
+  if (population < 2) {
+    throw usage_error("a Moran population needs at least 2 individuals; the counts sum to " +
+                      std::to_string(population));
+  }
+  if (population > max_population) {
+    throw usage_error("a Moran population may have at most " + std::to_string(max_population) +
+                      " individuals; the counts sum to " + std::to_string(population));
+  }
+  if (options.generations == 0) options.generations = default_moran_steps;
+  if (options.runs == 0) options.runs = options.mutation > 0 ? 1 : 1000;
+  return options;
+}
+
+std::string evolve_help_text() {
+  return R"(Usage: dilemma-evolve ecology [options] [entry ...]
+       dilemma-evolve moran [options] [entry ...]
+
+Which strategy of the dilemma game takes over a population? The matches
+follow the rules of dilemma-tournament (payoffs 3 each for mutual
+cooperation, 1 each for mutual defection, 5 against 0 when one defects on a
+cooperator).
+
+ecology: the shares of the strategies change generation by generation,
+  each multiplied by the strategy's mean payoff per round against the
+  current population (from --repetitions matches of every pair, self-play
+  included) and renormalised, until --generations or until no share
+  changes by more than 1e-12. Counts are the initial proportions.
+moran: a population of the given counts; each step one individual,
+  chosen in proportion to its fitness (its total payoff from one match
+  against every other individual), has an offspring that replaces an
+  individual chosen at random, until one strategy has taken over (fixed)
+  or --generations steps have passed; --runs independent runs.
+
+An entry is a strategy as dilemma-tournament spells it, with an optional
+count of individuals from 1 to 1000000: tft*9 alld (one each when none is
+given; the menu's nine when no entry is named; the same strategy not twice).
+Strategies:
+)" + strategies_help() +
+         R"(Probabilities are decimals or fractions from 0 to 1 (0.25, 5e-2, 1/3).
+
+Options of both models:
+  --rounds N        rounds per match (default 10, 1 to 100000)
+  --continuation W  instead of --rounds: after each round another follows
+                    with probability W (0 to below 1)
+  --noise E         each chosen move is flipped with probability E
+                    (default 0)
+  --payoffs R,S,T,P payoffs (default 3,0,5,1); none may be negative, since
+                    payoffs are fitness
+  --generations G   ecology: generations (default 1000, 1 to 1000000000);
+                    moran: the most steps of a run (default 100000)
+  --seed S          seed of the random draws (0 to 2^64-1); the same seed
+                    gives the same output whatever --jobs; without it a
+                    seed is drawn from the clock and printed
+  --jobs J          threads (default: the number of cores, 1 to 256)
+  --csv FILE        also write the trajectory: the generation, then each
+                    strategy's share of the population
+  --json FILE       also write every setting and result as one JSON
+                    document; "-" writes it to standard output instead of
+                    the report
+  --svg FILE        also write the trajectory as an SVG figure (with the
+                    fixation probabilities for several Moran runs)
+  --help            show this text
+  --version         show the version
+Options of ecology:
+  --repetitions N   matches per pair (default 100, 1 to 100000000)
+Options of moran:
+  --mutation U      an offspring plays a uniformly chosen other strategy
+                    with probability U (default 0); runs then last
+                    --generations steps and report time-averaged shares
+  --runs R          independent runs (default 1000, or 1 with mutation;
+                    1 to 10000000); the trajectory shown is run 1's
+
+Result files are replaced whole or not at all, as by dilemma-tournament.
+
+Exit status: 0 when the model ran and every result was written; 1 when
+writing standard output or a result file failed, or memory ran out; 2 for
+a bad command line (nothing is run); 128 + N when ended by signal N.
+)";
+}
+
+}  // namespace dilemma

@@ -1,0 +1,49 @@
+#ifndef DILEMMA_EVOLVE_OPTIONS_H_
+#define DILEMMA_EVOLVE_OPTIONS_H_
+
+// The command line of dilemma-evolve: the model, the options the research
+// programs share (research/common_options.h), the models' own, and entries
+// with an optional count, "tft*9".
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "research/common_options.h"
+
+namespace dilemma {
+
+enum class evolve_model { ecology, moran };
+
+// The default length of a Moran run in steps: ten thousand generations of a
+// population of ten, far beyond the fixation time of small populations.
+constexpr uint64_t default_moran_steps = 100000;
+constexpr uint64_t default_ecology_generations = 1000;
+constexpr uint32_t max_count = 1000000;
+
+struct evolve_options {
+  evolve_model model = evolve_model::ecology;
+  // setup.entries are the entries in the order given; repetitions is
+  // ecology's matches per pair.
+  common_options common;
+  std::vector<uint32_t> counts;  // one per entry
+  uint64_t generations = 0;      // the model's default when not given
+  double mutation = 0;           // moran only
+  uint64_t runs = 0;             // moran: 1000 without mutation, 1 with, when not given
+};
+
+// Parses the arguments after the program name: the model first (ecology or
+// moran), unless --help or --version is given. Throws usage_error naming
+// the first problem: a bad option or entry, a count of 0 or over 1000000,
+// the same entry twice, a Moran population under 2 or over 1000000, a
+// model's option given to the other, negative payoffs. Without entries, the
+// menu's nine enter once each.
+evolve_options parse_evolve_options(const std::vector<std::string>& arguments,
+                                    unsigned default_jobs);
+
+// The text of --help.
+std::string evolve_help_text();
+
+}  // namespace dilemma
+
+#endif  // DILEMMA_EVOLVE_OPTIONS_H_

@@ -1,0 +1,163 @@
+#include "evolve/report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "research/number_text.h"
+
+namespace dilemma {
+
+namespace {
+
+constexpr size_t trajectory_lines = 10;
+
+// Columns as wide as their widest cell, two blanks apart; the first
+// `left` columns align left, the others right.
+std::string table_text(const std::vector<std::vector<std::string>>& rows, size_t left) {
+  std::vector<size_t> widths;
+  for (const auto& row : rows) {
+    widths.resize(std::max(widths.size(), row.size()), 0);
+    for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+  }
+  std::string out;
+  for (const auto& row : rows) {
+    std::string line;
+    for (size_t c = 0; c < row.size(); ++c) {
+      if (c > 0) line += "  ";
+      line += c < left ? padded_right(row[c], widths[c]) : padded_left(row[c], widths[c]);
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += line + "\n";
+  }
+  return out;
+}
+
+const char* time_unit(const evolution& run) {
+  return run.options.model == evolve_model::ecology ? "generation" : "step";
+}
+
+uint64_t population(const evolve_options& options) {
+  uint64_t total = 0;
+  for (const uint32_t count : options.counts) total += count;
+  return total;
+}
+
+std::string interval_text(const interval& range) {
+  return "[" + fixed_text(range.low, 3) + ", " + fixed_text(range.high, 3) + "]";
+}
+
+// Generations 0, about a tenth of the way, ..., and the last, keyed by entry
+// number: names would not fit.
+std::string trajectory_excerpt(const evolution& run) {
+  const size_t last = run.trajectory.size() - 1;
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> heading = {time_unit(run)};
+  for (size_t e = 0; e < run.options.counts.size(); ++e) heading.push_back(std::to_string(e + 1));
+  rows.push_back(heading);
+  size_t previous = SIZE_MAX;
+  for (size_t k = 0; k <= trajectory_lines; ++k) {
+    const size_t t = last * k / trajectory_lines;
+    if (t == previous) continue;
+    previous = t;
+    std::vector<std::string> row = {std::to_string(t)};
+    for (const double share : run.trajectory[t]) row.push_back(fixed_text(share, 3));
+    rows.push_back(row);
+  }
+  std::string key;
+  for (size_t e = 0; e < run.options.counts.size(); ++e) {
+    key += (e == 0 ? "" : ", ") + std::to_string(e + 1) + " " + run.options.common.setup.entries[e].name;
+  }
+  return table_text(rows, 0) + "(" + key + ")\n";
+}
+
+std::string ecology_text(const evolution& run) {
+  const auto& entries = run.options.common.setup.entries;
+  const size_t generations = run.trajectory.size() - 1;
+  std::string out = "\nShares after " + std::to_string(generations) + " generations" +
+                    (run.settled ? " (settled: no share changes by more than 1e-12)" : "") +
+                    "\n\n";
+  std::vector<std::vector<std::string>> rows = {{"strategy", "start", "final", "below 0.1%"}};
+  for (size_t e = 0; e < entries.size(); ++e) {
+    rows.push_back({entries[e].name, fixed_text(run.trajectory.front()[e], 6),
+                    fixed_text(run.trajectory.back()[e], 6),
+                    run.fell_below[e] ? "generation " + std::to_string(*run.fell_below[e])
+                                      : "never"});
+  }
+  return out + table_text(rows, 1);
+}
+
+std::string moran_text(const evolution& run) {
+  const auto& entries = run.options.common.setup.entries;
+  const moran_summary& summary = *run.moran;
+  std::vector<std::vector<std::string>> rows = {
+      {"strategy", "start", "fixed", "probability", "95% interval", "mean share"}};
+  for (size_t e = 0; e < entries.size(); ++e) {
+    rows.push_back({entries[e].name, std::to_string(run.options.counts[e]),
+                    std::to_string(summary.fixations[e]), fixed_text(summary.probability[e], 4),
+                    interval_text(summary.wilson[e]), fixed_text(summary.mean_shares[e], 4)});
+  }
+  rows.push_back({"none", "", std::to_string(summary.unfixed)});
+  std::string out = "\nFixation over " + std::to_string(summary.runs) + " runs\n\n" +
+                    table_text(rows, 1);
+  out += "\nSteps to fixation: mean " + fixed_text(summary.mean_steps, 1) + ", median " +
+         fixed_text(summary.median_steps, 1) + "\n";
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> settings_lines(const evolve_options& options) {
+  const tournament_setup& setup = options.common.setup;
+  const std::string strategies = std::to_string(setup.entries.size()) + " strategies";
+  std::string model;
+  if (options.model == evolve_model::ecology) {
+    model = "ecology: " + strategies + ", " + std::to_string(options.generations) +
+            " generations, " + std::to_string(setup.repetitions) + " repetitions per pair";
+  } else {
+    model = "moran: population " + std::to_string(population(options)) + " of " + strategies +
+            ", " + std::to_string(options.runs) + (options.runs == 1 ? " run" : " runs") +
+            " of at most " + std::to_string(options.generations) + " steps";
+  }
+  const payoff_values& v = setup.payoffs;
+  std::string rules = setup.random_length ? "continuation " + general_text(setup.continuation)
+                                          : std::to_string(setup.rounds) + " rounds";
+  rules += ", payoffs R=" + general_text(v.reward) + " S=" + general_text(v.sucker) +
+           " T=" + general_text(v.temptation) + " P=" + general_text(v.punishment) + ", noise " +
+           general_text(setup.noise);
+  if (options.model == evolve_model::moran) rules += ", mutation " + general_text(options.mutation);
+  return {model, rules, "seed " + std::to_string(setup.seed)};
+}
+
+std::string format_text_report(const evolution& run) {
+  std::string out;
+  for (const std::string& line : settings_lines(run.options)) out += line + "\n";
+  out += run.options.model == evolve_model::ecology ? ecology_text(run) : moran_text(run);
+  out += std::string("\nTrajectory") +
+         (run.options.model == evolve_model::moran ? " of run 1" : "") + "\n\n";
+  return out + trajectory_excerpt(run);
+}
+
+std::string format_trajectory_csv(const evolution& run) {
+  std::string out = time_unit(run);
+  for (const strategy_spec& entry : run.options.common.setup.entries) {
+    // A name holds no comma or quote only when typed so; quote it always.
+    std::string quoted = "\"";
+    for (const char c : entry.name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    out += "," + quoted + "\"";
+  }
+  out += "\n";
+  char number[32];
+  for (size_t t = 0; t < run.trajectory.size(); ++t) {
+    out += std::to_string(t);
+    for (const double share : run.trajectory[t]) {
+      std::snprintf(number, sizeof number, "%.17g", share);
+      out += std::string(",") + number;
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+}  // namespace dilemma

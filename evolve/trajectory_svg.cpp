@@ -1,0 +1,137 @@
+#include "evolve/trajectory_svg.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "evolve/report.h"
+#include "research/number_text.h"
+#include "research/svg_canvas.h"
+
+namespace dilemma {
+
+namespace {
+
+constexpr double margin = 16;
+constexpr double plot_width = 560;
+constexpr double plot_height = 300;
+constexpr double panel_gap = 70;
+const char* const ink = "#222222";
+
+// Okabe and Ito's palette, told apart with every common colour-vision
+// deficiency; entries past the eighth repeat it with dashes.
+const char* const palette[] = {"#E69F00", "#56B4E9", "#009E73", "#F0E442",
+                               "#0072B2", "#D55E00", "#CC79A7", "#000000"};
+constexpr size_t palette_size = sizeof palette / sizeof palette[0];
+
+std::string colour_of(size_t entry) { return palette[entry % palette_size]; }
+std::string dashes_of(size_t entry) {
+  return entry < palette_size ? "" : " stroke-dasharray=\"6 3\"";
+}
+
+// The trajectory's rows to draw: every one, or max_plotted_points evenly
+// spread from the first to the last.
+std::vector<size_t> plotted_rows(size_t rows) {
+  std::vector<size_t> picked;
+  if (rows <= max_plotted_points) {
+    for (size_t t = 0; t < rows; ++t) picked.push_back(t);
+    return picked;
+  }
+  for (size_t k = 0; k < max_plotted_points; ++k) {
+    picked.push_back((rows - 1) * k / (max_plotted_points - 1));
+  }
+  return picked;
+}
+
+}  // namespace
+
+std::string format_trajectory_svg(const evolution& run) {
+  const auto& entries = run.options.common.setup.entries;
+  const bool ecology = run.options.model == evolve_model::ecology;
+  const bool fixation_panel = !ecology && run.moran && run.moran->runs > 1;
+  const std::vector<std::string> subtitle = settings_lines(run.options);
+  const std::string title = ecology ? "Shares of the population, generation by generation"
+                                    : "Moran process: shares of the population in run 1";
+  double legend_width = 0;
+  for (const strategy_spec& entry : entries) {
+    legend_width = std::max(legend_width, 30 + text_width(entry.name));
+  }
+  const double plot_x = margin + 18 + 40;
+  const double plot_y = svg_canvas::heading_height(subtitle.size()) + 10;
+  double width = plot_x + plot_width + 20 + legend_width + margin;
+  for (const std::string& line : subtitle) width = std::max(width, 2 * margin + text_width(line));
+  width = std::max(width, 2 * margin + text_width(title, 16));
+  const double second_y = plot_y + plot_height + panel_gap;
+  double height = plot_y + plot_height + 40 + margin;
+  if (fixation_panel) height = second_y + plot_height + 40 + 20 + margin;
+
+  svg_canvas svg(width, height, title, subtitle);
+  const double last = static_cast<double>(std::max<size_t>(run.trajectory.size() - 1, 1));
+  const std::vector<double> x_ticks = axis_ticks(0, last, 6);
+  const double x_high = x_ticks.back();
+  const auto x_of = [&](double t) { return plot_x + plot_width * t / x_high; };
+  const auto y_in = [&](double top, double share) { return top + plot_height * (1 - share); };
+
+  // Axes with values: shares 0 to 1 upwards, generations along.
+  const auto share_axis = [&](double top, const std::string& label) {
+    for (const double tick : axis_ticks(0, 1, 5)) {
+      const double y = y_in(top, tick);
+      svg.line(plot_x, y, plot_x + plot_width, y, "#e3e3e3");
+      svg.line(plot_x - 4, y, plot_x, y, ink);
+      svg.text(plot_x - 7, y + 4, general_text(tick), "end");
+    }
+    svg.line(plot_x, top, plot_x, top + plot_height, ink);
+    svg.line(plot_x, top + plot_height, plot_x + plot_width, top + plot_height, ink);
+    svg.text(margin + 8, top + plot_height / 2, label, "middle", label_font_size, "black", -90);
+  };
+  share_axis(plot_y, "share of the population");
+  for (const double tick : x_ticks) {
+    const double x = x_of(tick);
+    svg.line(x, plot_y + plot_height, x, plot_y + plot_height + 4, ink);
+    svg.text(x, plot_y + plot_height + 17, general_text(tick), "middle");
+  }
+  svg.text(plot_x + plot_width / 2, plot_y + plot_height + 34, ecology ? "generation" : "step",
+           "middle");
+
+  const std::vector<size_t> rows = plotted_rows(run.trajectory.size());
+  for (size_t e = 0; e < entries.size(); ++e) {
+    std::string points;
+    for (const size_t t : rows) {
+      points += (points.empty() ? "" : " ") + coordinate(x_of(static_cast<double>(t))) + "," +
+                coordinate(y_in(plot_y, run.trajectory[t][e]));
+    }
+    svg.add("<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" + colour_of(e) +
+            "\" stroke-width=\"2\"" + dashes_of(e) + "/>");
+    // The legend, top to bottom in entry order.
+    const double y = plot_y + 10 + 20 * static_cast<double>(e);
+    const double x = plot_x + plot_width + 20;
+    svg.add("<line x1=\"" + coordinate(x) + "\" y1=\"" + coordinate(y) + "\" x2=\"" +
+            coordinate(x + 22) + "\" y2=\"" + coordinate(y) + "\" stroke=\"" + colour_of(e) +
+            "\" stroke-width=\"3\"" + dashes_of(e) + "/>");
+    svg.text(x + 28, y + 4, entries[e].name, "start");
+  }
+
+  if (fixation_panel) {
+    const moran_summary& summary = *run.moran;
+    svg.text(plot_x, second_y - 14,
+             "Fixation probability over " + std::to_string(summary.runs) +
+                 " runs, with 95% Wilson intervals",
+             "start", 14);
+    share_axis(second_y, "fixation probability");
+    const double slot = plot_width / static_cast<double>(entries.size());
+    for (size_t e = 0; e < entries.size(); ++e) {
+      const double x = plot_x + slot * (static_cast<double>(e) + 0.5);
+      const double low = y_in(second_y, summary.wilson[e].low);
+      const double high = y_in(second_y, summary.wilson[e].high);
+      svg.line(x, low, x, high, ink, 1.5);
+      svg.line(x - 6, low, x + 6, low, ink, 1.5);
+      svg.line(x - 6, high, x + 6, high, ink, 1.5);
+      svg.add("<circle cx=\"" + coordinate(x) + "\" cy=\"" +
+              coordinate(y_in(second_y, summary.probability[e])) + "\" r=\"5\" fill=\"" +
+              colour_of(e) + "\" stroke=\"" + ink + "\"/>");
+      svg.text(x, second_y + plot_height + 17, entries[e].name, "middle");
+    }
+  }
+  return svg.finish();
+}
+
+}  // namespace dilemma

@@ -1,0 +1,171 @@
+#include "research/common_options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "research/probability_text.h"
+#include "research/strategy_spec.h"
+
+namespace dilemma {
+
+namespace {
+
+constexpr uint64_t max_rounds = 100000;
+constexpr uint64_t max_jobs = 256;
+constexpr double max_payoff = 1000000;
+
+// Four numbers R,S,T,P, each a decimal within +-max_payoff.
+payoff_values parse_payoffs(const std::string& option, const std::string& value) {
+  double numbers[4];
+  size_t start = 0;
+  for (int k = 0; k < 4; ++k) {
+    const size_t comma = value.find(',', start);
+    if ((k < 3) != (comma != std::string::npos)) break;
+    const char* first = value.data() + start;
+    const char* last = comma == std::string::npos ? value.data() + value.size()
+                                                  : value.data() + comma;
+    const auto [end, error] = std::from_chars(first, last, numbers[k]);
+    if (first == last || error != std::errc() || end != last || !std::isfinite(numbers[k]) ||
+        std::fabs(numbers[k]) > max_payoff) {
+      break;
+    }
+    if (k == 3) return {numbers[0], numbers[1], numbers[2], numbers[3]};
+    start = comma + 1;
+  }
+  bad_value(option, value, "R,S,T,P, four numbers from -1000000 to 1000000,");
+}
+
+bool is_common_flag(const std::string& name) { return name == "--help" || name == "--version"; }
+
+bool is_common_valued(const std::string& name) {
+  static const char* const names[] = {"--rounds", "--continuation", "--noise", "--payoffs",
+                                      "--seed",   "--jobs",         "--csv",   "--svg",
+                                      "--json"};
+  return std::any_of(std::begin(names), std::end(names),
+                     [&](const char* known) { return name == known; });
+}
+
+bool listed(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+void apply_common_option(const std::string& name, const std::string& value,
+                         common_options& options) {
+  tournament_setup& setup = options.setup;
+  if (name == "--rounds") {
+    setup.rounds = static_cast<int32_t>(parse_count(name, value, 1, max_rounds));
+    options.rounds_given = true;
+  } else if (name == "--continuation") {
+    const std::optional<double> chance = probability_as_double(value, true);
+    if (!chance) bad_value(name, value, "a probability from 0 to below 1");
+    setup.continuation = *chance;
+    setup.random_length = true;
+  } else if (name == "--noise") {
+    const std::optional<double> chance = probability_as_double(value);
+    if (!chance) bad_value(name, value, "a probability from 0 to 1");
+    setup.noise = *chance;
+  } else if (name == "--payoffs") {
+    setup.payoffs = parse_payoffs(name, value);
+  } else if (name == "--seed") {
+    setup.seed = parse_count(name, value, 0, UINT64_MAX);
+    options.seed_given = true;
+  } else if (name == "--jobs") {
+    setup.jobs = static_cast<unsigned>(parse_count(name, value, 1, max_jobs));
+  } else {
+    if (value.empty()) throw usage_error("option " + name + " needs a file name");
+    (name == "--csv" ? options.csv_path : name == "--svg" ? options.svg_path : options.json_path) =
+        value;
+  }
+}
+
+}  // namespace
+
+void bad_value(const std::string& option, const std::string& value, const std::string& expected) {
+  throw usage_error("bad value \"" + value + "\" for " + option + ": " + expected +
+                    " is expected");
+}
+
+uint64_t parse_count(const std::string& option, const std::string& value, uint64_t low,
+                     uint64_t high) {
+  uint64_t result = 0;
+  auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), result);
+  if (value.empty() || error != std::errc() || end != value.data() + value.size() ||
+      result < low || result > high) {
+    bad_value(option, value,
+              "a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+  }
+  return result;
+}
+
+void parse_command_line(const std::vector<std::string>& arguments, unsigned default_jobs,
+                        common_options& options, const own_options& own) {
+  options.setup.jobs = default_jobs == 0 ? 1 : default_jobs;
+  bool options_ended = false;
+  for (size_t k = 0; k < arguments.size(); ++k) {
+    const std::string& argument = arguments[k];
+    if (options_ended || argument.size() < 2 || argument.compare(0, 2, "--") != 0) {
+      own.entry(argument);
+      continue;
+    }
+    if (argument == "--") {
+      options_ended = true;
+      continue;
+    }
+    std::string name = argument;
+    std::string value;
+    bool has_value = false;
+    const size_t equals = argument.find('=');
+    if (equals != std::string::npos) {
+      name = argument.substr(0, equals);
+      value = argument.substr(equals + 1);
+      has_value = true;
+    }
+    const bool common_flag = is_common_flag(name);
+    if (common_flag || listed(own.flags, name)) {
+      if (has_value) throw usage_error("option " + name + " takes no value");
+      if (name == "--help") options.show_help = true;
+      if (name == "--version") options.show_version = true;
+      if (!common_flag) own.option(name, "");
+      continue;
+    }
+    const bool common_valued = is_common_valued(name);
+    if (!common_valued && !listed(own.valued, name)) {
+      throw usage_error("unknown option \"" + name + "\" (try --help)");
+    }
+    if (!has_value) {
+      if (k + 1 == arguments.size()) throw usage_error("option " + name + " needs a value");
+      value = arguments[++k];
+    }
+    if (common_valued) {
+      apply_common_option(name, value, options);
+    } else {
+      own.option(name, value);
+    }
+  }
+  if (options.rounds_given && options.setup.random_length) {
+    throw usage_error("options --rounds and --continuation exclude each other");
+  }
+}
+
+void refuse_repeated_entries(const std::vector<strategy_spec>& entries) {
+  for (size_t k = 0; k < entries.size(); ++k) {
+    for (size_t j = 0; j < k; ++j) {
+      if (!same_entry(entries[j], entries[k])) continue;
+      if (entries[j].name == entries[k].name) {
+        throw usage_error("entry \"" + entries[k].name + "\" given twice");
+      }
+      throw usage_error("entries \"" + entries[j].name + "\" and \"" + entries[k].name +
+                        "\" are the same strategy");
+    }
+  }
+}
+
+bool is_prisoners_dilemma(const payoff_values& payoffs) {
+  const double r = payoffs.reward, s = payoffs.sucker, t = payoffs.temptation,
+               p = payoffs.punishment;
+  return t > r && r > p && p > s && 2 * r > t + s;
+}
+
+}  // namespace dilemma

@@ -1,0 +1,69 @@
+#ifndef DILEMMA_RESEARCH_COMMON_OPTIONS_H_
+#define DILEMMA_RESEARCH_COMMON_OPTIONS_H_
+
+// The options every research program takes, spelt, checked and reported
+// alike: --rounds or --continuation, --noise, --payoffs, --seed, --jobs,
+// --csv, --svg, --json, --help, --version. A value follows its option as
+// the next argument or after "=" ("--rounds 20", "--rounds=20"); "--" ends
+// the options, and every argument that is not an option is an entry.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "research/round_robin.h"
+#include "research/usage_error.h"
+
+namespace dilemma {
+
+struct common_options {
+  // rounds, random_length, continuation, noise, payoffs, seed and jobs
+  // come from the command line; the rest is left to the program.
+  tournament_setup setup;
+  bool rounds_given = false;
+  bool seed_given = false;
+  std::string csv_path;   // empty: no such file
+  std::string svg_path;
+  std::string json_path;  // "-": the JSON document on standard output instead of the report
+  bool show_help = false;
+  bool show_version = false;
+};
+
+// What a program adds to the common options: the names of its flags and of
+// its options that take a value, and what to do with them and its entries.
+struct own_options {
+  std::vector<std::string> flags;
+  std::vector<std::string> valued;
+  std::function<void(const std::string& name, const std::string& value)> option;
+  std::function<void(const std::string& argument)> entry;
+};
+
+// Walks the arguments after the program name in order, filling `options`
+// with the common ones and handing the program's own options and entries to
+// `own`. Throws usage_error naming the first problem; --rounds with
+// --continuation is refused once every argument is read. `options.setup.jobs`
+// starts at `default_jobs` (1 when 0).
+void parse_command_line(const std::vector<std::string>& arguments, unsigned default_jobs,
+                        common_options& options, const own_options& own);
+
+// A whole number from `low` to `high`, or usage_error "bad value ... for
+// OPTION: a whole number from LOW to HIGH is expected".
+uint64_t parse_count(const std::string& option, const std::string& value, uint64_t low,
+                     uint64_t high);
+
+// Throws usage_error "bad value \"VALUE\" for OPTION: EXPECTED is expected".
+[[noreturn]] void bad_value(const std::string& option, const std::string& value,
+                            const std::string& expected);
+
+// Throws usage_error when two entries play alike: "entry \"tft\" given
+// twice", or "entries \"tft\" and \"tft:open=C\" are the same strategy".
+void refuse_repeated_entries(const std::vector<strategy_spec>& entries);
+
+// Whether the payoffs make a Prisoner's Dilemma: T > R > P > S and
+// 2R > T + S (mutual cooperation beats taking turns at exploiting).
+bool is_prisoners_dilemma(const payoff_values& payoffs);
+
+}  // namespace dilemma
+
+#endif  // DILEMMA_RESEARCH_COMMON_OPTIONS_H_

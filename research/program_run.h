@@ -1,0 +1,70 @@
+#ifndef DILEMMA_RESEARCH_PROGRAM_RUN_H_
+#define DILEMMA_RESEARCH_PROGRAM_RUN_H_
+
+// The run of a research program, from main() to its exit status: one-line
+// complaints "PROGRAM: ...", the progress bar of long work, the result files
+// and standard output written in the order that keeps the guarantees of
+// research/result_files.h, and the end of a run that runs out of memory.
+// Exit statuses: 0 success, 1 failure, 2 usage, 128 + N after signal N
+// (research/interruption.h).
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "research/result_files.h"
+#include "research/round_robin.h"  // payoff_values
+
+namespace dilemma {
+
+enum exit_code { exit_success = 0, exit_failure = 1, exit_usage = 2 };
+
+// Erases a progress line, then writes "PROGRAM: PROBLEM" and a line break
+// to standard error. REQUIRES: program_name() set by research_main().
+void complain(const std::string& problem);
+
+// The name research_main() was given.
+const char* program_name();
+
+// Runs `work` with a counter of the units done; on a terminal, a progress
+// bar out of `total` appears on standard error once the work has taken more
+// than about a second, and is erased at the end. Without a terminal, or
+// when the system refuses a thread, `work` runs here with no counter.
+// Exceptions of `work` are thrown again here.
+void run_with_progress(uint64_t total,
+                       const std::function<void(std::atomic<uint64_t>*)>& work);
+
+// A seed drawn from the clock, announced on standard error at once, so
+// that an interrupted run can be repeated with --seed.
+uint64_t announced_clock_seed();
+
+// The research programs' version, and the text of --version: the program,
+// the version, the copyright and the licence.
+constexpr const char* research_version = "1.0.0";
+std::string version_text();
+
+// A payoff as the user would write it: 3, 0.5, -1.25.
+std::string shortest_number(double value);
+
+// Complains (a note, the status stays) when the payoffs make no Prisoner's
+// Dilemma.
+void note_unusual_payoffs(const payoff_values& payoffs);
+
+// Writes texts[k] to result file k, then `standard_output`, then commits the
+// files: a failing standard output does not cost the result files. Each
+// text is made only when it is written. Returns the exit status, having
+// complained of any problem. REQUIRES: one text per request of `files`.
+int deliver_results(result_files& files, const std::vector<std::function<std::string()>>& texts,
+                    const std::string& standard_output);
+
+// What main() does: installs the interruption handlers, runs `run` on the
+// arguments after the program name and returns its status; out of memory
+// or a refused system resource is a complaint and status 1.
+int research_main(const char* program, int argc, char** argv,
+                  int (*run)(const std::vector<std::string>& arguments));
+
+}  // namespace dilemma
+
+#endif  // DILEMMA_RESEARCH_PROGRAM_RUN_H_

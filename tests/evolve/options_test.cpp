@@ -1,0 +1,119 @@
+// Tests for evolve/options: entries with counts, the models' options, and
+// every refused command line with its one-line message.
+
+#include "evolve/options.h"
+
+#include <gtest/gtest.h>
+
+namespace dilemma {
+namespace {
+
+TEST(EvolveOptionsTest, RefusedCommandLines) {
+  static const struct {
+    std::vector<std::string> arguments;
+    const char* message;
+  } cases[] = {
+      {{}, "a model is expected: ecology or moran (try --help)"},
+      {{"tft"}, "unknown model \"tft\": ecology or moran is expected first"},
+      {{"ecology", "bogus"},
+       "unknown strategy \"bogus\" (known: alld, allc, tft, pavlov, tf2t, spiteful, random, "
+       "stochastic, tft-forgive, memone, gtft, extort2)"},
+      {{"ecology", "tft*0"}, "bad count \"0\" in \"tft*0\": a whole number from 1 to 1000000 is expected"},
+      {{"ecology", "tft*1000001"},
+       "bad count \"1000001\" in \"tft*1000001\": a whole number from 1 to 1000000 is expected"},
+      {{"ecology", "tft*"}, "bad count \"\" in \"tft*\": a whole number from 1 to 1000000 is expected"},
+      {{"ecology", "tft*-1"}, "bad count \"-1\" in \"tft*-1\": a whole number from 1 to 1000000 is expected"},
+      {{"moran", "tft*3", "tft:open=C"},
+       "entries \"tft\" and \"tft:open=C\" are the same strategy"},
+      {{"ecology", "alld", "alld*2"}, "entry \"alld\" given twice"},
+      {{"moran", "tft"}, "a Moran population needs at least 2 individuals; the counts sum to 1"},
+      {{"moran", "tft*1000000", "alld*1"},
+       "a Moran population may have at most 1000000 individuals; the counts sum to 1000001"},
+      {{"moran", "--mutation", "1.5", "tft", "alld"},
+       "bad value \"1.5\" for --mutation: a probability from 0 to 1 is expected"},
+      {{"moran", "--runs=0", "tft", "alld"},
+       "bad value \"0\" for --runs: a whole number from 1 to 10000000 is expected"},
+      {{"ecology", "--generations", "0"},
+       "bad value \"0\" for --generations: a whole number from 1 to 1000000000 is expected"},
+      {{"ecology", "--mutation", "0.1"}, "option --mutation is for the moran model only"},
+      {{"ecology", "--runs", "5"}, "option --runs is for the moran model only"},
+      {{"moran", "--repetitions", "5"}, "option --repetitions is for the ecology model only"},
+      {{"ecology", "--payoffs", "3,-1,5,1"},
+       "payoffs must not be negative here: a strategy's payoff is its fitness, which cannot be "
+       "negative"},
+      // The common options keep the tournament's messages.
+      {{"ecology", "--rounds", "5", "--continuation", "0.5"},
+       "options --rounds and --continuation exclude each other"},
+      {{"moran", "--boxplot", "x.svg"}, "unknown option \"--boxplot\" (try --help)"},
+      {{"moran", "--jobs"}, "option --jobs needs a value"},
+      {{"moran", "--help=1"}, "option --help takes no value"},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const std::string& argument : c.arguments) joined += argument + " ";
+    try {
+      parse_evolve_options(c.arguments, 4);
+      ADD_FAILURE() << "accepted: " << joined;
+    } catch (const usage_error& error) {
+      EXPECT_EQ(c.message, std::string(error.what())) << joined;
+    }
+  }
+}
+
+TEST(EvolveOptionsTest, EntriesWithCounts) {
+  const evolve_options options =
+      parse_evolve_options({"moran", "tft*9", "alld", "--", "gtft:g=1/3*2"}, 4);
+  EXPECT_EQ(evolve_model::moran, options.model);
+  ASSERT_EQ(3u, options.common.setup.entries.size());
+  EXPECT_EQ("tft", options.common.setup.entries[0].name);
+  EXPECT_EQ("gtft:g=1/3", options.common.setup.entries[2].name);
+  EXPECT_EQ((std::vector<uint32_t>{9, 1, 2}), options.counts);
+}
+
+TEST(EvolveOptionsTest, Defaults) {
+  const evolve_options ecology = parse_evolve_options({"ecology"}, 0);
+  EXPECT_EQ(9u, ecology.common.setup.entries.size());
+  EXPECT_EQ(std::vector<uint32_t>(9, 1), ecology.counts);
+  EXPECT_EQ(1000u, ecology.generations);
+  EXPECT_EQ(1u, ecology.common.setup.jobs);
+
+  const evolve_options moran = parse_evolve_options({"moran", "tft*2", "alld"}, 3);
+  EXPECT_EQ(default_moran_steps, moran.generations);
+  EXPECT_EQ(1000u, moran.runs);
+  EXPECT_EQ(3u, moran.common.setup.jobs);
+
+  const evolve_options mutating =
+      parse_evolve_options({"moran", "--mutation=0.01", "tft*2", "alld"}, 3);
+  EXPECT_EQ(1u, mutating.runs);
+  EXPECT_DOUBLE_EQ(0.01, mutating.mutation);
+}
+
+TEST(EvolveOptionsTest, EveryOption) {
+  const evolve_options options = parse_evolve_options(
+      {"moran", "--continuation=0.5", "--noise", "0.1", "--payoffs", "4,0,6,1", "--seed", "7",
+       "--jobs", "2", "--csv", "a.csv", "--svg=b.svg", "--json", "-", "--generations", "50",
+       "--runs", "20", "--mutation", "1/3", "tft", "alld"},
+      4);
+  const tournament_setup& setup = options.common.setup;
+  EXPECT_TRUE(setup.random_length);
+  EXPECT_DOUBLE_EQ(0.5, setup.continuation);
+  EXPECT_DOUBLE_EQ(0.1, setup.noise);
+  EXPECT_DOUBLE_EQ(6, setup.payoffs.temptation);
+  EXPECT_EQ(7u, setup.seed);
+  EXPECT_TRUE(options.common.seed_given);
+  EXPECT_EQ(2u, setup.jobs);
+  EXPECT_EQ("a.csv", options.common.csv_path);
+  EXPECT_EQ("b.svg", options.common.svg_path);
+  EXPECT_EQ("-", options.common.json_path);
+  EXPECT_EQ(50u, options.generations);
+  EXPECT_EQ(20u, options.runs);
+  EXPECT_DOUBLE_EQ(1.0 / 3, options.mutation);
+}
+
+TEST(EvolveOptionsTest, HelpAndVersionNeedNoModel) {
+  EXPECT_TRUE(parse_evolve_options({"--help"}, 1).common.show_help);
+  EXPECT_TRUE(parse_evolve_options({"--version"}, 1).common.show_version);
+}
+
+}  // namespace
+}  // namespace dilemma
