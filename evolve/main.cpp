@@ -32,6 +32,7 @@ int run(const std::vector<std::string>& arguments) {
   std::optional<result_files> files;
   std::vector<format_function> formats;
   format_function standard_output = format_text_report;
+  std::vector<result_request> planned;
   try {
     options = parse_evolve_options(arguments, std::thread::hardware_concurrency());
     if (options.common.show_help) {
@@ -40,26 +41,18 @@ int run(const std::vector<std::string>& arguments) {
     if (options.common.show_version) {
       return write_all(STDOUT_FILENO, version_text()) ? exit_success : exit_failure;
     }
-    std::vector<result_request> requests;
-    const struct {
-      const char* option;
-      const std::string& path;
-      format_function format;
-    } outputs[] = {
-        {"--csv", options.common.csv_path, format_trajectory_csv},
-        {"--json", options.common.json_path, json_document},
-        {"--svg", options.common.svg_path, format_trajectory_svg},
-    };
-    for (const auto& output : outputs) {
-      if (output.path.empty()) continue;
-      if (output.format == json_document && output.path == "-") {
-        standard_output = json_document;  // the document alone
-        continue;
-      }
-      requests.push_back({output.option, output.path});
-      formats.push_back(output.format);
-    }
-    files.emplace(requests);
+    standard_output = plan_outputs<format_function>(
+        {
+            {"--csv", options.common.csv_path, format_trajectory_csv, true},
+            {"--json", options.common.json_path, json_document, true},
+            {"--svg", options.common.svg_path, format_trajectory_svg, false},
+        },
+        format_text_report, planned, formats);
+  } catch (const usage_error& error) {
+    return refuse_command_line(error.what());
+  }
+  try {
+    files.emplace(planned);
   } catch (const usage_error& error) {
     complain(error.what());
     return exit_usage;

@@ -76,7 +76,7 @@ evolve_options parse_evolve_options(const std::vector<std::string>& arguments,
   parse_command_line(rest, default_jobs, options.common, own);
   if (options.common.show_help || options.common.show_version) return options;
   if (!model) {
-    throw usage_error(arguments.empty() ? "a model is expected: ecology or moran (try --help)"
+    throw usage_error(arguments.empty() ? "a model is expected: ecology or moran"
                                         : "unknown model \"" + arguments[0] +
                                               "\": ecology or moran is expected first");
   }
@@ -154,14 +154,15 @@ Options of both models:
                     seed is drawn from the clock and printed
   --jobs J          threads (default: the number of cores, 1 to 256)
   --csv FILE        also write the trajectory: the generation, then each
-                    strategy's share of the population
+                    strategy's share of the population; "-" writes it to
+                    standard output instead of the report
   --json FILE       also write every setting and result as one JSON
                     document; "-" writes it to standard output instead of
                     the report
   --svg FILE        also write the trajectory as an SVG figure (with the
                     fixation probabilities for several Moran runs)
-  --help            show this text
-  --version         show the version
+  -h, --help        show this text
+  -V, --version     show the version
 Options of ecology:
   --repetitions N   matches per pair (default 100, 1 to 100000000)
 Options of moran:

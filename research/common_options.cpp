@@ -37,6 +37,9 @@ payoff_values parse_payoffs(const std::string& option, const std::string& value)
   bad_value(option, value, "R,S,T,P, four numbers from -1000000 to 1000000,");
 }
 
+const std::string help_option = "--help";
+const std::string version_option = "--version";
+
 bool is_common_flag(const std::string& name) { return name == "--help" || name == "--version"; }
 
 bool is_common_valued(const std::string& name) {
@@ -104,7 +107,11 @@ void parse_command_line(const std::vector<std::string>& arguments, unsigned defa
   options.setup.jobs = default_jobs == 0 ? 1 : default_jobs;
   bool options_ended = false;
   for (size_t k = 0; k < arguments.size(); ++k) {
-    const std::string& argument = arguments[k];
+    // -h and -V are the short forms of --help and --version.
+    const std::string& argument = options_ended     ? arguments[k]
+                                  : arguments[k] == "-h" ? help_option
+                                  : arguments[k] == "-V" ? version_option
+                                                         : arguments[k];
     if (options_ended || argument.size() < 2 || argument.compare(0, 2, "--") != 0) {
       own.entry(argument);
       continue;
@@ -132,7 +139,7 @@ void parse_command_line(const std::vector<std::string>& arguments, unsigned defa
     }
     const bool common_valued = is_common_valued(name);
     if (!common_valued && !listed(own.valued, name)) {
-      throw usage_error("unknown option \"" + name + "\" (try --help)");
+      throw usage_error("unknown option \"" + name + "\"");
     }
     if (!has_value) {
       if (k + 1 == arguments.size()) throw usage_error("option " + name + " needs a value");

@@ -68,6 +68,13 @@ void run_with_progress(uint64_t total,
   if (failure) std::rethrow_exception(failure);
 }
 
+int refuse_command_line(const std::string& problem) {
+  complain(problem);
+  write_all(STDERR_FILENO,
+            std::string("Try '") + program_name() + " --help' for more information.\n");
+  return exit_usage;
+}
+
 uint64_t announced_clock_seed() {
   const uint64_t seed =
       (static_cast<uint64_t>(monotonic_clock_low_bits()) << 32) ^

@@ -16,6 +16,7 @@
 
 #include "research/result_files.h"
 #include "research/round_robin.h"  // payoff_values
+#include "research/usage_error.h"
 
 namespace dilemma {
 
@@ -24,6 +25,47 @@ enum exit_code { exit_success = 0, exit_failure = 1, exit_usage = 2 };
 // Erases a progress line, then writes "PROGRAM: PROBLEM" and a line break
 // to standard error. REQUIRES: program_name() set by research_main().
 void complain(const std::string& problem);
+
+// Refuses a command line: the complaint, then "Try 'PROGRAM --help' for
+// more information." Returns exit_usage.
+int refuse_command_line(const std::string& problem);
+
+// An output the user asked for: its option, its path ("-": standard
+// output, in place of the report, where `may_be_standard_output`) and
+// what writes it.
+template <typename Format>
+struct requested_output {
+  const char* option;
+  const std::string& path;
+  Format format;
+  bool may_be_standard_output;
+};
+
+// Sorts the outputs asked for into result files (`requests`, with their
+// `formats`) and what standard output carries: the report, or the one
+// output given as "-". Throws usage_error when two outputs ask for
+// standard output.
+template <typename Format>
+Format plan_outputs(const std::vector<requested_output<Format>>& outputs, Format report,
+                    std::vector<result_request>& requests, std::vector<Format>& formats) {
+  Format standard_output = report;
+  const char* taken_by = nullptr;
+  for (const requested_output<Format>& output : outputs) {
+    if (output.path.empty()) continue;
+    if (output.path == "-" && output.may_be_standard_output) {
+      if (taken_by != nullptr) {
+        throw usage_error(std::string("options ") + taken_by + " and " + output.option +
+                          " cannot both write to standard output");
+      }
+      taken_by = output.option;
+      standard_output = output.format;
+      continue;
+    }
+    requests.push_back({output.option, output.path});
+    formats.push_back(output.format);
+  }
+  return standard_output;
+}
 
 // The name research_main() was given.
 const char* program_name();

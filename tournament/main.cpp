@@ -36,33 +36,26 @@ int run(const std::vector<std::string>& arguments) {
   std::optional<result_files> files;
   std::vector<format_function> formats;
   format_function standard_output = text_report;
+  std::vector<result_request> planned;
   try {
     options = parse_options(arguments, std::thread::hardware_concurrency());
     if (options.show_help) return write_all(STDOUT_FILENO, help_text()) ? exit_success : exit_failure;
     if (options.show_version) {
       return write_all(STDOUT_FILENO, version_text()) ? exit_success : exit_failure;
     }
-    std::vector<result_request> requests;
-    const struct {
-      const char* option;
-      const std::string& path;
-      format_function format;
-    } outputs[] = {
-        {"--csv", options.csv_path, format_csv},
-        {"--json", options.json_path, json_document},
-        {"--svg", options.svg_path, format_svg},
-        {"--boxplot", options.boxplot_path, format_boxplot},
-    };
-    for (const auto& output : outputs) {
-      if (output.path.empty()) continue;
-      if (output.format == json_document && output.path == "-") {
-        standard_output = json_document;  // the document alone
-        continue;
-      }
-      requests.push_back({output.option, output.path});
-      formats.push_back(output.format);
-    }
-    files.emplace(requests);
+    standard_output = plan_outputs<format_function>(
+        {
+            {"--csv", options.csv_path, format_csv, true},
+            {"--json", options.json_path, json_document, true},
+            {"--svg", options.svg_path, format_svg, false},
+            {"--boxplot", options.boxplot_path, format_boxplot, false},
+        },
+        text_report, planned, formats);
+  } catch (const usage_error& error) {
+    return refuse_command_line(error.what());
+  }
+  try {
+    files.emplace(planned);
   } catch (const usage_error& error) {
     complain(error.what());
     return exit_usage;

@@ -89,15 +89,16 @@ Options:
   --jobs J          threads (default: the number of cores, 1 to 256)
   --csv FILE        also write one CSV row per pair: both mean payoffs per
                     round, the win and draw counts and the frequencies of
-                    CC, CD, DC and DD
+                    CC, CD, DC and DD; "-" writes it to standard output
+                    instead of the report
   --json FILE       also write every setting and result as one JSON
                     document; "-" writes it to standard output instead of
                     the report
   --svg FILE        also write the payoff matrix as an SVG heatmap
   --boxplot FILE    also write the distribution of each strategy's mean
                     payoff per repetition as an SVG box plot
-  --help            show this text
-  --version         show the version
+  -h, --help        show this text
+  -V, --version     show the version
 
 Result files are replaced whole or not at all: each is written to a
 temporary file beside it and renamed over it only when complete, so a run

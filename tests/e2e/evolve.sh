@@ -22,7 +22,7 @@ grep -q '^Fixation over 50 runs' "$work/moran.txt" || fail "moran report"
 wide=$(awk 'length($0) > 80' "$work/ecology.txt" "$work/moran.txt")
 [ -z "$wide" ] || fail "report lines wider than 80 columns: $wide"
 
-# --- refused command lines: status 2, one line -----------------------------
+# --- refused command lines: status 2, one line and the hint ----------------
 refused=("ecology bogus" "moran tft" "ecology tft*0" "ecology tft*1000001" "moran --runs 0 tft alld"
          "ecology --payoffs 3,-1,5,1" "ecology tft alld tft" "ecology --mutation 0.1" "dance tft")
 for line in "${refused[@]}"; do
@@ -30,7 +30,9 @@ for line in "${refused[@]}"; do
   "$evolve" $line >"$work/out" 2>"$work/err"
   status=$?
   [ "$status" = 2 ] || fail "'$line': status $status, expected 2"
-  [ "$(wc -l <"$work/err")" = 1 ] || fail "'$line': not one line: $(cat "$work/err")"
+  [ "$(wc -l <"$work/err")" = 2 ] || fail "'$line': not one line and the hint: $(cat "$work/err")"
+  [ "$(tail -n 1 "$work/err")" = "Try 'dilemma-evolve --help' for more information." ] ||
+    fail "'$line': the last line is '$(tail -n 1 "$work/err")'"
   grep -q '^dilemma-evolve: ' "$work/err" || fail "'$line': message lacks the program name"
   [ -s "$work/out" ] && fail "'$line': wrote to standard output"
 done

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs dilemma-tournament as a user would: refused command lines end with
-# status 2 and one line on standard error before any work; --seed gives the
+# status 2 and one line on standard error before any work, followed by the
+# hint to try --help; --seed gives the
 # same bytes whatever --jobs; a drawn seed is printed and repeats the run;
 # --csv and --svg write their files; --help and --version succeed.
 #
@@ -28,9 +29,10 @@ while IFS='|' read -r arguments message; do
   run refused $arguments
   [ "$status" = 2 ] || fail "[$arguments]: exit status $status, expected 2"
   [ -s "$work/refused.out" ] && fail "[$arguments]: standard output is not empty"
-  expected="dilemma-tournament: $message"
+  expected="dilemma-tournament: $message
+Try 'dilemma-tournament --help' for more information."
   if [ "$(cat "$work/refused.err")" != "$expected" ] ||
-     [ "$(wc -l <"$work/refused.err")" != 1 ]; then
+     [ "$(wc -l <"$work/refused.err")" != 2 ]; then
     fail "[$arguments]: standard error holds '$(cat "$work/refused.err")', expected '$expected'"
   fi
 done <<EOF2
@@ -38,7 +40,7 @@ alld bogus tft|unknown strategy "bogus" $known
 tft:open=X|bad value "X" for open in "tft:open=X": C, D or random is expected
 --rounds 0 alld|bad value "0" for --rounds: a whole number from 1 to 100000 is expected
 --jobs 257|bad value "257" for --jobs: a whole number from 1 to 256 is expected
---frobnicate|unknown option "--frobnicate" (try --help)
+--frobnicate|unknown option "--frobnicate"
 --seed|option --seed needs a value
 EOF2
 

@@ -119,7 +119,7 @@ while IFS='|' read -r arguments message; do
   run refused $arguments
   [ "$status" = 2 ] || fail "[$arguments]: exit status $status, expected 2"
   [ -s refused.out ] && fail "[$arguments]: standard output is not empty"
-  [ "$(cat refused.err)" = "dilemma-tournament: $message" ] ||
+  [ "$(cat refused.err)" = "dilemma-tournament: $message"$'\n'"Try 'dilemma-tournament --help' for more information." ] ||
     fail "[$arguments]: standard error holds '$(cat refused.err)'"
 done <<'EOF'
 --noise 2 tft|bad value "2" for --noise: a probability from 0 to 1 is expected

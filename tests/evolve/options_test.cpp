@@ -13,7 +13,7 @@ TEST(EvolveOptionsTest, RefusedCommandLines) {
     std::vector<std::string> arguments;
     const char* message;
   } cases[] = {
-      {{}, "a model is expected: ecology or moran (try --help)"},
+      {{}, "a model is expected: ecology or moran"},
       {{"tft"}, "unknown model \"tft\": ecology or moran is expected first"},
       {{"ecology", "bogus"},
        "unknown strategy \"bogus\" (known: alld, allc, tft, pavlov, tf2t, spiteful, random, "
@@ -44,7 +44,7 @@ TEST(EvolveOptionsTest, RefusedCommandLines) {
       // The common options keep the tournament's messages.
       {{"ecology", "--rounds", "5", "--continuation", "0.5"},
        "options --rounds and --continuation exclude each other"},
-      {{"moran", "--boxplot", "x.svg"}, "unknown option \"--boxplot\" (try --help)"},
+      {{"moran", "--boxplot", "x.svg"}, "unknown option \"--boxplot\""},
       {{"moran", "--jobs"}, "option --jobs needs a value"},
       {{"moran", "--help=1"}, "option --help takes no value"},
   };

@@ -187,9 +187,9 @@ TEST(OptionsTest, RefusedCommandLines) {
        "bad value \"18446744073709551616\" for --seed: a whole number from 0 to "
        "18446744073709551615 is expected"},
       // Option names and values
-      {{"--frobnicate"}, "unknown option \"--frobnicate\" (try --help)"},
-      {{"--round=5"}, "unknown option \"--round\" (try --help)"},
-      {{"--Rounds", "5"}, "unknown option \"--Rounds\" (try --help)"},
+      {{"--frobnicate"}, "unknown option \"--frobnicate\""},
+      {{"--round=5"}, "unknown option \"--round\""},
+      {{"--Rounds", "5"}, "unknown option \"--Rounds\""},
       {{"--rounds"}, "option --rounds needs a value"},
       {{"tft", "--seed"}, "option --seed needs a value"},
       {{"--csv"}, "option --csv needs a value"},
@@ -392,6 +392,10 @@ TEST(OptionsTest, EveryOption) {
   EXPECT_EQ(1u, limits.setup.jobs);
 
   EXPECT_TRUE(parse_options({"--help"}, 1).show_help);
+  EXPECT_TRUE(parse_options({"-h"}, 1).show_help);
+  EXPECT_TRUE(parse_options({"tft", "-V"}, 1).show_version);
+  // After "--" they are entries, and no strategy is called so.
+  EXPECT_THROW(parse_options({"--", "-h"}, 1), usage_error);
   EXPECT_TRUE(parse_options({"--version"}, 1).show_version);
 }
 
