@@ -6,8 +6,8 @@
 # for it, which all lie below it:
 #
 #   driver, tournament -> strategies -> game -> console
-#   tournament -> research (what the research programs share; below them,
-#                 above strategies)
+#   tournament, evolve -> research (what the research programs share; below
+#                 them, above strategies)
 #
 # The library targets of CMakeLists.txt link the same way. A folder of
 # sources at ROOT that the table does not know is refused too, so that a new
@@ -22,6 +22,7 @@ declare -A allowed=(
   [driver]="strategies game console"
   [research]="strategies game console"
   [tournament]="research strategies game console"
+  [evolve]="research strategies game console"
 )
 # Folders with sources that are not layers of the programs.
 not_layers=" bench tests build "

@@ -52,8 +52,15 @@ expect "strategies includes tests" 1 'strategies/ may not include tests/'
 
 make_tree
 mkdir "$work/tree/evolve"
-echo '#include "game/b.h"' >"$work/tree/evolve/f.cpp"
-expect "unknown folder" 1 '^evolve/: a source folder missing from the layering table'
+echo '#include "research/r.h"' >"$work/tree/evolve/f.cpp"
+expect "evolve includes research" 0 '^$'
+echo '#include "tournament/e.h"' >>"$work/tree/evolve/f.cpp"
+expect "evolve includes tournament" 1 '^evolve/f\.cpp:2: evolve/ may not include tournament/'
+
+make_tree
+mkdir "$work/tree/plugins"
+echo '#include "game/b.h"' >"$work/tree/plugins/f.cpp"
+expect "unknown folder" 1 '^plugins/: a source folder missing from the layering table'
 
 [ "$failures" -eq 0 ] && echo "layering check: all cases passed"
 exit $((failures > 0))
