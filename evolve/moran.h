@@ -32,11 +32,12 @@
 //   O(entries)); otherwise it follows every individual with the outcome
 //   counts of every pair it meets (a step costs O(N) and the N - 1 matches
 //   that are not cached; memory 16 N^2 bytes per thread). The two ways
-//   draw differently but make the same process.
-// - Fitness is exact: an individual's outcome counts (CC, CD, DC, DD over
-//   all its matches) are integers, added and taken away exactly, and its
-//   fitness is R CC + S CD + T DC + P DD from them, recomputed when they
-//   change; no sum of doubles drifts over a long run.
+//   use their draws differently: turning the cache off changes which runs
+//   a seed gives, not the process.
+// - Fitness does not drift: an individual's outcome counts (CC, CD, DC, DD
+//   over all its matches) are integers, added and taken away exactly as
+//   its opponents change, and its fitness R CC + S CD + T DC + P DD is
+//   computed afresh from them, never by adding and taking away doubles.
 // - Mutation with a single entry has no other entry to choose: nothing
 //   mutates, but the runs still go on to `generations` steps.
 

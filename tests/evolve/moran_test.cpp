@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "research/match.h"
 #include "research/strategy_spec.h"
 
 namespace dilemma {
@@ -252,6 +253,30 @@ TEST(MoranTest, OnlyTheNewbornsMatchesArePlayed) {
   EXPECT_LE(results.matches_played, start + 4);
 }
 
+// A cached pair is played once, the lower entry as player 1, and read from
+// either side; a newborn plays as player 1 whatever its entry. Both agree
+// only if a deterministic match seen from the other seat is the mirror of
+// the match with the seats swapped.
+TEST(MoranTest, ADeterministicMatchIsTheSameFromEitherSeat) {
+  const char* const names[] = {"alld",   "allc",        "tft",  "tft:open=D",
+                               "pavlov", "pavlov:open=D", "tf2t", "spiteful",
+                               "memone:cc=1,cd=0,dc=0,dd=1,open=D"};
+  match_player player(13);
+  for (const char* a : names) {
+    for (const char* b : names) {
+      const strategy_spec first = parse_strategy_spec(a);
+      const strategy_spec second = parse_strategy_spec(b);
+      ASSERT_TRUE(is_deterministic(first) && is_deterministic(second));
+      const outcome_counts ab = player.play(first, second, 1u).counts;
+      const outcome_counts ba = player.play(second, first, 2u).counts;
+      EXPECT_EQ(ab.cc, ba.cc) << a << " " << b;
+      EXPECT_EQ(ab.cd, ba.dc) << a << " " << b;
+      EXPECT_EQ(ab.dc, ba.cd) << a << " " << b;
+      EXPECT_EQ(ab.dd, ba.dd) << a << " " << b;
+    }
+  }
+}
+
 // --- runs, generations, trajectory, mean shares ------------------------
 
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -396,6 +421,7 @@ TEST(MoranTest, AMutantPlaysAnotherEntry) {
       setup.mutation = 1;
       setup.generations = 1;
       setup.game.cache_deterministic_pairs = cache;
+      setup.game.jobs = 1;  // one run: no thread to start
       const moran_results results = run_moran(setup);
       ASSERT_EQ(2u, results.trajectory.size());
       const std::vector<uint32_t>& after = results.trajectory[1];
