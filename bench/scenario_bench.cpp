@@ -3,7 +3,7 @@
 // each timed against its I/O floor (io_floor) in the same run.
 //
 //   scenario_bench --dilemma PATH --floor PATH --micro PATH --work DIR [--runs N]
-//                  [--tournament PATH --tournament-micro PATH]
+//                  [--tournament PATH --tournament-micro PATH] [--evolve-micro PATH]
 //
 // For every scenario the session's input is generated into DIR, dilemma runs
 // once to record its standard output (the floor replays it) and once under
@@ -12,7 +12,8 @@
 // wall time, CPU time (user + system) and peak resident memory are shown.
 // With --tournament, the eight-strategy tournament of dilemma-tournament
 // (10 rounds, 1000 repetitions, one thread) is timed N times as well, and
-// its micro-benchmarks join the table.
+// its micro-benchmarks join the table; so do dilemma-evolve's with
+// --evolve-micro.
 //
 // This process keeps its own memory small and streams every file in small
 // pieces: a forked child starts with the parent's resident pages counted in
@@ -39,7 +40,7 @@ namespace {
 
 struct options {
   std::string dilemma, floor, micro, work;
-  std::string tournament, tournament_micro;
+  std::string tournament, tournament_micro, evolve_micro;
   int runs = 9;
 };
 
@@ -312,6 +313,7 @@ scenario_figures measure(const options& opt, const scenario& s) {
 struct micro_row {
   std::string name;
   double ns = 0, items_per_second = 0, bytes_per_second = 0;
+  double real_ns = 0;  // wall time, for benchmarks that run threads
 };
 
 std::vector<std::string> split_csv(const std::string& line) {
@@ -351,8 +353,10 @@ std::vector<micro_row> run_micro(const std::string& path) {
     micro_row row;
     row.name = f[0];
     row.ns = std::atof(f[3].c_str());
-    if (f[4] == "us") row.ns *= 1e3;
-    if (f[4] == "ms") row.ns *= 1e6;
+    row.real_ns = std::atof(f[2].c_str());
+    const double unit = f[4] == "us" ? 1e3 : f[4] == "ms" ? 1e6 : 1;
+    row.ns *= unit;
+    row.real_ns *= unit;
     row.bytes_per_second = std::atof(f[5].c_str());
     row.items_per_second = std::atof(f[6].c_str());
     rows.push_back(row);
@@ -394,6 +398,7 @@ int main(int argc, char** argv) {
     if (flag == "--work") opt.work = value;
     if (flag == "--tournament") opt.tournament = value;
     if (flag == "--tournament-micro") opt.tournament_micro = value;
+    if (flag == "--evolve-micro") opt.evolve_micro = value;
     if (flag == "--runs") opt.runs = std::max(1, std::atoi(value.c_str()));
   }
   if (opt.dilemma.empty() || opt.floor.empty() || opt.work.empty()) {
@@ -408,6 +413,9 @@ int main(int argc, char** argv) {
   if (!opt.micro.empty()) micro = run_micro(opt.micro);
   if (!opt.tournament_micro.empty()) {
     for (const micro_row& row : run_micro(opt.tournament_micro)) micro.push_back(row);
+  }
+  if (!opt.evolve_micro.empty()) {
+    for (const micro_row& row : run_micro(opt.evolve_micro)) micro.push_back(row);
   }
 
   const std::string w = opt.work + "/";
@@ -544,6 +552,10 @@ int main(int argc, char** argv) {
       target(m.items_per_second >= 40e6, "noise 0.05, nine strategies, 200 rounds: at least 40 M "
                                          "rounds/s on one thread (" +
                                              per_second(m.items_per_second) + "/s)");
+    }
+    if (m.name.find("BM_moran_25_to_fixation_10000_runs_jobs_2") == 0) {
+      target(m.real_ns < 2e9, "Moran, N = 25 of five strategies, 10,000 runs to fixation, jobs 2: "
+                              "under 2 s wall (" + fixed(m.real_ns / 1e6, 1) + " ms)");
     }
     if (m.name.find("BM_deterministic_pairs") != 0) continue;
     target(m.items_per_second >= 1e6, "deterministic pairs: at least 1 M ten-round matches/s (" +

@@ -14,7 +14,8 @@ std::string printable(const std::string& text) {
     } else if (c == '\t') {
       shown += "\\t";
     } else if (byte < 0x20 || byte == 0x7f) {
-      shown += {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
+      const char escape[] = {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
+      shown.append(escape, sizeof escape);
     } else {
       shown += c;
     }

@@ -51,9 +51,16 @@ echo '#include "tests/t.h"' >>"$work/tree/strategies/c.cpp"
 expect "strategies includes tests" 1 'strategies/ may not include tests/'
 
 make_tree
-mkdir "$work/tree/analysis"
-echo '#include "game/b.h"' >"$work/tree/analysis/f.cpp"
-expect "unknown folder" 1 '^analysis/: a source folder missing from the layering table'
+mkdir "$work/tree/evolve"
+echo '#include "research/r.h"' >"$work/tree/evolve/f.cpp"
+expect "evolve includes research" 0 '^$'
+echo '#include "tournament/e.h"' >>"$work/tree/evolve/f.cpp"
+expect "evolve includes tournament" 1 '^evolve/f\.cpp:2: evolve/ may not include tournament/'
+
+make_tree
+mkdir "$work/tree/plugins"
+echo '#include "game/b.h"' >"$work/tree/plugins/f.cpp"
+expect "unknown folder" 1 '^plugins/: a source folder missing from the layering table'
 
 [ "$failures" -eq 0 ] && echo "layering check: all cases passed"
 exit $((failures > 0))

@@ -82,7 +82,7 @@ fi
 # --- the installed evolution program, once the Moran engine is built --------
 if [ -f "$prefix/bin/dilemma-evolve" ]; then
   version=$(cd "$work" && PATH="$prefix/bin:$PATH" timeout 60 dilemma-evolve --version 2>&1)
-  if [ "$version" != "dilemma-evolve 1.0.0" ]; then
+  if [ "$(head -n 1 <<<"$version")" != "dilemma-evolve 1.0.0" ] || ! grep -q "MIT License" <<<"$version"; then
     echo "installed dilemma-evolve --version prints '$version'"
     failed=1
   fi

@@ -1,0 +1,508 @@
+#include "evolve/moran.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
+
+#include "console/require.h"
+#include "research/match.h"
+#include "research/strategy_spec.h"
+
+namespace dilemma {
+
+namespace {
+
+// Runs are handed out in pieces of consecutive runs, at most this many
+// pieces; each piece sums its runs' shares in run order, and the pieces are
+// added up in piece order, so the sums do not depend on the threads.
+constexpr uint64_t max_pieces = 4096;
+// steps_done is told about a run's steps in batches of this many, and at
+// the run's end.
+constexpr uint64_t progress_batch = 4096;
+
+// splitmix64's finaliser.
+uint64_t mix(uint64_t value) {
+  value += 0x9E3779B97F4A7C15u;
+  value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9u;
+  value = (value ^ (value >> 27)) * 0x94D049BB133111EBu;
+  return value ^ (value >> 31);
+}
+
+// What run r's draws are made from: the seed and r alone.
+uint64_t run_key(uint64_t seed, uint64_t run) {
+  return mix(mix(seed ^ 0x6D6F72616Eull) ^ run);  // "moran"
+}
+
+// A run's draws of selection, death and mutation: splitmix64.
+class event_generator {
+ public:
+  explicit event_generator(uint64_t seed) : state_(seed) {}
+
+  uint64_t next() {
+    state_ += 0x9E3779B97F4A7C15u;
+    uint64_t z = state_;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+  }
+
+  // Uniform in [0, 1), a multiple of 2^-53.
+  double uniform() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
+
+  // Uniform in [0, n) without bias (Lemire's multiply and reject).
+  // REQUIRES: n >= 1.
+  uint32_t below(uint32_t n) {
+    uint64_t product = (next() >> 32) * n;
+    auto low = static_cast<uint32_t>(product);
+    if (low < n) {
+      const uint32_t threshold = static_cast<uint32_t>(0u - n) % n;  // 2^32 mod n
+      while (low < threshold) {
+        product = (next() >> 32) * n;
+        low = static_cast<uint32_t>(product);
+      }
+    }
+    return static_cast<uint32_t>(product >> 32);
+  }
+
+ private:
+  uint64_t state_;
+};
+
+// The outcome counts of one pair seen from the other side.
+outcome_counts mirror(const outcome_counts& c) { return {c.cc, c.dc, c.cd, c.dd}; }
+
+// One pair's outcome counts as the individual model keeps them, from one
+// side: 16 bytes, a match having at most max_match_length rounds.
+struct pair_counts {
+  uint32_t cc = 0, cd = 0, dc = 0, dd = 0;
+};
+static_assert(max_match_length <= std::numeric_limits<uint32_t>::max());
+
+pair_counts packed(const outcome_counts& c) {
+  return {static_cast<uint32_t>(c.cc), static_cast<uint32_t>(c.cd),
+          static_cast<uint32_t>(c.dc), static_cast<uint32_t>(c.dd)};
+}
+
+void add(outcome_counts& sum, const pair_counts& c) {
+  sum.cc += c.cc;
+  sum.cd += c.cd;
+  sum.dc += c.dc;
+  sum.dd += c.dd;
+}
+
+void subtract(outcome_counts& sum, const pair_counts& c) {
+  sum.cc -= c.cc;
+  sum.cd -= c.cd;
+  sum.dc -= c.dc;
+  sum.dd -= c.dd;
+}
+
+// What every run reads and none writes.
+struct moran_plan {
+  const moran_setup* setup = nullptr;
+  size_t entries = 0;
+  uint32_t population = 0;  // N
+  bool mutating = false;    // mutation > 0: no fixation, every run to `generations`
+  bool can_mutate = false;  // mutating, with another entry to mutate to
+  bool by_entry = false;    // every pair that can meet is cached
+  uint64_t noise_threshold = 0;
+  // Entry a's outcome counts against entry b (a's side first) for cached
+  // pairs, at a * entries + b.
+  std::vector<outcome_counts> table;
+  std::vector<char> cached;
+};
+
+// One run's shares summed over its states, and its matches.
+struct run_tally {
+  std::vector<uint64_t> count_sums;  // entry e's count summed over the states
+  uint64_t states = 0;               // steps + 1
+  uint64_t played = 0;
+};
+
+// What each thread keeps for itself between runs.
+class moran_worker {
+ public:
+  moran_worker(const moran_plan& plan, std::atomic<uint64_t>* steps_done)
+      : plan_(plan), steps_done_(steps_done) {}
+
+  // Runs run r; `trajectory`, when not null, receives its counts after
+  // every step.
+  moran_run run(uint64_t r, run_tally& tally,
+                std::vector<std::vector<uint32_t>>* trajectory) {
+    const moran_setup& setup = *plan_.setup;
+    key_ = run_key(setup.game.seed, r);
+    events_ = event_generator(mix(key_ ^ 0x6576656E7473ull));  // "events"
+    counts_.assign(setup.counts.begin(), setup.counts.end());
+    tally.count_sums.assign(plan_.entries, 0);
+    tally.states = 0;
+    tally.played = 0;
+    tally_ = &tally;
+    trajectory_ = trajectory;
+    unreported_ = 0;
+    if (trajectory_ != nullptr) {
+      trajectory_->clear();
+      trajectory_->reserve(static_cast<size_t>(std::min<uint64_t>(setup.generations + 1, 1 << 16)));
+    }
+    const moran_run outcome = plan_.by_entry ? run_by_entry() : run_by_individual();
+    if (steps_done_ != nullptr && unreported_ != 0) steps_done_->fetch_add(unreported_);
+    return outcome;
+  }
+
+ private:
+  // The state after a step (or the start): counted, recorded, reported.
+  void note_state() {
+    for (size_t e = 0; e < plan_.entries; ++e) tally_->count_sums[e] += counts_[e];
+    ++tally_->states;
+    if (trajectory_ != nullptr) trajectory_->push_back(counts_);
+  }
+  void note_step() {
+    note_state();
+    if (steps_done_ != nullptr && ++unreported_ == progress_batch) {
+      steps_done_->fetch_add(unreported_);
+      unreported_ = 0;
+    }
+  }
+
+  // The entry that holds all N, or -1.
+  int32_t fixed_entry() const {
+    for (size_t e = 0; e < plan_.entries; ++e) {
+      if (counts_[e] == plan_.population) return static_cast<int32_t>(e);
+    }
+    return -1;
+  }
+
+  // The k-th individual (from 0) when they are listed entry by entry.
+  uint32_t entry_of_rank(uint32_t k) const {
+    uint32_t e = 0;
+    while (k >= counts_[e]) k -= counts_[e++];
+    return e;
+  }
+
+  // The offspring's entry: the parent's, or with probability `mutation` a
+  // uniformly chosen other one.
+  uint32_t offspring_of(uint32_t parent) {
+    if (!plan_.can_mutate || !(events_.uniform() < plan_.setup->mutation)) return parent;
+    const uint32_t other = events_.below(static_cast<uint32_t>(plan_.entries - 1));
+    return other < parent ? other : other + 1;
+  }
+
+  // --- the counts per entry, when every pair that can meet is cached ---
+  //
+  // Entry a's individuals all have the outcome counts sums_[a] - C(a, a),
+  // where sums_[a] is the sum over entries b of counts_[b] C(a, b) and
+  // C(a, b) a's side of the cached match of a and b.
+
+  moran_run run_by_entry() {
+    const moran_setup& setup = *plan_.setup;
+    const size_t n = plan_.entries;
+    const payoff_values& pay = setup.game.payoffs;
+    sums_.assign(n, outcome_counts{});
+    for (size_t a = 0; a < n; ++a) {
+      for (size_t b = 0; b < n; ++b) {
+        if (counts_[b] == 0) continue;
+        const outcome_counts& c = plan_.table[a * n + b];
+        sums_[a] += outcome_counts{c.cc * counts_[b], c.cd * counts_[b], c.dc * counts_[b],
+                                   c.dd * counts_[b]};
+      }
+    }
+    weights_.resize(n);
+    moran_run outcome;
+    note_state();
+    if (!plan_.mutating) outcome.fixed = fixed_entry();
+    while (outcome.fixed < 0 && outcome.steps < setup.generations) {
+      double total = 0;
+      for (size_t a = 0; a < n; ++a) {
+        double weight = 0;
+        if (counts_[a] != 0) {
+          const outcome_counts& self = plan_.table[a * n + a];
+          const outcome_counts& s = sums_[a];
+          weight = static_cast<double>(counts_[a]) *
+                   row_payoff(pay, {s.cc - self.cc, s.cd - self.cd, s.dc - self.dc,
+                                    s.dd - self.dd});
+        }
+        weights_[a] = weight;
+        total += weight;
+      }
+      const uint32_t parent = total > 0 ? weighted_choice(total)
+                                        : entry_of_rank(events_.below(plan_.population));
+      const uint32_t dead = entry_of_rank(events_.below(plan_.population));
+      const uint32_t born = offspring_of(parent);
+      if (born != dead) {
+        ++counts_[born];
+        --counts_[dead];
+        for (size_t a = 0; a < n; ++a) {
+          sums_[a] += plan_.table[a * n + born];
+          const outcome_counts& gone = plan_.table[a * n + dead];
+          sums_[a].cc -= gone.cc;
+          sums_[a].cd -= gone.cd;
+          sums_[a].dc -= gone.dc;
+          sums_[a].dd -= gone.dd;
+        }
+      }
+      ++outcome.steps;
+      note_step();
+      if (!plan_.mutating && counts_[born] == plan_.population) {
+        outcome.fixed = static_cast<int32_t>(born);
+      }
+    }
+    return outcome;
+  }
+
+  // The index chosen with probability weights_[i] / total.
+  // REQUIRES: total > 0 is the sum of weights_ in index order.
+  uint32_t weighted_choice(double total) {
+    const double x = events_.uniform() * total;
+    double cumulative = 0;
+    size_t last_positive = 0;
+    for (size_t i = 0; i < weights_.size(); ++i) {
+      if (weights_[i] <= 0) continue;
+      cumulative += weights_[i];
+      last_positive = i;
+      if (x < cumulative) return static_cast<uint32_t>(i);
+    }
+    // x rounded up to the total itself.
+    return static_cast<uint32_t>(last_positive);
+  }
+
+  // --- every individual ---
+
+  // The outcome counts of the match of the individual at `first` (entry a,
+  // player 1) and the one at `second` (entry b), at `step`: a's side first.
+  outcome_counts meet(uint32_t a, uint32_t b, uint32_t first, uint32_t second, uint64_t step) {
+    const size_t n = plan_.entries;
+    if (plan_.cached[a * n + b]) return plan_.table[a * n + b];
+    const tournament_setup& game = plan_.setup->game;
+    match_conditions conditions;
+    conditions.rounds = game.rounds;
+    conditions.seed_word = match_seed_word(key_, first, second, step);
+    if (plan_.noise_threshold != 0 || game.random_length) {
+      const uint64_t noise_seed = match_noise_seed(key_, first, second, step);
+      conditions.noise_threshold = plan_.noise_threshold;
+      conditions.noise_seed = noise_seed;
+      if (game.random_length) {
+        conditions.rounds = repetition_length(game, mix(noise_seed ^ 0x6C656E677468ull));  // "length"
+      }
+    }
+    ++tally_->played;
+    return player_.play(game.entries[a], game.entries[b], conditions).counts;
+  }
+
+  moran_run run_by_individual() {
+    const moran_setup& setup = *plan_.setup;
+    const uint32_t n = plan_.population;
+    const auto size = static_cast<size_t>(n);
+    if (size > std::numeric_limits<size_t>::max() / sizeof(pair_counts) / size) {
+      throw std::bad_alloc();
+    }
+    entry_.clear();
+    for (size_t e = 0; e < plan_.entries; ++e) {
+      entry_.insert(entry_.end(), counts_[e], static_cast<uint32_t>(e));
+    }
+    pairs_.resize(size * size);
+    individual_sums_.assign(size, outcome_counts{});
+    weights_.resize(size);
+    for (uint32_t i = 0; i < n; ++i) {
+      for (uint32_t j = i + 1; j < n; ++j) {
+        const outcome_counts c = meet(entry_[i], entry_[j], i, j, 0);
+        pairs_[i * size + j] = packed(c);
+        pairs_[j * size + i] = packed(mirror(c));
+        individual_sums_[i] += c;
+        individual_sums_[j] += mirror(c);
+      }
+    }
+    double total = update_fitness();
+
+    moran_run outcome;
+    note_state();
+    if (!plan_.mutating) outcome.fixed = fixed_entry();
+    while (outcome.fixed < 0 && outcome.steps < setup.generations) {
+      const uint32_t parent = total > 0 ? weighted_choice(total) : events_.below(n);
+      const uint32_t dead = events_.below(n);
+      const uint32_t born = offspring_of(entry_[parent]);
+      ++outcome.steps;
+      --counts_[entry_[dead]];
+      ++counts_[born];
+      entry_[dead] = born;
+      // The newborn meets everyone else, as player 1.
+      outcome_counts newborn;
+      pair_counts* const row = pairs_.data() + dead * size;
+      for (uint32_t j = 0; j < n; ++j) {
+        if (j == dead) continue;
+        const outcome_counts c = meet(born, entry_[j], dead, j, outcome.steps);
+        const pair_counts seen = packed(mirror(c));
+        outcome_counts& other = individual_sums_[j];
+        subtract(other, pairs_[j * size + dead]);
+        add(other, seen);
+        pairs_[j * size + dead] = seen;
+        row[j] = packed(c);
+        newborn += c;
+      }
+      individual_sums_[dead] = newborn;
+      total = update_fitness();
+      note_step();
+      if (!plan_.mutating && counts_[born] == n) outcome.fixed = static_cast<int32_t>(born);
+    }
+    return outcome;
+  }
+
+  // Every individual's fitness from its outcome counts; returns their sum
+  // in index order.
+  double update_fitness() {
+    const payoff_values& pay = plan_.setup->game.payoffs;
+    double total = 0;
+    for (size_t i = 0; i < weights_.size(); ++i) {
+      weights_[i] = row_payoff(pay, individual_sums_[i]);
+      total += weights_[i];
+    }
+    return total;
+  }
+
+  const moran_plan& plan_;
+  std::atomic<uint64_t>* steps_done_;
+  match_player player_;
+  uint64_t key_ = 0;
+  event_generator events_{0};
+  std::vector<uint32_t> counts_;      // per entry
+  std::vector<double> weights_;       // per entry or per individual
+  std::vector<outcome_counts> sums_;  // per entry
+  std::vector<uint32_t> entry_;       // per individual
+  std::vector<outcome_counts> individual_sums_;
+  std::vector<pair_counts> pairs_;  // i's side of its match with j at i * N + j
+  run_tally* tally_ = nullptr;
+  std::vector<std::vector<uint32_t>>* trajectory_ = nullptr;
+  uint64_t unreported_ = 0;
+};
+
+// Runs work(piece, worker) for every piece from 0 to pieces - 1 on the
+// calling thread and up to jobs - 1 helpers, as the round robin does: a
+// helper the system refuses is done without; the first exception thrown
+// by any piece stops the others at their next piece and is rethrown once
+// every helper has been joined.
+template <class Work>
+void run_pieces(size_t pieces, unsigned jobs, const moran_plan& plan,
+                std::atomic<uint64_t>* steps_done, const Work& work) {
+  if (pieces == 0) return;
+  std::atomic<size_t> next_piece{0};
+  std::mutex failure_lock;
+  std::exception_ptr failure;
+  auto worker = [&] {
+    try {
+      moran_worker state(plan, steps_done);
+      for (size_t k = next_piece++; k < pieces; k = next_piece++) work(k, state);
+    } catch (...) {
+      next_piece = pieces;
+      const std::lock_guard<std::mutex> guard(failure_lock);
+      if (!failure) failure = std::current_exception();
+    }
+  };
+  const size_t threads = std::max<size_t>(1, std::min<size_t>(jobs, pieces));
+  std::vector<std::thread> helpers;
+  try {
+    helpers.reserve(threads - 1);
+    for (size_t k = 1; k < threads; ++k) helpers.emplace_back(worker);
+  } catch (const std::system_error&) {
+    // A thread the system cannot start: the others share its work, and the
+    // results do not depend on their number.
+  } catch (const std::bad_alloc&) {
+    // The same, for a thread whose start ran out of memory.
+  }
+  worker();
+  for (std::thread& helper : helpers) helper.join();
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace
+
+moran_results run_moran(const moran_setup& setup, std::atomic<uint64_t>* steps_done) {
+  const tournament_setup& game = setup.game;
+  const size_t n = game.entries.size();
+  DILEMMA_REQUIRE(setup.counts.size() == n);
+  uint64_t population = 0;
+  for (uint32_t count : setup.counts) population += count;
+  DILEMMA_REQUIRE(population >= 2 && population <= std::numeric_limits<uint32_t>::max());
+  DILEMMA_REQUIRE(game.payoffs.reward >= 0 && game.payoffs.sucker >= 0 &&
+                  game.payoffs.temptation >= 0 && game.payoffs.punishment >= 0);
+  DILEMMA_REQUIRE(setup.mutation >= 0 && setup.mutation <= 1);
+  DILEMMA_REQUIRE(setup.generations >= 1 && setup.runs >= 1);
+
+  moran_plan plan;
+  plan.setup = &setup;
+  plan.entries = n;
+  plan.population = static_cast<uint32_t>(population);
+  plan.mutating = setup.mutation > 0;
+  plan.can_mutate = plan.mutating && n >= 2;
+  plan.noise_threshold = noise_threshold(game.noise);
+
+  moran_results results;
+  // The cached pairs, played once each, the lower entry as player 1.
+  const bool cacheable = game.cache_deterministic_pairs && game.noise == 0 && !game.random_length;
+  plan.table.assign(n * n, outcome_counts{});
+  plan.cached.assign(n * n, 0);
+  plan.by_entry = cacheable;
+  {
+    match_player player;
+    for (size_t a = 0; a < n; ++a) {
+      const bool appears = setup.counts[a] > 0 || plan.mutating;
+      const bool deterministic = cacheable && is_deterministic(game.entries[a]);
+      if (appears && !deterministic) plan.by_entry = false;
+      if (!deterministic) continue;
+      for (size_t b = a; b < n; ++b) {
+        if (!is_deterministic(game.entries[b])) continue;
+        match_conditions conditions;
+        conditions.rounds = game.rounds;
+        conditions.seed_word = match_seed_word(game.seed, static_cast<uint32_t>(a),
+                                               static_cast<uint32_t>(b), 0);
+        const outcome_counts c = player.play(game.entries[a], game.entries[b], conditions).counts;
+        ++results.matches_played;
+        plan.table[a * n + b] = c;
+        plan.table[b * n + a] = mirror(c);
+        plan.cached[a * n + b] = plan.cached[b * n + a] = 1;
+      }
+    }
+  }
+
+  const uint64_t runs = setup.runs;
+  const uint64_t piece_limit = std::min<uint64_t>(max_pieces, runs);
+  const uint64_t runs_per_piece = (runs + piece_limit - 1) / piece_limit;
+  const auto pieces = static_cast<size_t>((runs + runs_per_piece - 1) / runs_per_piece);
+  results.runs.resize(static_cast<size_t>(runs));
+  // Per piece: each entry's count summed over the states, as a double, then
+  // the number of states and the matches played.
+  std::vector<double> piece_sums(pieces * n);
+  std::vector<uint64_t> piece_states(pieces), piece_played(pieces);
+
+  run_pieces(pieces, game.jobs, plan, steps_done, [&](size_t piece, moran_worker& worker) {
+    run_tally tally;
+    const uint64_t first = piece * runs_per_piece;
+    const uint64_t end = std::min(runs, first + runs_per_piece);
+    for (uint64_t r = first; r < end; ++r) {
+      results.runs[static_cast<size_t>(r)] =
+          worker.run(r, tally, r == 0 ? &results.trajectory : nullptr);
+      for (size_t e = 0; e < n; ++e) {
+        piece_sums[piece * n + e] += static_cast<double>(tally.count_sums[e]);
+      }
+      piece_states[piece] += tally.states;
+      piece_played[piece] += tally.played;
+    }
+  });
+
+  std::vector<double> sums(n);
+  double states = 0;
+  for (size_t piece = 0; piece < pieces; ++piece) {
+    for (size_t e = 0; e < n; ++e) sums[e] += piece_sums[piece * n + e];
+    states += static_cast<double>(piece_states[piece]);
+    results.matches_played += piece_played[piece];
+  }
+  results.mean_shares.resize(n);
+  for (size_t e = 0; e < n; ++e) {
+    results.mean_shares[e] = sums[e] / (states * static_cast<double>(population));
+  }
+  return results;
+}
+
+}  // namespace dilemma
