@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <exception>
 #include <limits>
-#include <mutex>
-#include <new>
-#include <system_error>
-#include <thread>
 
 #include "console/require.h"
 #include "research/match.h"
+#include "research/parallel_pieces.h"
+#include "research/seed_mixing.h"
 #include "research/strategy_spec.h"
 
 namespace dilemma {
@@ -25,14 +22,6 @@ constexpr uint64_t max_pieces = 4096;
 // the run's end.
 constexpr uint64_t progress_batch = 4096;
 
-// splitmix64's finaliser.
-uint64_t mix(uint64_t value) {
-  value += 0x9E3779B97F4A7C15u;
-  value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9u;
-  value = (value ^ (value >> 27)) * 0x94D049BB133111EBu;
-  return value ^ (value >> 31);
-}
-
 // What run r's draws are made from: the seed and r alone.
 uint64_t run_key(uint64_t seed, uint64_t run) {
   return mix(mix(seed ^ 0x6D6F72616Eull) ^ run);  // "moran"
@@ -41,15 +30,9 @@ uint64_t run_key(uint64_t seed, uint64_t run) {
 // A run's draws of selection, death and mutation: splitmix64.
 class event_generator {
  public:
-  explicit event_generator(uint64_t seed) : state_(seed) {}
+  explicit event_generator(uint64_t seed) : words_(seed) {}
 
-  uint64_t next() {
-    state_ += 0x9E3779B97F4A7C15u;
-    uint64_t z = state_;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
-  }
+  uint64_t next() { return words_.next(); }
 
   // Uniform in [0, 1), a multiple of 2^-53.
   double uniform() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
@@ -70,7 +53,7 @@ class event_generator {
   }
 
  private:
-  uint64_t state_;
+  splitmix64 words_;
 };
 
 // The outcome counts of one pair seen from the other side.
@@ -378,43 +361,6 @@ class moran_worker {
   uint64_t unreported_ = 0;
 };
 
-// Runs work(piece, worker) for every piece from 0 to pieces - 1 on the
-// calling thread and up to jobs - 1 helpers, as the round robin does: a
-// helper the system refuses is done without; the first exception thrown
-// by any piece stops the others at their next piece and is rethrown once
-// every helper has been joined.
-template <class Work>
-void run_pieces(size_t pieces, unsigned jobs, const moran_plan& plan,
-                std::atomic<uint64_t>* steps_done, const Work& work) {
-  if (pieces == 0) return;
-  std::atomic<size_t> next_piece{0};
-  std::mutex failure_lock;
-  std::exception_ptr failure;
-  auto worker = [&] {
-    try {
-      moran_worker state(plan, steps_done);
-      for (size_t k = next_piece++; k < pieces; k = next_piece++) work(k, state);
-    } catch (...) {
-      next_piece = pieces;
-      const std::lock_guard<std::mutex> guard(failure_lock);
-      if (!failure) failure = std::current_exception();
-    }
-  };
-  const size_t threads = std::max<size_t>(1, std::min<size_t>(jobs, pieces));
-  std::vector<std::thread> helpers;
-  try {
-    helpers.reserve(threads - 1);
-    for (size_t k = 1; k < threads; ++k) helpers.emplace_back(worker);
-  } catch (const std::system_error&) {
-    // A thread the system cannot start: the others share its work, and the
-    // results do not depend on their number.
-  } catch (const std::bad_alloc&) {
-    // The same, for a thread whose start ran out of memory.
-  }
-  worker();
-  for (std::thread& helper : helpers) helper.join();
-  if (failure) std::rethrow_exception(failure);
-}
 
 }  // namespace
 
@@ -476,7 +422,7 @@ moran_results run_moran(const moran_setup& setup, std::atomic<uint64_t>* steps_d
   std::vector<double> piece_sums(pieces * n);
   std::vector<uint64_t> piece_states(pieces), piece_played(pieces);
 
-  run_pieces(pieces, game.jobs, plan, steps_done, [&](size_t piece, moran_worker& worker) {
+  run_pieces(pieces, game.jobs, [&] { return moran_worker(plan, steps_done); }, [&](size_t piece, moran_worker& worker) {
     run_tally tally;
     const uint64_t first = piece * runs_per_piece;
     const uint64_t end = std::min(runs, first + runs_per_piece);

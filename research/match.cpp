@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "console/require.h"
+#include "research/seed_mixing.h"
 #include "game/setup_answers.h"
 #include "strategies/memory_one.h"
 
@@ -12,14 +13,6 @@ namespace {
 
 uint32_t no_clock() { return 0; }
 
-// splitmix64's finaliser: spreads neighbouring inputs over the whole word.
-uint64_t mix(uint64_t value) {
-  value += 0x9E3779B97F4A7C15u;
-  value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9u;
-  value = (value ^ (value >> 27)) * 0x94D049BB133111EBu;
-  return value ^ (value >> 31);
-}
-
 uint64_t match_word(uint64_t seed, uint32_t row, uint32_t column, uint64_t repetition) {
   uint64_t value = mix(seed);
   value = mix(value ^ ((static_cast<uint64_t>(row) << 32) | column));
@@ -28,20 +21,7 @@ uint64_t match_word(uint64_t seed, uint32_t row, uint32_t column, uint64_t repet
 
 // The noise generator: splitmix64, one 64-bit draw per round, its high half
 // for player 1's move and its low half for player 2's.
-class noise_generator {
- public:
-  explicit noise_generator(uint64_t seed) : state_(seed) {}
-  uint64_t next() {
-    state_ += 0x9E3779B97F4A7C15u;
-    uint64_t z = state_;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
-  }
-
- private:
-  uint64_t state_;
-};
+using noise_generator = splitmix64;
 
 // What settle_round() leaves for the move rules, without the labels, logs,
 // histories and totals that only the game shows: both payoffs, the

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
-#include <mutex>
-#include <system_error>
-#include <thread>
+
+#include "research/parallel_pieces.h"
+#include "research/seed_mixing.h"
 
 namespace dilemma {
 
@@ -19,14 +18,6 @@ constexpr uint64_t max_pieces = 256;
 constexpr uint64_t max_kept_sums = uint64_t{1} << 18;
 // Cached pairs are played in pieces of this many pairs.
 constexpr size_t pairs_per_cache_piece = 64;
-
-// splitmix64's finaliser, for the lengths' generator.
-uint64_t mix(uint64_t value) {
-  value += 0x9E3779B97F4A7C15u;
-  value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9u;
-  value = (value ^ (value >> 27)) * 0x94D049BB133111EBu;
-  return value ^ (value >> 31);
-}
 
 struct planned_pair {
   uint32_t row;
@@ -49,40 +40,9 @@ struct worker_state {
   std::vector<double> entry_sums;  // one repetition's payoffs per round, per entry
 };
 
-// Runs work(piece, state) for every piece from 0 to pieces - 1 on the
-// calling thread and up to jobs - 1 helpers. A helper the system refuses is
-// done without; the first exception thrown by any piece stops the others at
-// their next piece and is rethrown once every helper has been joined.
-template <class Work>
-void run_pieces(size_t pieces, unsigned jobs, size_t entries, const Work& work) {
-  if (pieces == 0) return;
-  std::atomic<size_t> next_piece{0};
-  std::mutex failure_lock;
-  std::exception_ptr failure;
-  auto worker = [&] {
-    try {
-      worker_state state(entries);
-      for (size_t k = next_piece++; k < pieces; k = next_piece++) work(k, state);
-    } catch (...) {
-      next_piece = pieces;
-      const std::lock_guard<std::mutex> guard(failure_lock);
-      if (!failure) failure = std::current_exception();
-    }
-  };
-  const size_t threads = std::max<size_t>(1, std::min<size_t>(jobs, pieces));
-  std::vector<std::thread> helpers;
-  helpers.reserve(threads - 1);
-  try {
-    for (size_t k = 1; k < threads; ++k) helpers.emplace_back(worker);
-  } catch (const std::system_error&) {
-    // A thread the system cannot start: the others share its work, and the
-    // results do not depend on their number.
-  } catch (const std::bad_alloc&) {
-    // The same, for a thread whose start ran out of memory.
-  }
-  worker();
-  for (std::thread& helper : helpers) helper.join();
-  if (failure) std::rethrow_exception(failure);
+// What each thread of the round robin starts with.
+auto worker_maker(size_t entries) {
+  return [entries] { return worker_state(entries); };
 }
 
 // Row payoff minus column payoff is (S - T)(cd - dc): its sign, computed
@@ -138,7 +98,8 @@ round_robin_results play_round_robin(const tournament_setup& setup,
 
   // Deterministic pairs: one match each, the same in every repetition.
   std::vector<outcome_counts> cache(pairs.size());
-  run_pieces((cached.size() + pairs_per_cache_piece - 1) / pairs_per_cache_piece, setup.jobs, n,
+  run_pieces((cached.size() + pairs_per_cache_piece - 1) / pairs_per_cache_piece, setup.jobs,
+             worker_maker(n),
              [&](size_t piece, worker_state& state) {
                const size_t end = std::min(cached.size(), (piece + 1) * pairs_per_cache_piece);
                for (size_t c = piece * pairs_per_cache_piece; c < end; ++c) {
@@ -163,7 +124,7 @@ round_robin_results play_round_robin(const tournament_setup& setup,
   const size_t opponents = n - 1 + (setup.self_play ? 1 : 0);
   const payoff_values& pay = setup.payoffs;
 
-  run_pieces(pieces, setup.jobs, n, [&](size_t piece, worker_state& state) {
+  run_pieces(pieces, setup.jobs, worker_maker(n), [&](size_t piece, worker_state& state) {
     pair_sums* const piece_sums = sums.data() + piece * pairs.size();
     const uint64_t first = piece * repetitions_per_piece;
     const uint64_t end = std::min(repetitions, first + repetitions_per_piece);
