@@ -16,7 +16,7 @@ all: build
 build:
 	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)
-	@echo "Built: $(RELEASE_DIR)/dilemma, $(RELEASE_DIR)/dilemma-tournament"
+	@echo "Built: $(RELEASE_DIR)/dilemma, $(RELEASE_DIR)/dilemma-tournament, $(RELEASE_DIR)/dilemma-evolve"
 
 run: build
 	@$(RELEASE_DIR)/dilemma

@@ -96,8 +96,10 @@ std::string format_trajectory_svg(const evolution& run) {
   for (size_t e = 0; e < entries.size(); ++e) {
     std::string points;
     for (const size_t t : rows) {
-      points += (points.empty() ? "" : " ") + coordinate(x_of(static_cast<double>(t))) + "," +
-                coordinate(y_in(plot_y, run.trajectory[t][e]));
+      if (!points.empty()) points += ' ';
+      points += coordinate(x_of(static_cast<double>(t)));
+      points += ',';
+      points += coordinate(y_in(plot_y, run.trajectory[t][e]));
     }
     svg.add("<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" + colour_of(e) +
             "\" stroke-width=\"2\"" + dashes_of(e) + "/>");
