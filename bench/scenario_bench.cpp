@@ -553,7 +553,7 @@ int main(int argc, char** argv) {
                                          "rounds/s on one thread (" +
                                              per_second(m.items_per_second) + "/s)");
     }
-    if (m.name.find("BM_moran_25_to_fixation_10000_runs_jobs_2") == 0) {
+    if (m.name.find("BM_moran_fixation_jobs_2") == 0) {
       target(m.real_ns < 2e9, "Moran, N = 25 of five strategies, 10,000 runs to fixation, jobs 2: "
                               "under 2 s wall (" + fixed(m.real_ns / 1e6, 1) + " ms)");
     }
