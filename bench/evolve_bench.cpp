@@ -1,10 +1,11 @@
 // Benchmarks of dilemma-evolve. The ecological model: the nine default
 // strategies, 1000 repetitions per pair, 1000 generations, round robin and
-// replicator map together (target: under 0.1 s). The Moran process: the population
-// `tft*5 alld*5 pavlov*5 allc*5 spiteful*5` (N = 25, 10 rounds, no noise)
-// to fixation, 10,000 runs, with --jobs 2 (the target: under 2 s of wall
-// time) and with one thread; the same population with every match played
-// (no cache), whose items are steps; and one long run with mutation.
+// replicator map together (target: under 0.1 s). The Moran process, in
+// wall time: the population `tft*5 alld*5 pavlov*5 allc*5 spiteful*5`
+// (N = 25, 10 rounds, no noise) to fixation, 10,000 runs, with jobs 2 (the
+// target: under 2 s) and with one thread; 100 runs of it with every
+// individual followed and every match played (no cache); and one run of
+// 10^6 steps with mutation 0.01. Moran items are steps.
 
 #include <benchmark/benchmark.h>
 
@@ -45,34 +46,34 @@ void moran(benchmark::State& state, const moran_setup& setup) {
   state.SetItemsProcessed(static_cast<int64_t>(steps));
 }
 
-void BM_moran_25_to_fixation_10000_runs_jobs_2(benchmark::State& state) {
+void BM_moran_fixation_jobs_2(benchmark::State& state) {
   moran(state, five_by_five(10000, 2));
 }
-BENCHMARK(BM_moran_25_to_fixation_10000_runs_jobs_2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_moran_fixation_jobs_2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_moran_25_to_fixation_10000_runs_jobs_1(benchmark::State& state) {
+void BM_moran_fixation_jobs_1(benchmark::State& state) {
   moran(state, five_by_five(10000, 1));
 }
-BENCHMARK(BM_moran_25_to_fixation_10000_runs_jobs_1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_moran_fixation_jobs_1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every individual followed and every newborn's 24 matches played.
-void BM_moran_25_uncached_100_runs(benchmark::State& state) {
+void BM_moran_uncached_100_runs(benchmark::State& state) {
   moran_setup setup = five_by_five(100, 1);
   setup.game.cache_deterministic_pairs = false;
   moran(state, setup);
 }
-BENCHMARK(BM_moran_25_uncached_100_runs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_moran_uncached_100_runs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One run of 10^6 steps with mutation 0.01, its trajectory recorded.
-void BM_moran_25_mutation_one_run_1e6_steps(benchmark::State& state) {
+void BM_moran_mutation_1e6_steps(benchmark::State& state) {
   moran_setup setup = five_by_five(1, 1);
   setup.mutation = 0.01;
   setup.generations = 1000000;
   moran(state, setup);
 }
-BENCHMARK(BM_moran_25_mutation_one_run_1e6_steps)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_moran_mutation_1e6_steps)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ecology_default_field(benchmark::State& state) {
+void BM_ecology_9x1000(benchmark::State& state) {
   tournament_setup setup;
   for (const std::string& name : default_field()) setup.entries.push_back(parse_strategy_spec(name));
   setup.repetitions = 1000;
@@ -84,7 +85,7 @@ void BM_ecology_default_field(benchmark::State& state) {
     benchmark::DoNotOptimize(result.trajectory.back().data());
   }
 }
-BENCHMARK(BM_ecology_default_field)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ecology_9x1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace dilemma

@@ -553,9 +553,13 @@ int main(int argc, char** argv) {
                                          "rounds/s on one thread (" +
                                              per_second(m.items_per_second) + "/s)");
     }
-    if (m.name.find("BM_moran_25_to_fixation_10000_runs_jobs_2") == 0) {
+    if (m.name.find("BM_moran_fixation_jobs_2") == 0) {
       target(m.real_ns < 2e9, "Moran, N = 25 of five strategies, 10,000 runs to fixation, jobs 2: "
                               "under 2 s wall (" + fixed(m.real_ns / 1e6, 1) + " ms)");
+    }
+    if (m.name.find("BM_ecology_9x1000") == 0) {
+      target(m.real_ns < 1e8, "ecology, nine strategies x 1000 repetitions, 1000 generations: "
+                              "under 0.1 s (" + fixed(m.real_ns / 1e6, 1) + " ms)");
     }
     if (m.name.find("BM_deterministic_pairs") != 0) continue;
     target(m.items_per_second >= 1e6, "deterministic pairs: at least 1 M ten-round matches/s (" +
