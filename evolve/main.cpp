@@ -51,12 +51,7 @@ int run(const std::vector<std::string>& arguments) {
   } catch (const usage_error& error) {
     return refuse_command_line(error.what());
   }
-  try {
-    files.emplace(planned);
-  } catch (const usage_error& error) {
-    complain(error.what());
-    return exit_usage;
-  }
+  if (!create_result_files(files, planned)) return exit_usage;
 
   note_unusual_payoffs(options.common.setup.payoffs);
   if (!options.common.seed_given) options.common.setup.seed = announced_clock_seed();
@@ -65,12 +60,7 @@ int run(const std::vector<std::string>& arguments) {
     done.emplace(run_evolution(options, counter));
   });
   const evolution& result = *done;
-
-  std::vector<std::function<std::string()>> texts;
-  for (const format_function format : formats) {
-    texts.push_back([&, format] { return format(result); });
-  }
-  return deliver_results(*files, texts, standard_output(result));
+  return deliver_results(*files, result_texts(formats, result), standard_output(result));
 }
 
 }  // namespace

@@ -68,6 +68,17 @@ void run_with_progress(uint64_t total,
   if (failure) std::rethrow_exception(failure);
 }
 
+bool create_result_files(std::optional<result_files>& files,
+                         const std::vector<result_request>& planned) {
+  try {
+    files.emplace(planned);
+    return true;
+  } catch (const usage_error& error) {
+    complain(error.what());
+    return false;
+  }
+}
+
 int refuse_command_line(const std::string& problem) {
   complain(problem);
   write_all(STDERR_FILENO,

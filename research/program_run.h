@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,24 @@ std::string shortest_number(double value);
 // Complains (a note, the status stays) when the payoffs make no Prisoner's
 // Dilemma.
 void note_unusual_payoffs(const payoff_values& payoffs);
+
+// Checks the planned result files and creates their temporary files into
+// `files`. False after complaining when one cannot be made: the run then
+// ends with exit_usage, nothing played and no file touched.
+bool create_result_files(std::optional<result_files>& files,
+                         const std::vector<result_request>& planned);
+
+// The texts of the result files, each made by its format from the results
+// only when it is written.
+template <typename Format, typename... Results>
+std::vector<std::function<std::string()>> result_texts(const std::vector<Format>& formats,
+                                                       const Results&... results) {
+  std::vector<std::function<std::string()>> texts;
+  for (const Format format : formats) {
+    texts.push_back([format, &results...] { return format(results...); });
+  }
+  return texts;
+}
 
 // Writes texts[k] to result file k, then `standard_output`, then commits the
 // files: a failing standard output does not cost the result files. Each

@@ -54,12 +54,7 @@ int run(const std::vector<std::string>& arguments) {
   } catch (const usage_error& error) {
     return refuse_command_line(error.what());
   }
-  try {
-    files.emplace(planned);
-  } catch (const usage_error& error) {
-    complain(error.what());
-    return exit_usage;
-  }
+  if (!create_result_files(files, planned)) return exit_usage;
 
   tournament_setup& setup = options.setup;
   note_unusual_payoffs(setup.payoffs);
@@ -69,12 +64,8 @@ int run(const std::vector<std::string>& arguments) {
     played.emplace(play_round_robin(setup, matches_done));
   });
   const round_robin_results& results = *played;
-
-  std::vector<std::function<std::string()>> texts;
-  for (const format_function format : formats) {
-    texts.push_back([&, format] { return format(setup, results); });
-  }
-  return deliver_results(*files, texts, standard_output(setup, results));
+  return deliver_results(*files, result_texts(formats, setup, results),
+                         standard_output(setup, results));
 }
 
 }  // namespace
