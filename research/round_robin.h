@@ -135,6 +135,81 @@ round_robin_results play_round_robin(const tournament_setup& setup,
 // The number of matches play_round_robin() plays.
 uint64_t match_count(const tournament_setup& setup);
 
+// --- Shards ---------------------------------------------------------------
+//
+// The pair list: every pair that plays, row by row, each row entry against
+// itself (with self-play) and every later entry. A tournament may be split
+// into shards, consecutive ranges of the pair list of about equal work, each
+// played on its own (on other machines) and combined afterwards into exactly
+// the results of play_round_robin(): every match has its own seed, the
+// repetitions are summed in the same pieces, and each entry's
+// per-repetition figures are kept as whole outcome counts until combined.
+
+// Shard `index` of `count` (index from 0). REQUIRES: index < count.
+struct shard_position {
+  uint64_t index = 0;
+  uint64_t count = 1;
+};
+
+struct pair_range {
+  uint64_t first = 0;  // index in the pair list
+  uint64_t end = 0;
+  uint64_t size() const { return end - first; }
+};
+
+// The number of pairs in the pair list.
+uint64_t pair_count(const tournament_setup& setup);
+
+// The pairs of a shard. Shards follow each other along the pair list and
+// balance the expected work: a pair played in every repetition weighs
+// `repetitions`, a pair of deterministic entries played once (see
+// cache_deterministic_pairs) much less.
+pair_range shard_pairs(const tournament_setup& setup, shard_position shard);
+
+// The matches a shard plays, as match_count() counts them.
+uint64_t match_count(const tournament_setup& setup, shard_position shard);
+
+// What one shard found.
+struct round_robin_part {
+  pair_range range;
+  std::vector<pair_outcome> pairs;  // the range's pairs in order
+  // tallies[entry * repetitions + k]: the entry's outcome counts, from its
+  // own side, over its matches of the range in repetition k; every match
+  // counts twice, a match against itself once from each seat.
+  std::vector<outcome_counts> tallies;
+};
+
+// Plays one shard, on threads as play_round_robin() does.
+round_robin_part play_round_robin_part(const tournament_setup& setup, shard_position shard,
+                                       std::atomic<uint64_t>* matches_done = nullptr);
+
+// Adds up the parts of a tournament, one at a time in any order, into the
+// results play_round_robin() gives. Keeps entries * repetitions tallies of
+// 32 bytes each.
+class round_robin_combiner {
+ public:
+  explicit round_robin_combiner(const tournament_setup& setup);
+
+  // REQUIRES: `part` is a shard of this setup's pair list (its range from
+  // shard_pairs()), with one pair per pair of its range and entries *
+  // repetitions tallies; no pair added before.
+  void add(const round_robin_part& part);
+
+  // The results, once every shard has been added.
+  round_robin_results finish();
+
+ private:
+  const tournament_setup& setup_;
+  round_robin_results results_;
+  std::vector<outcome_counts> tallies_;
+};
+
+// An entry's mean payoff per round in a repetition, from its tally over the
+// repetition's matches of `length` rounds against `opponents` opponents:
+// what repetition_mean() holds.
+float repetition_mean_from(const payoff_values& pay, const outcome_counts& tally,
+                           int32_t length, size_t opponents);
+
 }  // namespace dilemma
 
 #endif  // DILEMMA_RESEARCH_ROUND_ROBIN_H_
