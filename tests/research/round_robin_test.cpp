@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -457,6 +458,103 @@ TEST(RoundRobinTest, MemoryOneEntriesScoreAsTheirRules) {
   EXPECT_EQ((outcome_counts{10, 0, 0, 0}), results.pair(0, 4).counts);
   EXPECT_EQ((outcome_counts{10, 0, 0, 0}), results.pair(1, 5).counts);
   EXPECT_EQ((outcome_counts{10, 0, 0, 0}), results.pair(4, 5).counts);
+}
+
+// --- Shards ---------------------------------------------------------------
+
+// The work of a pair as the shards weigh it: a pair played in every
+// repetition counts the repetitions, a cached deterministic pair one match
+// and an addition per repetition.
+uint64_t pair_work(const tournament_setup& setup, size_t row, size_t column) {
+  const bool cached = setup.cache_deterministic_pairs && setup.noise == 0 &&
+                      !setup.random_length && is_deterministic(setup.entries[row]) &&
+                      is_deterministic(setup.entries[column]);
+  return cached ? 1 + setup.repetitions / (8 * static_cast<uint64_t>(setup.rounds))
+                : setup.repetitions;
+}
+
+// Shards follow each other along the pair list, cover it, and each holds
+// its share of the work to within one pair's.
+TEST(RoundRobinShardTest, ShardsCoverThePairListInBalancedRanges) {
+  std::vector<strategy_spec> entries = eleven_entries();
+  for (bool self_play : {true, false}) {
+    for (bool cache : {true, false}) {
+      tournament_setup setup = setup_of(entries, 10, 1000);
+      setup.self_play = self_play;
+      setup.cache_deterministic_pairs = cache;
+      std::vector<uint64_t> work;  // in pair-list order
+      uint64_t heaviest = 0, total = 0;
+      for (size_t row = 0; row < entries.size(); ++row) {
+        for (size_t column = self_play ? row : row + 1; column < entries.size(); ++column) {
+          work.push_back(pair_work(setup, row, column));
+          heaviest = std::max(heaviest, work.back());
+          total += work.back();
+        }
+      }
+      ASSERT_EQ(work.size(), pair_count(setup));
+      for (uint64_t count : {1u, 2u, 3u, 7u, 66u, 70u}) {
+        uint64_t next = 0;
+        for (uint64_t index = 0; index < count; ++index) {
+          const pair_range range = shard_pairs(setup, {index, count});
+          const std::string tag = "self-play " + std::to_string(self_play) + ", cache " +
+                                  std::to_string(cache) + ", shard " + std::to_string(index) +
+                                  " of " + std::to_string(count);
+          EXPECT_EQ(next, range.first) << tag;
+          ASSERT_LE(range.first, range.end) << tag;
+          next = range.end;
+          uint64_t shard_work = 0;
+          for (uint64_t p = range.first; p < range.end; ++p) shard_work += work[p];
+          const double share = static_cast<double>(total) / static_cast<double>(count);
+          EXPECT_LE(std::fabs(static_cast<double>(shard_work) - share),
+                    static_cast<double>(heaviest))
+              << tag;
+          EXPECT_EQ(range.size() * setup.repetitions, match_count(setup, {index, count})) << tag;
+        }
+        EXPECT_EQ(work.size(), next) << count << " shards";
+      }
+    }
+  }
+}
+
+// Shards played one by one and combined in any order give the single run's
+// results bit for bit: with the cache, noise, random lengths and without
+// self-play, and with more shards than pairs.
+TEST(RoundRobinShardTest, CombinedShardsAreTheSingleRun) {
+  struct variant {
+    const char* name;
+    bool random_length;
+    double noise;
+    bool self_play;
+  };
+  std::vector<strategy_spec> entries = eleven_entries();
+  entries.push_back(parse_strategy_spec("tft:open=D"));
+  for (const variant& v :
+       {variant{"plain", false, 0.0, true}, variant{"noise", false, 0.05, true},
+        variant{"lengths", true, 0.0, true}, variant{"no self-play", false, 0.0, false},
+        variant{"both", true, 0.1, false}}) {
+    tournament_setup setup = setup_of(entries, 12, 300, 42);
+    setup.random_length = v.random_length;
+    setup.continuation = 0.9;
+    setup.noise = v.noise;
+    setup.self_play = v.self_play;
+    setup.jobs = 2;
+    const round_robin_results single = play_round_robin(setup);
+    for (uint64_t count : {1u, 2u, 5u, 100u}) {
+      std::vector<round_robin_part> parts;
+      uint64_t matches = 0;
+      for (uint64_t index = 0; index < count; ++index) {
+        std::atomic<uint64_t> done{0};
+        parts.push_back(play_round_robin_part(setup, {index, count}, &done));
+        EXPECT_EQ(match_count(setup, {index, count}), done.load());
+        matches += done.load();
+      }
+      EXPECT_EQ(match_count(setup), matches);
+      round_robin_combiner combiner(setup);
+      for (size_t k = parts.size(); k-- > 0;) combiner.add(parts[k]);
+      expect_identical(single, combiner.finish(),
+                       std::string(v.name) + ", " + std::to_string(count) + " shards");
+    }
+  }
 }
 
 }  // namespace
