@@ -9,7 +9,6 @@ namespace dilemma {
 
 namespace {
 
-constexpr uint64_t max_repetitions = 100000000;
 constexpr uint64_t max_generations = 1000000000;
 constexpr uint64_t max_runs = 10000000;
 constexpr uint64_t max_population = 1000000;

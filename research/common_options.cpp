@@ -12,9 +12,7 @@ namespace dilemma {
 
 namespace {
 
-constexpr uint64_t max_rounds = 100000;
 constexpr uint64_t max_jobs = 256;
-constexpr double max_payoff = 1000000;
 
 // Four numbers R,S,T,P, each a decimal within +-max_payoff.
 payoff_values parse_payoffs(const std::string& option, const std::string& value) {
@@ -131,6 +129,7 @@ void parse_command_line(const std::vector<std::string>& arguments, unsigned defa
     }
     const bool common_flag = is_common_flag(name);
     if (common_flag || listed(own.flags, name)) {
+      options.given.push_back(name);
       if (has_value) throw usage_error("option " + name + " takes no value");
       if (name == "--help") options.show_help = true;
       if (name == "--version") options.show_version = true;
@@ -145,6 +144,7 @@ void parse_command_line(const std::vector<std::string>& arguments, unsigned defa
       if (k + 1 == arguments.size()) throw usage_error("option " + name + " needs a value");
       value = arguments[++k];
     }
+    options.given.push_back(name);
     if (common_valued) {
       apply_common_option(name, value, options);
     } else {

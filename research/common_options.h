@@ -17,6 +17,11 @@
 
 namespace dilemma {
 
+// The limits of the settings, whatever gives them.
+constexpr uint64_t max_rounds = max_match_length;
+constexpr double max_payoff = 1000000;
+constexpr uint64_t max_repetitions = 100000000;
+
 struct common_options {
   // rounds, random_length, continuation, noise, payoffs, seed and jobs
   // come from the command line; the rest is left to the program.
@@ -28,6 +33,7 @@ struct common_options {
   std::string json_path;  // "-": the JSON document on standard output instead of the report
   bool show_help = false;
   bool show_version = false;
+  std::vector<std::string> given;  // the names of the options given, in order
 };
 
 // What a program adds to the common options: the names of its flags and of

@@ -365,27 +365,31 @@ round_robin_part play_round_robin_part(const tournament_setup& setup, shard_posi
 }
 
 round_robin_combiner::round_robin_combiner(const tournament_setup& setup)
-    : setup_(setup),
-      results_(setup.entries.size(), setup.repetitions),
-      tallies_(setup.entries.size() * setup.repetitions) {}
+    : setup_(setup), tallies_(setup.entries.size() * setup.repetitions) {}
 
-void round_robin_combiner::add(const round_robin_part& part) {
-  place_pairs(setup_, part.range, part.pairs, results_);
+void round_robin_combiner::add(round_robin_part part) {
   for (size_t t = 0; t < tallies_.size(); ++t) tallies_[t] += part.tallies[t];
+  part.tallies = {};
+  parts_.push_back(std::move(part));
 }
 
 round_robin_results round_robin_combiner::finish() {
   const size_t n = setup_.entries.size();
   const uint64_t repetitions = setup_.repetitions;
   const size_t opponents = opponents_of(setup_);
-  fill_lengths(setup_, results_);
+  round_robin_results results(n, repetitions);
+  for (round_robin_part& part : parts_) {
+    place_pairs(setup_, part.range, part.pairs, results);
+    part.pairs = {};
+  }
+  fill_lengths(setup_, results);
   for (size_t e = 0; e < n; ++e) {
     for (uint64_t k = 0; k < repetitions; ++k) {
-      results_.repetition_mean(e, k) = repetition_mean_from(
-          setup_.payoffs, tallies_[e * repetitions + k], results_.length(k), opponents);
+      results.repetition_mean(e, k) = repetition_mean_from(
+          setup_.payoffs, tallies_[e * repetitions + k], results.length(k), opponents);
     }
   }
-  return std::move(results_);
+  return results;
 }
 
 }  // namespace dilemma

@@ -185,7 +185,8 @@ round_robin_part play_round_robin_part(const tournament_setup& setup, shard_posi
 
 // Adds up the parts of a tournament, one at a time in any order, into the
 // results play_round_robin() gives. Keeps entries * repetitions tallies of
-// 32 bytes each.
+// 32 bytes each and the parts' pairs; the results are made only when every
+// pair has come in.
 class round_robin_combiner {
  public:
   explicit round_robin_combiner(const tournament_setup& setup);
@@ -193,15 +194,15 @@ class round_robin_combiner {
   // REQUIRES: `part` is a shard of this setup's pair list (its range from
   // shard_pairs()), with one pair per pair of its range and entries *
   // repetitions tallies; no pair added before.
-  void add(const round_robin_part& part);
+  void add(round_robin_part part);
 
-  // The results, once every shard has been added.
+  // The results. REQUIRES: every pair of the pair list added.
   round_robin_results finish();
 
  private:
   const tournament_setup& setup_;
-  round_robin_results results_;
   std::vector<outcome_counts> tallies_;
+  std::vector<round_robin_part> parts_;  // their pairs only
 };
 
 // An entry's mean payoff per round in a repetition, from its tally over the

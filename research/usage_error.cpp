@@ -2,9 +2,7 @@
 
 namespace dilemma {
 
-namespace {
-
-std::string printable(const std::string& text) {
+std::string one_line(const std::string& text) {
   static constexpr char hex[] = "0123456789abcdef";
   std::string shown;
   for (const char c : text) {
@@ -23,8 +21,6 @@ std::string printable(const std::string& text) {
   return shown;
 }
 
-}  // namespace
-
-usage_error::usage_error(const std::string& message) : std::runtime_error(printable(message)) {}
+usage_error::usage_error(const std::string& message) : std::runtime_error(one_line(message)) {}
 
 }  // namespace dilemma

@@ -16,6 +16,9 @@ class usage_error : public std::runtime_error {
   explicit usage_error(const std::string& message);
 };
 
+// `text` with its control characters escaped as usage_error shows them.
+std::string one_line(const std::string& text);
+
 }  // namespace dilemma
 
 #endif  // DILEMMA_RESEARCH_USAGE_ERROR_H_

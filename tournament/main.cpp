@@ -10,9 +10,11 @@
 #include "research/program_run.h"
 #include "research/result_files.h"
 #include "research/round_robin.h"
+#include "research/shard_file.h"
 #include "research/write_all.h"
 #include "tournament/options.h"
 #include "tournament/report.h"
+#include "tournament/shard_document.h"
 
 namespace {
 
@@ -31,6 +33,67 @@ std::string text_report(const tournament_setup& setup, const round_robin_results
   return format_heading(setup, results) + format_report(setup, results);
 }
 
+// Plays one shard and writes its shard file (or standard output, for
+// "--json -"); standard output otherwise gets one line saying what was
+// played.
+int play_shard(tournament_options& options) {
+  std::optional<result_files> files;
+  std::vector<result_request> planned;
+  const bool to_standard_output = options.json_path == "-";
+  if (!to_standard_output) planned.push_back({"--json", options.json_path});
+  if (!create_result_files(files, planned)) return exit_usage;
+
+  const tournament_setup& setup = options.setup;
+  note_unusual_payoffs(setup.payoffs);
+  std::optional<round_robin_part> part;
+  run_with_progress(match_count(setup, options.shard), [&](std::atomic<uint64_t>* matches_done) {
+    part.emplace(play_round_robin_part(setup, options.shard, matches_done));
+  });
+  const std::string document = format_tournament_shard(setup, options.shard, *part, version);
+  if (to_standard_output) return deliver_results(*files, {}, document);
+  const std::string summary =
+      "shard " + std::to_string(options.shard.index + 1) + " of " +
+      std::to_string(options.shard.count) + ": " + std::to_string(part->range.size()) +
+      " of " + std::to_string(pair_count(setup)) + " pairs, " +
+      std::to_string(match_count(setup, options.shard)) + " matches\n";
+  return deliver_results(*files, {[&document] { return document; }}, summary);
+}
+
+// The tournament's results from its shard files: the same as one run's.
+// Complains and returns nothing when a file cannot be taken.
+std::optional<round_robin_results> merged_results(const std::vector<std::string>& paths,
+                                                  tournament_setup& setup) {
+  std::optional<round_robin_combiner> combiner;
+  shard_collection collection;
+  for (const std::string& path : paths) {
+    try {
+      const shard_document document =
+          parse_shard_document(read_whole_file(path), program, version);
+      if (!combiner) {
+        const unsigned jobs = setup.jobs;
+        setup = tournament_setup_of(document.run);
+        setup.jobs = jobs;
+      }
+      collection.admit(path, document);
+      round_robin_part part = tournament_part_of(setup, document);
+      if (!combiner) combiner.emplace(setup);
+      combiner->add(std::move(part));
+    } catch (const shard_error& error) {
+      const std::string what = error.what();
+      // Problems of one file name it first; those of the set name theirs.
+      complain(what.front() == '"' ? what : quoted_path(path) + ": " + what);
+      return std::nullopt;
+    }
+  }
+  try {
+    collection.check_complete();
+  } catch (const shard_error& error) {
+    complain(error.what());
+    return std::nullopt;
+  }
+  return combiner->finish();
+}
+
 int run(const std::vector<std::string>& arguments) {
   tournament_options options;
   std::optional<result_files> files;
@@ -43,6 +106,7 @@ int run(const std::vector<std::string>& arguments) {
     if (options.show_version) {
       return write_all(STDOUT_FILENO, version_text()) ? exit_success : exit_failure;
     }
+    if (options.sharded) return play_shard(options);
     standard_output = plan_outputs<format_function>(
         {
             {"--csv", options.csv_path, format_csv, true},
@@ -57,12 +121,18 @@ int run(const std::vector<std::string>& arguments) {
   if (!create_result_files(files, planned)) return exit_usage;
 
   tournament_setup& setup = options.setup;
-  note_unusual_payoffs(setup.payoffs);
-  if (!options.seed_given) setup.seed = announced_clock_seed();
   std::optional<round_robin_results> played;
-  run_with_progress(match_count(setup), [&](std::atomic<uint64_t>* matches_done) {
-    played.emplace(play_round_robin(setup, matches_done));
-  });
+  if (options.merge) {
+    played = merged_results(options.shard_files, setup);
+    if (!played) return exit_failure;
+    note_unusual_payoffs(setup.payoffs);
+  } else {
+    note_unusual_payoffs(setup.payoffs);
+    if (!options.seed_given) setup.seed = announced_clock_seed();
+    run_with_progress(match_count(setup), [&](std::atomic<uint64_t>* matches_done) {
+      played.emplace(play_round_robin(setup, matches_done));
+    });
+  }
   const round_robin_results& results = *played;
   return deliver_results(*files, result_texts(formats, setup, results),
                          standard_output(setup, results));

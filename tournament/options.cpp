@@ -1,14 +1,70 @@
 #include "tournament/options.h"
 
+#include <algorithm>
+#include <charconv>
 #include <utility>
 
+#include "research/shard_file.h"
 #include "research/strategy_spec.h"
 
 namespace dilemma {
 
 namespace {
 
-constexpr uint64_t max_repetitions = 100000000;
+// "K/N": shard K of N, K from 1.
+shard_position parse_shard(const std::string& option, const std::string& value) {
+  uint64_t shard = 0, shards = 0;
+  const char* const end = value.data() + value.size();
+  const auto [slash, first_error] = std::from_chars(value.data(), end, shard);
+  if (first_error == std::errc() && slash != end && *slash == '/') {
+    const auto [last, second_error] = std::from_chars(slash + 1, end, shards);
+    if (second_error == std::errc() && last == end && slash + 1 != end && shards >= 1 &&
+        shards <= max_shards && shard >= 1 && shard <= shards) {
+      return {shard - 1, shards};
+    }
+  }
+  bad_value(option, value,
+            "K/N, shard K from 1 to N of N from 1 to " + std::to_string(max_shards) + ",");
+}
+
+// The options that would change the tournament: the shards hold them.
+bool sets_the_tournament(const std::string& name) {
+  static const char* const names[] = {"--rounds", "--continuation", "--noise",
+                                      "--payoffs", "--seed", "--repetitions",
+                                      "--no-self-play", "--entries"};
+  return std::any_of(std::begin(names), std::end(names),
+                     [&](const char* known) { return name == known; });
+}
+
+// Checks how --shard and --merge go with the other options.
+void check_shard_options(const common_options& common, const tournament_options& options) {
+  if (options.sharded && options.merge) {
+    throw usage_error("options --shard and --merge exclude each other");
+  }
+  if (options.sharded) {
+    if (!common.seed_given) {
+      throw usage_error("option --shard needs --seed, so that every shard plays the same tournament");
+    }
+    if (options.json_path.empty()) {
+      throw usage_error("option --shard needs --json FILE for the shard's results");
+    }
+    for (const char* option : {"--csv", "--svg", "--boxplot"}) {
+      if (std::find(common.given.begin(), common.given.end(), option) != common.given.end()) {
+        throw usage_error(std::string("option ") + option +
+                          " cannot be given with --shard: give it to --merge");
+      }
+    }
+  }
+  if (options.merge) {
+    for (const std::string& name : common.given) {
+      if (sets_the_tournament(name)) {
+        throw usage_error("option " + name +
+                          " cannot be given with --merge: the shard files hold the settings");
+      }
+    }
+    if (options.shard_files.empty()) throw usage_error("option --merge needs the shard files");
+  }
+}
 
 }  // namespace
 
@@ -18,11 +74,19 @@ tournament_options parse_options(const std::vector<std::string>& arguments,
   tournament_setup& setup = common.setup;
   std::string boxplot_path;
   own_options own;
-  own.flags = {"--no-self-play"};
-  own.valued = {"--repetitions", "--boxplot"};
+  bool sharded = false, merge = false;
+  shard_position shard;
+  std::vector<std::string> arguments_left;
+  own.flags = {"--no-self-play", "--merge"};
+  own.valued = {"--repetitions", "--boxplot", "--shard"};
   own.option = [&](const std::string& name, const std::string& value) {
     if (name == "--no-self-play") {
       setup.self_play = false;
+    } else if (name == "--merge") {
+      merge = true;
+    } else if (name == "--shard") {
+      shard = parse_shard(name, value);
+      sharded = true;
     } else if (name == "--repetitions") {
       setup.repetitions = parse_count(name, value, 1, max_repetitions);
     } else {
@@ -30,12 +94,16 @@ tournament_options parse_options(const std::vector<std::string>& arguments,
       boxplot_path = value;
     }
   };
-  own.entry = [&](const std::string& argument) {
-    setup.entries.push_back(parse_strategy_spec(argument));
-  };
+  own.entry = [&](const std::string& argument) { arguments_left.push_back(argument); };
   parse_command_line(arguments, default_jobs, common, own);
+  // With --merge the arguments are shard files, known only once all are read.
+  if (!merge) {
+    for (const std::string& argument : arguments_left) {
+      setup.entries.push_back(parse_strategy_spec(argument));
+    }
+  }
   refuse_repeated_entries(setup.entries);
-  if (setup.entries.empty()) {
+  if (setup.entries.empty() && !merge) {
     for (const std::string& name : default_field()) {
       setup.entries.push_back(parse_strategy_spec(name));
     }
@@ -49,6 +117,11 @@ tournament_options parse_options(const std::vector<std::string>& arguments,
   options.json_path = std::move(common.json_path);
   options.show_help = common.show_help;
   options.show_version = common.show_version;
+  options.sharded = sharded;
+  options.shard = shard;
+  options.merge = merge;
+  if (merge) options.shard_files = std::move(arguments_left);
+  if (!options.show_help && !options.show_version) check_shard_options(common, options);
   return options;
 }
 

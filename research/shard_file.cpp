@@ -1,0 +1,180 @@
+#include "research/shard_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "research/usage_error.h"
+
+namespace dilemma {
+
+namespace {
+
+// FNV-1a, 64 bits.
+uint64_t fnv1a(std::string_view text, uint64_t hash = 0xCBF29CE484222325u) {
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001B3u;
+  }
+  return hash;
+}
+
+std::string checksum_of(const shard_json& run, const shard_json& data) {
+  const uint64_t hash = fnv1a(data.dump(), fnv1a(run.dump()));
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string text(16, '0');
+  for (int k = 0; k < 16; ++k) text[15 - k] = hex[(hash >> (4 * k)) & 15];
+  return text;
+}
+
+[[noreturn]] void damaged(const std::string& what) {
+  throw shard_error("damaged shard file: " + what);
+}
+
+const shard_json& member(const shard_json& object, const char* key) {
+  const auto found = object.find(key);
+  if (found == object.end()) damaged(std::string("no \"") + key + "\"");
+  return *found;
+}
+
+uint64_t whole_number(const shard_json& object, const char* key, uint64_t low, uint64_t high) {
+  const shard_json& value = member(object, key);
+  if (!value.is_number_unsigned() || value.get<uint64_t>() < low || value.get<uint64_t>() > high) {
+    damaged(std::string("\"") + key + "\" is not a whole number from " + std::to_string(low) +
+            " to " + std::to_string(high));
+  }
+  return value.get<uint64_t>();
+}
+
+std::string text_member(const shard_json& object, const char* key) {
+  const shard_json& value = member(object, key);
+  if (!value.is_string()) damaged(std::string("\"") + key + "\" is not a text");
+  return value.get<std::string>();
+}
+
+// The first setting in which two runs differ.
+std::string first_difference(const shard_json& a, const shard_json& b) {
+  for (auto item = a.begin(); item != a.end(); ++item) {
+    const auto other = b.find(item.key());
+    if (other == b.end() || *other != item.value()) return item.key();
+  }
+  for (auto item = b.begin(); item != b.end(); ++item) {
+    if (!a.contains(item.key())) return item.key();
+  }
+  return "the settings";
+}
+
+}  // namespace
+
+shard_error::shard_error(const std::string& message) : std::runtime_error(one_line(message)) {}
+
+std::string quoted_path(const std::string& path) { return one_line("\"" + path + "\""); }
+
+std::string format_shard_document(const char* program, const char* version,
+                                  const shard_document& document) {
+  shard_json file;
+  file["program"] = program;
+  file["shard_format"] = shard_format;
+  file["version"] = version;
+  file["shard"] = document.shard;
+  file["shards"] = document.shards;
+  file["run"] = document.run;
+  file["data"] = document.data;
+  file["checksum"] = checksum_of(document.run, document.data);
+  return file.dump() + "\n";
+}
+
+shard_document parse_shard_document(std::string_view text, const char* program,
+                                    const char* version) {
+  shard_json file = shard_json::parse(text, nullptr, false);
+  if (file.is_discarded()) damaged("not JSON");
+  if (!file.is_object()) damaged("not a JSON object");
+  const auto named = file.find("program");
+  if (named == file.end() || !named->is_string() || named->get<std::string>() != program ||
+      !file.contains("shard_format")) {
+    throw shard_error(std::string("not a shard file of ") + program);
+  }
+  if (whole_number(file, "shard_format", 0, UINT64_MAX) != shard_format) {
+    throw shard_error("a shard file of another layout than this " + std::string(program) +
+                      " reads");
+  }
+  const std::string written_by = text_member(file, "version");
+  if (written_by != version) {
+    throw shard_error("written by " + std::string(program) + " " + written_by + ", this is " +
+                      version);
+  }
+  shard_document document;
+  document.shards = whole_number(file, "shards", 1, max_shards);
+  document.shard = whole_number(file, "shard", 1, document.shards);
+  document.run = std::move(file["run"]);
+  document.data = std::move(file["data"]);
+  if (!document.run.is_object()) damaged("\"run\" is not an object");
+  if (!document.data.is_object()) damaged("\"data\" is not an object");
+  if (text_member(file, "checksum") != checksum_of(document.run, document.data)) {
+    damaged("the checksum does not match its content");
+  }
+  return document;
+}
+
+std::string read_whole_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw shard_error(std::string("cannot be read: ") + std::strerror(errno));
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    ::close(fd);
+    throw shard_error(std::string("cannot be read: ") + std::strerror(EISDIR));
+  }
+  std::string text;
+  char block[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, block, sizeof block);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      throw shard_error(std::string("cannot be read: ") + std::strerror(error));
+    }
+    text.append(block, static_cast<size_t>(got));
+  }
+  ::close(fd);
+  return text;
+}
+
+void shard_collection::admit(const std::string& path, const shard_document& document) {
+  const std::string shown = quoted_path(path);
+  const std::string position =
+      "shard " + std::to_string(document.shard) + " of " + std::to_string(document.shards);
+  if (shards_ == 0) {
+    first_path_ = path;
+    run_ = document.run;
+    shards_ = document.shards;
+  } else if (document.shards != shards_) {
+    throw shard_error(shown + " is " + position + ", " + quoted_path(first_path_) +
+                      " one of " + std::to_string(shards_) + ": not the same run");
+  } else if (document.run != run_) {
+    throw shard_error(shown + " is a shard of another run than " + quoted_path(first_path_) +
+                      ": \"" + first_difference(run_, document.run) + "\" differs");
+  }
+  const auto [place, fresh] = path_of_shard_.emplace(document.shard, path);
+  if (!fresh) {
+    throw shard_error(quoted_path(place->second) + " and " + shown + " are both " + position);
+  }
+}
+
+void shard_collection::check_complete() const {
+  uint64_t expected = 1;
+  for (const auto& [shard, path] : path_of_shard_) {
+    if (shard != expected) break;
+    ++expected;
+  }
+  if (expected <= shards_) {
+    throw shard_error("shard " + std::to_string(expected) + " of " + std::to_string(shards_) +
+                      " is missing");
+  }
+}
+
+}  // namespace dilemma

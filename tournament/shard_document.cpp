@@ -1,0 +1,215 @@
+#include "tournament/shard_document.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "research/common_options.h"
+#include "research/strategy_spec.h"
+
+namespace dilemma {
+
+namespace {
+
+[[noreturn]] void damaged(const std::string& what) {
+  throw shard_error("damaged shard file: " + what);
+}
+
+const shard_json& member(const shard_json& object, const char* key) {
+  const auto found = object.find(key);
+  if (found == object.end()) damaged(std::string("no \"") + key + "\"");
+  return *found;
+}
+
+uint64_t whole_number(const shard_json& value, const std::string& what, uint64_t low,
+                      uint64_t high) {
+  if (!value.is_number_unsigned() || value.get<uint64_t>() < low || value.get<uint64_t>() > high) {
+    damaged(what + " is not a whole number from " + std::to_string(low) + " to " +
+            std::to_string(high));
+  }
+  return value.get<uint64_t>();
+}
+
+uint64_t whole_member(const shard_json& object, const char* key, uint64_t low, uint64_t high) {
+  return whole_number(member(object, key), std::string("\"") + key + "\"", low, high);
+}
+
+double number(const shard_json& value, const std::string& what, double low, double high) {
+  if (!value.is_number() || !(value.get<double>() >= low && value.get<double>() <= high)) {
+    damaged(what + " is not a number from " + std::to_string(low) + " to " +
+            std::to_string(high));
+  }
+  return value.get<double>();
+}
+
+const shard_json& array_member(const shard_json& object, const char* key) {
+  const shard_json& value = member(object, key);
+  if (!value.is_array()) damaged(std::string("\"") + key + "\" is not a list");
+  return value;
+}
+
+// Every pair's matches and each entry's, over the repetitions.
+struct expected_rounds {
+  std::vector<int32_t> lengths;    // per repetition
+  uint64_t per_pair = 0;           // rounds of one pair's matches in all repetitions
+  std::vector<uint64_t> matches;   // per entry: its pairs in the range
+};
+
+}  // namespace
+
+shard_json tournament_run_settings(const tournament_setup& setup) {
+  shard_json entries = shard_json::array();
+  for (const strategy_spec& entry : setup.entries) entries.push_back(entry.name);
+  const payoff_values& pay = setup.payoffs;
+  shard_json run;
+  run["entries"] = std::move(entries);
+  run["rounds"] = setup.random_length ? shard_json(nullptr) : shard_json(setup.rounds);
+  run["continuation"] = setup.random_length ? shard_json(setup.continuation) : shard_json(nullptr);
+  run["noise"] = setup.noise;
+  run["payoffs"] = {pay.reward, pay.sucker, pay.temptation, pay.punishment};
+  run["self_play"] = setup.self_play;
+  run["repetitions"] = setup.repetitions;
+  run["seed"] = setup.seed;
+  return run;
+}
+
+tournament_setup tournament_setup_of(const shard_json& run) {
+  tournament_setup setup;
+  const shard_json& entries = array_member(run, "entries");
+  if (entries.empty()) damaged("no entries");
+  setup.entries.reserve(entries.size());
+  for (const shard_json& entry : entries) {
+    if (!entry.is_string()) damaged("an entry is not a text");
+    try {
+      setup.entries.push_back(parse_strategy_spec(entry.get<std::string>()));
+    } catch (const usage_error& error) {
+      damaged(std::string("entries: ") + error.what());
+    }
+  }
+  try {
+    refuse_repeated_entries(setup.entries);
+  } catch (const usage_error& error) {
+    damaged(std::string("entries: ") + error.what());
+  }
+  const shard_json& rounds = member(run, "rounds");
+  const shard_json& continuation = member(run, "continuation");
+  setup.random_length = rounds.is_null();
+  if (setup.random_length) {
+    setup.continuation = number(continuation, "\"continuation\"", 0, 1);
+    if (setup.continuation >= 1) damaged("\"continuation\" is not below 1");
+  } else {
+    if (!continuation.is_null()) damaged("both \"rounds\" and \"continuation\"");
+    setup.rounds = static_cast<int32_t>(whole_number(rounds, "\"rounds\"", 1, max_rounds));
+  }
+  setup.noise = number(member(run, "noise"), "\"noise\"", 0, 1);
+  const shard_json& payoffs = array_member(run, "payoffs");
+  if (payoffs.size() != 4) damaged("\"payoffs\" is not four numbers");
+  double pay[4];
+  for (size_t k = 0; k < 4; ++k) pay[k] = number(payoffs[k], "a payoff", -max_payoff, max_payoff);
+  setup.payoffs = {pay[0], pay[1], pay[2], pay[3]};
+  const shard_json& self_play = member(run, "self_play");
+  if (!self_play.is_boolean()) damaged("\"self_play\" is not true or false");
+  setup.self_play = self_play.get<bool>();
+  setup.repetitions = whole_member(run, "repetitions", 1, max_repetitions);
+  setup.seed = whole_member(run, "seed", 0, UINT64_MAX);
+  setup.jobs = 1;
+  return setup;
+}
+
+std::string format_tournament_shard(const tournament_setup& setup, shard_position position,
+                                    const round_robin_part& part, const char* version) {
+  shard_json pairs = shard_json::array();
+  for (const pair_outcome& pair : part.pairs) {
+    const outcome_counts& c = pair.counts;
+    pairs.push_back({c.cc, c.cd, c.dc, c.dd, pair.row_wins, pair.column_wins, pair.draws,
+                     pair.row_mean, pair.column_mean});
+  }
+  shard_json tallies = shard_json::array();
+  for (const outcome_counts& c : part.tallies) {
+    for (const uint64_t count : {c.cc, c.cd, c.dc, c.dd}) tallies.push_back(count);
+  }
+  shard_document document;
+  document.shard = position.index + 1;
+  document.shards = position.count;
+  document.run = tournament_run_settings(setup);
+  document.data["first_pair"] = part.range.first;
+  document.data["end_pair"] = part.range.end;
+  document.data["pairs"] = std::move(pairs);
+  document.data["tallies"] = std::move(tallies);
+  return format_shard_document("dilemma-tournament", version, document);
+}
+
+round_robin_part tournament_part_of(const tournament_setup& setup, const shard_document& document) {
+  const shard_json& data = document.data;
+  const size_t n = setup.entries.size();
+  const uint64_t repetitions = setup.repetitions;
+  round_robin_part part;
+  part.range = shard_pairs(setup, {document.shard - 1, document.shards});
+  if (whole_member(data, "first_pair", 0, UINT64_MAX) != part.range.first ||
+      whole_member(data, "end_pair", 0, UINT64_MAX) != part.range.end) {
+    damaged("its pairs are not those of shard " + std::to_string(document.shard) + " of " +
+            std::to_string(document.shards));
+  }
+  const shard_json& pairs = array_member(data, "pairs");
+  const shard_json& tallies = array_member(data, "tallies");
+  if (pairs.size() != part.range.size()) damaged("\"pairs\" has not one item per pair");
+  // Both lists are in memory already: their sizes bound what is made of them.
+  if (tallies.size() / 4 / n != repetitions || tallies.size() != 4 * n * repetitions) {
+    damaged("\"tallies\" has not four counts per entry and repetition");
+  }
+
+  expected_rounds expected;
+  expected.lengths.resize(repetitions);
+  for (uint64_t k = 0; k < repetitions; ++k) {
+    expected.lengths[k] = repetition_length(setup, k);
+    expected.per_pair += static_cast<uint64_t>(expected.lengths[k]);
+  }
+  expected.matches.assign(n, 0);
+
+  part.pairs.resize(pairs.size());
+  uint64_t index = 0;
+  for (size_t row = 0; row < n && index < part.range.end; ++row) {
+    for (size_t column = setup.self_play ? row : row + 1; column < n && index < part.range.end;
+         ++column, ++index) {
+      if (index < part.range.first) continue;
+      ++expected.matches[row];
+      if (column != row) ++expected.matches[column];
+      const shard_json& item = pairs[index - part.range.first];
+      const std::string what = "pair " + std::to_string(index);
+      if (!item.is_array() || item.size() != 9) damaged(what + " is not nine numbers");
+      uint64_t counts[7];
+      for (size_t k = 0; k < 7; ++k) {
+        counts[k] = whole_number(item[k], what, 0, k < 4 ? expected.per_pair : repetitions);
+      }
+      pair_outcome& pair = part.pairs[index - part.range.first];
+      pair.counts = {counts[0], counts[1], counts[2], counts[3]};
+      pair.row_wins = counts[4];
+      pair.column_wins = counts[5];
+      pair.draws = counts[6];
+      if (pair.counts.rounds() != expected.per_pair) damaged(what + ": the rounds do not add up");
+      if (pair.row_wins + pair.column_wins + pair.draws != repetitions) {
+        damaged(what + ": the matches do not add up");
+      }
+      pair.row_mean = number(item[7], what, -max_payoff, max_payoff);
+      pair.column_mean = number(item[8], what, -max_payoff, max_payoff);
+    }
+  }
+
+  part.tallies.resize(n * repetitions);
+  size_t at = 0;
+  for (size_t e = 0; e < n; ++e) {
+    for (uint64_t k = 0; k < repetitions; ++k, at += 4) {
+      const uint64_t rounds = 2 * static_cast<uint64_t>(expected.lengths[k]) * expected.matches[e];
+      const std::string what = "the tally of entry " + std::to_string(e);
+      outcome_counts& tally = part.tallies[e * repetitions + k];
+      tally = {whole_number(tallies[at], what, 0, rounds),
+               whole_number(tallies[at + 1], what, 0, rounds),
+               whole_number(tallies[at + 2], what, 0, rounds),
+               whole_number(tallies[at + 3], what, 0, rounds)};
+      if (tally.rounds() != rounds) damaged(what + ": the rounds do not add up");
+    }
+  }
+  return part;
+}
+
+}  // namespace dilemma

@@ -1,0 +1,50 @@
+#ifndef DILEMMA_TOURNAMENT_SHARD_DOCUMENT_H_
+#define DILEMMA_TOURNAMENT_SHARD_DOCUMENT_H_
+
+// dilemma-tournament's shard files (research/shard_file.h): the run's
+// settings, from which every shard's pair range follows, and one shard's
+// results.
+//
+//   "run":  {"entries": [names], "rounds": 10 or null, "continuation": null
+//            or W, "noise": E, "payoffs": [R, S, T, P], "self_play": true,
+//            "repetitions": K, "seed": S}
+//   "data": {"first_pair": F, "end_pair": E,
+//            "pairs": [[cc, cd, dc, dd, row_wins, column_wins, draws,
+//                       row_mean, column_mean], ...],   one per pair F..E-1
+//            "tallies": [cc, cd, dc, dd, ...]}          entry by entry, each
+//                                                       repetition in order
+
+#include <string>
+#include <string_view>
+
+#include "research/round_robin.h"
+#include "research/shard_file.h"
+
+namespace dilemma {
+
+struct tournament_shard {
+  tournament_setup setup;   // jobs 1
+  shard_position position;  // index from 0
+  round_robin_part part;
+};
+
+// The "run" object of a tournament's shard files.
+shard_json tournament_run_settings(const tournament_setup& setup);
+
+// The settings of a "run" object. Throws shard_error for settings that no
+// command line gives.
+tournament_setup tournament_setup_of(const shard_json& run);
+
+// The text of the shard file of `part`.
+std::string format_tournament_shard(const tournament_setup& setup, shard_position position,
+                                    const round_robin_part& part, const char* version);
+
+// One shard's part from its document, checked against the setup: the pair
+// range is the shard's, there is one pair per pair of it, the tallies are
+// entries * repetitions, and every count adds up to the rounds its matches
+// played. Throws shard_error saying what is wrong.
+round_robin_part tournament_part_of(const tournament_setup& setup, const shard_document& document);
+
+}  // namespace dilemma
+
+#endif  // DILEMMA_TOURNAMENT_SHARD_DOCUMENT_H_
