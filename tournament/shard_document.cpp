@@ -1,5 +1,6 @@
 #include "tournament/shard_document.h"
 
+#include <charconv>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -34,10 +35,15 @@ uint64_t whole_member(const shard_json& object, const char* key, uint64_t low, u
   return whole_number(member(object, key), std::string("\"") + key + "\"", low, high);
 }
 
+std::string plain(double value) {
+  char text[64];
+  const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+  return std::string(text, written.ptr);
+}
+
 double number(const shard_json& value, const std::string& what, double low, double high) {
   if (!value.is_number() || !(value.get<double>() >= low && value.get<double>() <= high)) {
-    damaged(what + " is not a number from " + std::to_string(low) + " to " +
-            std::to_string(high));
+    damaged(what + " is not a number from " + plain(low) + " to " + plain(high));
   }
   return value.get<double>();
 }
@@ -63,7 +69,7 @@ shard_json tournament_run_settings(const tournament_setup& setup) {
   const payoff_values& pay = setup.payoffs;
   shard_json run;
   run["entries"] = std::move(entries);
-  run["rounds"] = setup.random_length ? shard_json(nullptr) : shard_json(setup.rounds);
+  run["rounds"] = setup.random_length ? shard_json(nullptr) : shard_json(static_cast<uint64_t>(setup.rounds));
   run["continuation"] = setup.random_length ? shard_json(setup.continuation) : shard_json(nullptr);
   run["noise"] = setup.noise;
   run["payoffs"] = {pay.reward, pay.sucker, pay.temptation, pay.punishment};
