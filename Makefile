@@ -59,7 +59,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:exitcod
 # `make fuzz-smoke`: each libFuzzer target for FUZZ_SECONDS from its seed
 # corpus; new inputs collect in $(FUZZ_DIR)/corpus, findings in $(FUZZ_DIR)/findings.
 FUZZ_DIR      := $(BUILD_DIR)/fuzz
-FUZZ_TARGETS  := integer_reader real_reader character_reader session options
+FUZZ_TARGETS  := integer_reader real_reader character_reader session options tournament_shard
 FUZZ_SECONDS  ?= 60
 
 # The sanitizer and fuzzer builds use clang 14, whose runtime .ci/run
@@ -102,8 +102,10 @@ BENCH_DIR := $(BUILD_DIR)/bench
 bench:
 	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DDILEMMA_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target dilemma dilemma-tournament reader_bench \
-	  tournament_bench evolve_bench io_floor scenario_bench >/dev/null
+	  tournament_bench evolve_bench io_floor scenario_bench shard_bench >/dev/null
 	$(BENCH_DIR)/bench/scenario_bench --dilemma $(BENCH_DIR)/dilemma --floor $(BENCH_DIR)/bench/io_floor \
 	  --micro $(BENCH_DIR)/bench/reader_bench --work $(BENCH_DIR)/scenarios \
 	  --tournament $(BENCH_DIR)/dilemma-tournament --tournament-micro $(BENCH_DIR)/bench/tournament_bench \
 	  --evolve-micro $(BENCH_DIR)/bench/evolve_bench
+	@mkdir -p $(BENCH_DIR)/shards
+	$(BENCH_DIR)/bench/shard_bench --tournament $(BENCH_DIR)/dilemma-tournament --work $(BENCH_DIR)/shards

@@ -127,6 +127,8 @@ tournament_options parse_options(const std::vector<std::string>& arguments,
 
 std::string help_text() {
   return R"(Usage: dilemma-tournament [options] [strategy ...]
+       dilemma-tournament --shard K/N --seed S --json FILE [options] [strategy ...]
+       dilemma-tournament --merge [result options] FILE...
 
 Plays every pair of the named strategies, each also against itself, in
 repeated games of the iterated Prisoner's Dilemma (payoffs: 3 each for
@@ -170,6 +172,12 @@ Options:
   --svg FILE        also write the payoff matrix as an SVG heatmap
   --boxplot FILE    also write the distribution of each strategy's mean
                     payoff per repetition as an SVG box plot
+  --shard K/N       play only shard K of N (a fixed share of the pairs,
+                    balanced by work) and write its results to the file of
+                    --json, for --merge; needs --seed
+  --merge FILE...   read the shard files of all N shards of one run instead
+                    of playing, and write exactly what that run writes in
+                    one piece; takes --csv, --json, --svg, --boxplot, --jobs
   -h, --help        show this text
   -V, --version     show the version
 
@@ -179,8 +187,9 @@ that is refused, fails or is interrupted leaves existing files as they were.
 
 Exit status: 0 when the tournament ran and every result was written; 1 when
 writing standard output failed (the result files are still written), when
-a result file could not be written (then none is replaced) or when memory
-ran out; 2 for a bad option or strategy, the same entry twice, or a result
+a result file could not be written (then none is replaced), when memory
+ran out, or when a merge refused a shard file (damaged, of another run,
+given twice) or missed one; 2 for a bad option or strategy, the same entry twice, or a result
 file that cannot be created (nothing is played); 128 + N when ended by
 signal N (SIGINT, SIGTERM, SIGHUP).
 )";

@@ -1,0 +1,179 @@
+// Times a memory-one grid tournament (every memone:cc=A,cd=B,dc=C,dd=D with each
+// chance in 0, 1/4, 1/2, 3/4, 1: 625 entries, 195625 pairs; 10 rounds, 10
+// repetitions) played in one run and in 4 shards merged afterwards, each
+// process on one thread as one machine would be, and checks that the merge
+// writes the single run's report and JSON byte for byte.
+//
+//   shard_bench --tournament PATH --work DIR [--runs N]
+//
+// Prints the medians of N runs (default 3): wall time, CPU time and peak
+// resident memory of the single run, of each shard (the slowest and the
+// largest), and of the merge; the shards' time is what four machines
+// working at once take, the slowest shard's. The single run and the merge
+// write a JSON document of about 64 MB, flushed to disk before it replaces
+// its target, so their wall time depends much on the disk. Exits with status 3 when the merge's
+// output differs from the single run's.
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int shards = 4;
+
+[[noreturn]] void die(const std::string& what) {
+  std::fprintf(stderr, "shard_bench: %s: %s\n", what.c_str(), std::strerror(errno));
+  std::exit(1);
+}
+
+struct measure {
+  double wall_ms = 0;
+  double cpu_ms = 0;  // user and system
+  long peak_rss_kb = 0;
+};
+
+double now_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// Runs argv with standard output to `out`; dies unless it succeeds.
+measure run(const std::vector<std::string>& argv, const std::string& out) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const double start = now_ms();
+  const pid_t pid = ::fork();
+  if (pid < 0) die("fork");
+  if (pid == 0) {
+    const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) _exit(127);
+    ::dup2(fd, 1);
+    ::execv(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (::wait4(pid, &status, 0, &usage) < 0) die("wait4");
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "shard_bench: %s failed\n", argv[0].c_str());
+    std::exit(1);
+  }
+  auto ms = [](const timeval& tv) {
+    return static_cast<double>(tv.tv_sec) * 1e3 + static_cast<double>(tv.tv_usec) / 1e3;
+  };
+  return {now_ms() - start, ms(usage.ru_utime) + ms(usage.ru_stime), usage.ru_maxrss};
+}
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::vector<std::string> grid_entries() {
+  const char* const chances[] = {"0", "0.25", "0.5", "0.75", "1"};
+  std::vector<std::string> entries;
+  for (const char* cc : chances) {
+    for (const char* cd : chances) {
+      for (const char* dc : chances) {
+        for (const char* dd : chances) {
+          entries.push_back(std::string("memone:cc=") + cc + ",cd=" + cd + ",dc=" + dc + ",dd=" + dd);
+        }
+      }
+    }
+  }
+  return entries;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string tournament, work;
+  int runs = 3;
+  for (int k = 1; k + 1 < argc; k += 2) {
+    const std::string name = argv[k];
+    if (name == "--tournament") tournament = argv[k + 1];
+    if (name == "--work") work = argv[k + 1];
+    if (name == "--runs") runs = std::max(1, std::atoi(argv[k + 1]));
+  }
+  if (tournament.empty() || work.empty()) {
+    std::fprintf(stderr, "usage: shard_bench --tournament PATH --work DIR [--runs N]\n");
+    return 2;
+  }
+  const std::vector<std::string> settings = {tournament, "--seed",  "2026", "--rounds", "10",
+                                             "--repetitions", "10", "--jobs", "1"};
+  const std::vector<std::string> entries = grid_entries();
+
+  std::vector<double> single_wall, single_cpu, single_peak, shard_wall, shard_cpu, shard_peak,
+      merge_wall, merge_cpu, merge_peak;
+  bool identical = true;
+  for (int r = 0; r < runs; ++r) {
+    std::vector<std::string> single = settings;
+    single.push_back("--json");
+    single.push_back(work + "/single.json");
+    single.insert(single.end(), entries.begin(), entries.end());
+    const measure one = run(single, work + "/single.txt");
+    single_wall.push_back(one.wall_ms);
+    single_cpu.push_back(one.cpu_ms);
+    single_peak.push_back(static_cast<double>(one.peak_rss_kb));
+
+    double slowest = 0, busiest = 0, largest = 0;
+    std::vector<std::string> merge = {tournament, "--merge", "--json", work + "/merged.json"};
+    for (int k = 1; k <= shards; ++k) {
+      const std::string file = work + "/shard" + std::to_string(k) + ".json";
+      std::vector<std::string> shard = settings;
+      shard.insert(shard.end(), {"--shard", std::to_string(k) + "/" + std::to_string(shards),
+                                 "--json", file});
+      shard.insert(shard.end(), entries.begin(), entries.end());
+      const measure part = run(shard, "/dev/null");
+      slowest = std::max(slowest, part.wall_ms);
+      busiest = std::max(busiest, part.cpu_ms);
+      largest = std::max(largest, static_cast<double>(part.peak_rss_kb));
+      merge.push_back(file);
+    }
+    shard_wall.push_back(slowest);
+    shard_cpu.push_back(busiest);
+    shard_peak.push_back(largest);
+    const measure merged = run(merge, work + "/merged.txt");
+    merge_wall.push_back(merged.wall_ms);
+    merge_cpu.push_back(merged.cpu_ms);
+    merge_peak.push_back(static_cast<double>(merged.peak_rss_kb));
+    identical = identical && contents(work + "/single.txt") == contents(work + "/merged.txt") &&
+                contents(work + "/single.json") == contents(work + "/merged.json");
+  }
+
+  std::printf("\nMemory-one grid: 625 entries, 195625 pairs, 10 rounds, 10 repetitions, one "
+              "thread per process (medians of %d)\n", runs);
+  std::printf("  %-34s %10s %10s %12s\n", "", "wall", "CPU", "peak memory");
+  auto row = [](const char* what, double wall, double cpu, double peak_kb) {
+    std::printf("  %-34s %7.0f ms %7.0f ms %8.1f MiB\n", what, wall, cpu, peak_kb / 1024);
+  };
+  row("single run", median(single_wall), median(single_cpu), median(single_peak));
+  row("4 shards (the slowest, the largest)", median(shard_wall), median(shard_cpu),
+      median(shard_peak));
+  row("merge of the 4 files", median(merge_wall), median(merge_cpu), median(merge_peak));
+  row("4 machines, end to end", median(shard_wall) + median(merge_wall),
+      median(shard_cpu) + median(merge_cpu), std::max(median(shard_peak), median(merge_peak)));
+  std::printf("  merged output identical to the single run: %s\n", identical ? "yes" : "NO");
+  return identical ? 0 : 3;
+}
