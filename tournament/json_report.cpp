@@ -136,27 +136,48 @@ json matrix_of(const tournament_setup& setup, const round_robin_results& results
   return {{"strategies", names}, {"mean_payoff", rows}};
 }
 
-json pairs_of(const tournament_setup& setup, const round_robin_results& results) {
-  json pairs = json::array();
+json pair_of(const tournament_setup& setup, const round_robin_results& results, size_t row,
+            size_t column) {
+  const pair_outcome& pair = results.pair(row, column);
+  const outcome_frequencies shares = frequencies_of(results, row, column);
+  return {{"row", setup.entries[row].name},
+          {"column", setup.entries[column].name},
+          {"row_mean", pair.row_mean},
+          {"column_mean", pair.column_mean},
+          {"row_wins", pair.row_wins},
+          {"column_wins", pair.column_wins},
+          {"draws", pair.draws},
+          {"cc", number_or_null(shares.cc)},
+          {"cd", number_or_null(shares.cd)},
+          {"dc", number_or_null(shares.dc)},
+          {"dd", number_or_null(shares.dd)}};
+}
+
+// Invalid UTF-8 in a name is replaced rather than refused: the name came
+// from the command line and the run is done.
+std::string indented(const json& value) {
+  return value.dump(2, ' ', false, json::error_handler_t::replace);
+}
+
+// The list of pairs as the document's last member, "pairs": [...], indented
+// as dump() would, one pair at a time: a pair's object costs a small
+// multiple of its text, and a tournament has many pairs.
+void append_pairs(const tournament_setup& setup, const round_robin_results& results,
+                  std::string& text) {
+  bool first = true;
   for (size_t row = 0; row < setup.entries.size(); ++row) {
     for (size_t column = row; column < setup.entries.size(); ++column) {
       if (!is_played(setup, row, column)) continue;
-      const pair_outcome& pair = results.pair(row, column);
-      const outcome_frequencies shares = frequencies_of(results, row, column);
-      pairs.push_back({{"row", setup.entries[row].name},
-                       {"column", setup.entries[column].name},
-                       {"row_mean", pair.row_mean},
-                       {"column_mean", pair.column_mean},
-                       {"row_wins", pair.row_wins},
-                       {"column_wins", pair.column_wins},
-                       {"draws", pair.draws},
-                       {"cc", number_or_null(shares.cc)},
-                       {"cd", number_or_null(shares.cd)},
-                       {"dc", number_or_null(shares.dc)},
-                       {"dd", number_or_null(shares.dd)}});
+      text += first ? "\n    " : ",\n    ";
+      first = false;
+      const std::string item = indented(pair_of(setup, results, row, column));
+      for (const char c : item) {
+        text += c;
+        if (c == '\n') text += "    ";
+      }
     }
   }
-  return pairs;
+  text += first ? "]" : "\n  ]";
 }
 
 }  // namespace
@@ -171,10 +192,14 @@ std::string format_json(const tournament_setup& setup, const round_robin_results
                               {"ci95", interval_or_null(length.ci95.low, length.ci95.high)}};
   document["ranking"] = ranking_of(setup, results);
   document["matrix"] = matrix_of(setup, results);
-  document["pairs"] = pairs_of(setup, results);
-  // Invalid UTF-8 in a name is replaced rather than refused: the name came
-  // from the command line and the run is done.
-  return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  document["pairs"] = json::array();
+  // The document ends in "pairs": []: the pairs go between the brackets.
+  std::string text = indented(document);
+  const std::string empty_tail = "[]\n}";
+  text.resize(text.size() - empty_tail.size() + 1);
+  append_pairs(setup, results, text);
+  text += "\n}\n";
+  return text;
 }
 
 }  // namespace dilemma
