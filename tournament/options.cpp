@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "research/memory_one_grid.h"
 #include "research/strategy_spec.h"
 
 namespace dilemma {
@@ -30,9 +31,7 @@ tournament_options parse_options(const std::vector<std::string>& arguments,
       boxplot_path = value;
     }
   };
-  own.entry = [&](const std::string& argument) {
-    setup.entries.push_back(parse_strategy_spec(argument));
-  };
+  own.entry = [&](const std::string& argument) { append_entries(argument, setup.entries); };
   parse_command_line(arguments, default_jobs, common, own);
   refuse_repeated_entries(setup.entries);
   if (setup.entries.empty()) {
@@ -66,7 +65,7 @@ other entries) and the matrix of mean payoffs per round, row against column.
 Strategies (the first nine when none are named; the same one may appear
 twice with different parameters, e.g. "tft tft:open=D", but not twice
 alike):
-)" + strategies_help() +
+)" + strategies_help() + memory_one_grid_help() +
          R"(Probabilities are decimals or fractions from 0 to 1 (0.25, 5e-2, 1/3).
 
 Options:
@@ -97,6 +96,10 @@ Options:
   --svg FILE        also write the payoff matrix as an SVG heatmap
   --boxplot FILE    also write the distribution of each strategy's mean
                     payoff per repetition as an SVG box plot
+  --entries FILE    the strategies of FILE, one per line spelt as here,
+                    take the option's place among the others; "#" starts
+                    a comment; "-" reads standard input; at most 1000000
+                    entries in all
   -h, --help        show this text
   -V, --version     show the version
 
