@@ -65,7 +65,7 @@ class entry_lines {
     } else if (c == ' ' || c == '\t' || c == '\r') {
       // Blanks before the entry are dropped at once; after it, they are
       // kept until the line shows whether they are inside it.
-      if (entry_.empty() && blanks_.empty() && c != '\r') return;
+      if (entry_.empty()) return;
       if (entry_.size() + blanks_.size() < max_entry_length) {
         blanks_ += c;
       } else {

@@ -62,6 +62,7 @@ TEST(EntriesFileTest, LinesCommentsAndBlanks) {
       // Blank lines and blanks at either end
       {"\n\ntft\n\n\nalld\n\n", {"tft", "alld"}},
       {"  tft\t\n\t alld  \r\n \t \r\n", {"tft", "alld"}},
+      {"\r\r tft\r\r\n", {"tft"}},
       {many_blanks + "tft" + many_blanks + "\n", {"tft"}},
       // Comments, whole lines or after an entry
       {"# reciprocity\ntft\n#alld\n", {"tft"}},
