@@ -63,8 +63,8 @@ class entry_lines {
     if (c == '#') {
       in_comment_ = true;
     } else if (c == ' ' || c == '\t' || c == '\r') {
-      // Blanks before the entry are dropped at once; after it, they are
-      // kept until the line shows whether they are inside it.
+      // Blanks and CRs before the entry are dropped at once; after it, they
+      // are kept until the line shows whether they are inside it.
       if (entry_.empty()) return;
       if (entry_.size() + blanks_.size() < max_entry_length) {
         blanks_ += c;

@@ -114,7 +114,7 @@ std::string times(std::string_view digits, unsigned factor) {
 }
 
 // The value `text` spells as numerator/denominator, both without leading
-// zeros; nothing when it is not a positive number or its denominator would
+// zeros; false when it is not a positive number or its denominator would
 // have more than `longest` digits.
 bool as_fraction(std::string_view text, size_t longest, std::string& numerator,
                  std::string& denominator) {
