@@ -59,7 +59,8 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:exitcod
 # `make fuzz-smoke`: each libFuzzer target for FUZZ_SECONDS from its seed
 # corpus; new inputs collect in $(FUZZ_DIR)/corpus, findings in $(FUZZ_DIR)/findings.
 FUZZ_DIR      := $(BUILD_DIR)/fuzz
-FUZZ_TARGETS  := integer_reader real_reader character_reader session options tournament_shard
+FUZZ_TARGETS  := integer_reader real_reader character_reader session options entries_file \
+                 tournament_shard
 FUZZ_SECONDS  ?= 60
 
 # The sanitizer and fuzzer builds use clang 14, whose runtime .ci/run

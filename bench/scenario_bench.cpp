@@ -561,6 +561,10 @@ int main(int argc, char** argv) {
       target(m.real_ns < 1e8, "ecology, nine strategies x 1000 repetitions, 1000 generations: "
                               "under 0.1 s (" + fixed(m.real_ns / 1e6, 1) + " ms)");
     }
+    if (m.name.find("BM_grid_command_line") == 0) {
+      target(m.real_ns < 1e9, "memone-grid:step=0.05, 194481 entries made and checked for "
+                              "repeats: under 1 s (" + fixed(m.real_ns / 1e6, 1) + " ms)");
+    }
     if (m.name.find("BM_deterministic_pairs") != 0) continue;
     target(m.items_per_second >= 1e6, "deterministic pairs: at least 1 M ten-round matches/s (" +
                                           per_second(m.items_per_second) + "/s)");

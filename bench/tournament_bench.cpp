@@ -2,8 +2,9 @@
 // tournament of `make bench` (10 rounds, 1000 repetitions) with and without
 // the cache of deterministic pairs; the same tournament without its one
 // random entry, played match by match (no cache), whose matches per second
-// are the figure for deterministic pairs; and the nine default strategies
-// at 200 rounds with noise 0.05, in rounds per second.
+// are the figure for deterministic pairs; the nine default strategies at
+// 200 rounds with noise 0.05, in rounds per second; and the command line
+// of the largest memory-one grid, its entries made and checked for repeats.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 
 #include "research/round_robin.h"
 #include "research/strategy_spec.h"
+#include "tournament/options.h"
 
 namespace dilemma {
 namespace {
@@ -75,6 +77,19 @@ void BM_noisy_nine_strategies_200_rounds(benchmark::State& state) {
   tournament(state, setup, true);
 }
 BENCHMARK(BM_noisy_nine_strategies_200_rounds)->Unit(benchmark::kMillisecond);
+
+// memone-grid:step=0.05: 194481 entries made, named and refused or not as
+// repeats, as dilemma-tournament's command line is read. Items are entries.
+void BM_grid_command_line(benchmark::State& state) {
+  size_t entries = 0;
+  for (auto _ : state) {
+    const tournament_options options = parse_options({"memone-grid:step=0.05"}, 1);
+    entries = options.setup.entries.size();
+    benchmark::DoNotOptimize(entries);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(entries));
+}
+BENCHMARK(BM_grid_command_line)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace dilemma

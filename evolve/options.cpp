@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "research/memory_one_grid.h"
 #include "research/probability_text.h"
 #include "research/strategy_spec.h"
 
@@ -30,8 +31,9 @@ void add_entry(const std::string& argument, evolve_options& options) {
                         " is expected");
     }
   }
-  options.common.setup.entries.push_back(parse_strategy_spec(spelling));
-  options.counts.push_back(count);
+  // A grid's count is each member's.
+  append_entries(spelling, options.common.setup.entries);
+  options.counts.resize(options.common.setup.entries.size(), count);
 }
 
 void refuse_negative_payoffs(const payoff_values& v) {
@@ -134,8 +136,9 @@ moran: a population of the given counts; each step one individual,
 An entry is a strategy as dilemma-tournament spells it, with an optional
 count of individuals from 1 to 1000000: tft*9 alld (one each when none is
 given; the menu's nine when no entry is named; the same strategy not twice).
+A grid's count is each member's: memone-grid:step=0.5*10.
 Strategies:
-)" + strategies_help() +
+)" + strategies_help() + memory_one_grid_help() +
          R"(Probabilities are decimals or fractions from 0 to 1 (0.25, 5e-2, 1/3).
 
 Options of both models:
@@ -160,6 +163,10 @@ Options of both models:
                     the report
   --svg FILE        also write the trajectory as an SVG figure (with the
                     fixation probabilities for several Moran runs)
+  --entries FILE    the entries of FILE, one per line spelt as here (tft*9),
+                    take the option's place among the others; "#" starts
+                    a comment; "-" reads standard input; at most 1000000
+                    entries in all
   -h, --help        show this text
   -V, --version     show the version
 Options of ecology:

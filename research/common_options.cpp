@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <numeric>
 #include <optional>
 
+#include "research/entries_file.h"
+#include "research/memory_one_grid.h"
 #include "research/probability_text.h"
 #include "research/strategy_spec.h"
 
@@ -43,7 +46,7 @@ bool is_common_flag(const std::string& name) { return name == "--help" || name =
 bool is_common_valued(const std::string& name) {
   static const char* const names[] = {"--rounds", "--continuation", "--noise", "--payoffs",
                                       "--seed",   "--jobs",         "--csv",   "--svg",
-                                      "--json"};
+                                      "--json",   "--entries"};
   return std::any_of(std::begin(names), std::end(names),
                      [&](const char* known) { return name == known; });
 }
@@ -81,6 +84,22 @@ void apply_common_option(const std::string& name, const std::string& value,
   }
 }
 
+// The entries of an --entries file, handed on one by one as if given here.
+void take_entries_file(const std::string& path, const own_options& own,
+                       bool& standard_input_read) {
+  if (path.empty()) throw usage_error("option --entries needs a file name");
+  if (path == "-") {
+    // Read once, it is at its end: a second "-" would add nothing.
+    if (standard_input_read) throw usage_error("option --entries reads standard input only once");
+    standard_input_read = true;
+  }
+  read_entries_file(path, own.entry);
+}
+
+[[noreturn]] void too_many_entries() {
+  throw usage_error("too many entries: a run takes at most " + std::to_string(max_entries));
+}
+
 }  // namespace
 
 void bad_value(const std::string& option, const std::string& value, const std::string& expected) {
@@ -104,6 +123,7 @@ void parse_command_line(const std::vector<std::string>& arguments, unsigned defa
                         common_options& options, const own_options& own) {
   options.setup.jobs = default_jobs == 0 ? 1 : default_jobs;
   bool options_ended = false;
+  bool standard_input_read = false;
   for (size_t k = 0; k < arguments.size(); ++k) {
     // -h and -V are the short forms of --help and --version.
     const std::string& argument = options_ended     ? arguments[k]
@@ -145,7 +165,9 @@ void parse_command_line(const std::vector<std::string>& arguments, unsigned defa
       value = arguments[++k];
     }
     options.given.push_back(name);
-    if (common_valued) {
+    if (name == "--entries") {
+      take_entries_file(value, own, standard_input_read);
+    } else if (common_valued) {
       apply_common_option(name, value, options);
     } else {
       own.option(name, value);
@@ -156,17 +178,51 @@ void parse_command_line(const std::vector<std::string>& arguments, unsigned defa
   }
 }
 
+bool flag_given(const std::vector<std::string>& arguments, const std::string& flag,
+                const std::vector<std::string>& own_valued) {
+  for (size_t k = 0; k < arguments.size(); ++k) {
+    const std::string& argument = arguments[k];
+    if (argument == "--") return false;
+    if (argument == flag) return true;
+    if (is_common_valued(argument) || listed(own_valued, argument)) ++k;
+  }
+  return false;
+}
+
+void append_entries(const std::string& spelling, std::vector<strategy_spec>& entries) {
+  if (!is_memory_one_grid(spelling)) {
+    if (entries.size() >= max_entries) too_many_entries();
+    entries.push_back(parse_strategy_spec(spelling));
+    return;
+  }
+  const memory_one_grid grid = parse_memory_one_grid(spelling);
+  if (grid_size(grid) > max_entries - entries.size()) too_many_entries();
+  append_grid_members(grid, entries);
+}
+
 void refuse_repeated_entries(const std::vector<strategy_spec>& entries) {
-  for (size_t k = 0; k < entries.size(); ++k) {
-    for (size_t j = 0; j < k; ++j) {
-      if (!same_entry(entries[j], entries[k])) continue;
-      if (entries[j].name == entries[k].name) {
-        throw usage_error("entry \"" + entries[k].name + "\" given twice");
-      }
-      throw usage_error("entries \"" + entries[j].name + "\" and \"" + entries[k].name +
-                        "\" are the same strategy");
+  // Sorted by what they play, and alike ones by place, each run of alike
+  // entries starts with the first given and goes on with the second.
+  std::vector<size_t> order(entries.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return plays_before(entries[a], entries[b]);
+  });
+  size_t first = 0, second = entries.size();
+  for (size_t k = 1, run_start = 0; k < order.size(); ++k) {
+    if (!same_entry(entries[order[k - 1]], entries[order[k]])) {
+      run_start = k;
+    } else if (k == run_start + 1 && order[k] < second) {
+      first = order[run_start];
+      second = order[k];
     }
   }
+  if (second == entries.size()) return;
+  if (entries[first].name == entries[second].name) {
+    throw usage_error("entry \"" + entries[second].name + "\" given twice");
+  }
+  throw usage_error("entries \"" + entries[first].name + "\" and \"" + entries[second].name +
+                    "\" are the same strategy");
 }
 
 bool is_prisoners_dilemma(const payoff_values& payoffs) {

@@ -3,9 +3,11 @@
 
 // The options every research program takes, spelt, checked and reported
 // alike: --rounds or --continuation, --noise, --payoffs, --seed, --jobs,
-// --csv, --svg, --json, --help, --version. A value follows its option as
-// the next argument or after "=" ("--rounds 20", "--rounds=20"); "--" ends
-// the options, and every argument that is not an option is an entry.
+// --csv, --svg, --json, --entries, --help, --version. A value follows its
+// option as the next argument or after "=" ("--rounds 20", "--rounds=20");
+// "--" ends the options, and every argument that is not an option is an
+// entry. "--entries FILE" stands for the entries of FILE, one per line
+// (research/entries_file.h), in its place among the others.
 
 #include <cstdint>
 #include <functional>
@@ -46,12 +48,19 @@ struct own_options {
 };
 
 // Walks the arguments after the program name in order, filling `options`
-// with the common ones and handing the program's own options and entries to
-// `own`. Throws usage_error naming the first problem; --rounds with
+// with the common ones and handing the program's own options and entries
+// (those of --entries files included) to `own`. Throws usage_error naming
+// the first problem, "FILE:LINE: ..." for an entry of a file; --rounds with
 // --continuation is refused once every argument is read. `options.setup.jobs`
 // starts at `default_jobs` (1 when 0).
 void parse_command_line(const std::vector<std::string>& arguments, unsigned default_jobs,
                         common_options& options, const own_options& own);
+
+// Whether the flag `flag` is among the options of `arguments`: before any
+// "--" and not the value of an option (the common ones, or `own_valued`).
+// For a flag that changes what the other arguments are.
+bool flag_given(const std::vector<std::string>& arguments, const std::string& flag,
+                const std::vector<std::string>& own_valued);
 
 // A whole number from `low` to `high`, or usage_error "bad value ... for
 // OPTION: a whole number from LOW to HIGH is expected".
@@ -62,8 +71,20 @@ uint64_t parse_count(const std::string& option, const std::string& value, uint64
 [[noreturn]] void bad_value(const std::string& option, const std::string& value,
                             const std::string& expected);
 
+// The most entries a run may have, however they are named: arguments,
+// lines of --entries files, members of grids.
+constexpr size_t max_entries = 1000000;
+
+// Appends what an entry's spelling names to `entries`: one strategy
+// (research/strategy_spec.h) or every member of a memone-grid
+// (research/memory_one_grid.h). Throws usage_error for a bad spelling or
+// when `entries` would hold more than max_entries.
+void append_entries(const std::string& spelling, std::vector<strategy_spec>& entries);
+
 // Throws usage_error when two entries play alike: "entry \"tft\" given
-// twice", or "entries \"tft\" and \"tft:open=C\" are the same strategy".
+// twice", or "entries \"tft\" and \"tft:open=C\" are the same strategy",
+// naming the first entry that plays like an earlier one and the first of
+// those. Sorts rather than compares every pair: fit for a million entries.
 void refuse_repeated_entries(const std::vector<strategy_spec>& entries);
 
 // Whether the payoffs make a Prisoner's Dilemma: T > R > P > S and

@@ -15,13 +15,19 @@ enum class place { negative, zero, inside, one, above_one, not_a_number };
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// [-]digits[.digits][(e|E)[+|-]digits], at least one mantissa digit.
-place place_of_decimal(std::string_view text) {
-  size_t at = 0;
-  const bool negative = at < text.size() && text[at] == '-';
-  if (negative) ++at;
+// A decimal number as 0.digits times 10^point, its sign apart.
+struct decimal_parts {
+  bool negative = false;
   std::string digits;  // the mantissa's digits, leading zeros dropped
-  int64_t point = 0;   // the value is 0.digits times 10^point
+  int64_t point = 0;
+};
+
+// [-]digits[.digits][(e|E)[+|-]digits], at least one mantissa digit.
+std::optional<decimal_parts> split_decimal(std::string_view text) {
+  decimal_parts parts;
+  size_t at = 0;
+  parts.negative = at < text.size() && text[at] == '-';
+  if (parts.negative) ++at;
   bool any_digit = false;
   bool after_point = false;
   for (; at < text.size(); ++at) {
@@ -30,17 +36,17 @@ place place_of_decimal(std::string_view text) {
       after_point = true;
     } else if (is_digit(c)) {
       any_digit = true;
-      if (digits.empty() && c == '0') {
-        if (after_point) --point;
+      if (parts.digits.empty() && c == '0') {
+        if (after_point) --parts.point;
       } else {
-        digits.push_back(c);
-        if (!after_point) ++point;
+        parts.digits.push_back(c);
+        if (!after_point) ++parts.point;
       }
     } else {
       break;
     }
   }
-  if (!any_digit) return place::not_a_number;
+  if (!any_digit) return std::nullopt;
   if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
     ++at;
     bool exponent_negative = false;
@@ -48,19 +54,26 @@ place place_of_decimal(std::string_view text) {
       exponent_negative = text[at] == '-';
       ++at;
     }
-    if (at == text.size()) return place::not_a_number;
+    if (at == text.size()) return std::nullopt;
     int64_t exponent = 0;
     for (; at < text.size() && is_digit(text[at]); ++at) {
       // Beyond a billion the verdict no longer changes.
       exponent = std::min<int64_t>(exponent * 10 + (text[at] - '0'), 1000000000);
     }
-    point += exponent_negative ? -exponent : exponent;
+    parts.point += exponent_negative ? -exponent : exponent;
   }
-  if (at != text.size()) return place::not_a_number;
+  if (at != text.size()) return std::nullopt;
+  return parts;
+}
+
+place place_of_decimal(std::string_view text) {
+  const std::optional<decimal_parts> parts = split_decimal(text);
+  if (!parts) return place::not_a_number;
+  const std::string& digits = parts->digits;
   if (digits.empty()) return place::zero;  // whatever its sign
-  if (negative) return place::negative;
-  if (point <= 0) return place::inside;
-  if (point > 1 || digits[0] != '1') return place::above_one;
+  if (parts->negative) return place::negative;
+  if (parts->point <= 0) return place::inside;
+  if (parts->point > 1 || digits[0] != '1') return place::above_one;
   return digits.find_first_not_of('0', 1) == std::string::npos ? place::one : place::above_one;
 }
 
@@ -83,6 +96,46 @@ place place_of_fraction(std::string_view numerator, std::string_view denominator
   if (a.size() != b.size()) return a.size() < b.size() ? place::inside : place::above_one;
   if (a == b) return place::one;
   return a < b ? place::inside : place::above_one;
+}
+
+// `digits`, a whole number without leading zeros, times `factor`.
+std::string times(std::string_view digits, unsigned factor) {
+  std::string product(digits.size(), '0');
+  uint64_t carry = 0;
+  for (size_t k = digits.size(); k-- > 0;) {
+    const uint64_t value = static_cast<uint64_t>(digits[k] - '0') * factor + carry;
+    product[k] = static_cast<char>('0' + value % 10);
+    carry = value / 10;
+  }
+  for (; carry > 0; carry /= 10) {
+    product.insert(product.begin(), static_cast<char>('0' + carry % 10));
+  }
+  return product;
+}
+
+// The value `text` spells as numerator/denominator, both without leading
+// zeros; false when it is not a positive number or its denominator would
+// have more than `longest` digits.
+bool as_fraction(std::string_view text, size_t longest, std::string& numerator,
+                 std::string& denominator) {
+  const size_t slash = text.find('/');
+  if (slash != std::string_view::npos) {
+    if (place_of_fraction(text.substr(0, slash), text.substr(slash + 1)) == place::not_a_number) {
+      return false;
+    }
+    numerator = significant(text.substr(0, slash));
+    denominator = significant(text.substr(slash + 1));
+    return !numerator.empty() && denominator.size() <= longest;
+  }
+  const std::optional<decimal_parts> parts = split_decimal(text);
+  if (!parts || parts->negative) return false;
+  // 0.digits times 10^point is digits / 10^(digits - point), trailing zeros dropped.
+  numerator = parts->digits.substr(0, parts->digits.find_last_not_of('0') + 1);
+  if (numerator.empty()) return false;
+  const int64_t zeros = static_cast<int64_t>(numerator.size()) - parts->point;
+  if (zeros < 0 || static_cast<uint64_t>(zeros) >= longest) return false;
+  denominator = "1" + std::string(static_cast<size_t>(zeros), '0');
+  return true;
 }
 
 template <typename Real>
@@ -133,6 +186,16 @@ std::optional<float> probability_as_float(std::string_view text, bool below_one)
 
 std::optional<double> probability_as_double(std::string_view text, bool below_one) {
   return probability<double>(text, below_one);
+}
+
+std::optional<unsigned> reciprocal_of(std::string_view text, unsigned largest) {
+  std::string numerator, denominator;
+  // m times the numerator has at most ten digits more than the numerator.
+  if (!as_fraction(text, text.size() + 11, numerator, denominator)) return std::nullopt;
+  for (uint64_t m = 1; m <= largest; ++m) {
+    if (times(numerator, static_cast<unsigned>(m)) == denominator) return static_cast<unsigned>(m);
+  }
+  return std::nullopt;
 }
 
 }  // namespace dilemma

@@ -17,6 +17,11 @@ namespace dilemma {
 std::optional<float> probability_as_float(std::string_view text, bool below_one = false);
 std::optional<double> probability_as_double(std::string_view text, bool below_one = false);
 
+// The whole number m from 1 to `largest` whose reciprocal `text` spells
+// exactly ("0.25", "25e-2" and "2/8" give 4); nothing for any other value,
+// such as 0.3, 0, 2/3 or a value rounded on the way ("0.333").
+std::optional<unsigned> reciprocal_of(std::string_view text, unsigned largest);
+
 }  // namespace dilemma
 
 #endif  // DILEMMA_RESEARCH_PROBABILITY_TEXT_H_

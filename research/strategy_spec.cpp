@@ -1,6 +1,7 @@
 #include "research/strategy_spec.h"
 
 #include <set>
+#include <tuple>
 
 #include "research/probability_text.h"
 
@@ -98,15 +99,6 @@ opening_move parse_opening(std::string_view entry, std::string_view value) {
   bad_value(entry, "open", value, "C, D or random is expected");
 }
 
-// A memory-one opening: C, D or the chance of cooperating.
-float parse_memory_one_opening(std::string_view entry, std::string_view value) {
-  if (value == "C" || value == "c") return 1.0f;
-  if (value == "D" || value == "d") return 0.0f;
-  const std::optional<float> chance = probability_as_float(value);
-  if (!chance) bad_value(entry, "open", value, "C, D or a probability from 0 to 1 is expected");
-  return *chance;
-}
-
 void set_parameter(strategy_spec& spec, std::string_view entry, std::string_view key,
                    std::string_view value) {
   memory_one_probabilities& m = spec.memory_one;
@@ -129,7 +121,37 @@ void set_parameter(strategy_spec& spec, std::string_view entry, std::string_view
   }
 }
 
+// What an entry plays: its code and the parameters that code reads, the
+// others left at zero, so that spellings of the same strategy compare equal.
+using entry_key = std::tuple<int32_t, opening_move, float, float, float, float, float>;
+
+entry_key play_key(const strategy_spec& entry) {
+  switch (entry.code) {
+    case 3:
+    case 4:
+      return {entry.code, entry.opening, 0, 0, 0, 0, 0};
+    case 8:
+      return {entry.code, opening_move::cooperate, entry.y, entry.p, entry.q, 0, 0};
+    case 11:
+      return {entry.code, opening_move::cooperate, entry.forgive, 0, 0, 0, 0};
+    case memory_one_code: {
+      const memory_one_probabilities& m = entry.memory_one;
+      return {entry.code, opening_move::cooperate, m.cc, m.cd, m.dc, m.dd, m.open};
+    }
+    default:
+      return {entry.code, opening_move::cooperate, 0, 0, 0, 0, 0};
+  }
+}
+
 }  // namespace
+
+float parse_memory_one_opening(std::string_view entry, std::string_view value) {
+  if (value == "C" || value == "c") return 1.0f;
+  if (value == "D" || value == "d") return 0.0f;
+  const std::optional<float> chance = probability_as_float(value);
+  if (!chance) bad_value(entry, "open", value, "C, D or a probability from 0 to 1 is expected");
+  return *chance;
+}
 
 std::vector<std::string> default_field() {
   std::vector<std::string> names;
@@ -203,23 +225,11 @@ strategy_spec parse_strategy_spec(std::string_view text) {
 }
 
 bool same_entry(const strategy_spec& a, const strategy_spec& b) {
-  if (a.code != b.code) return false;
-  switch (a.code) {
-    case 3:
-    case 4:
-      return a.opening == b.opening;
-    case 8:
-      return a.y == b.y && a.p == b.p && a.q == b.q;
-    case 11:
-      return a.forgive == b.forgive;
-    case memory_one_code: {
-      const memory_one_probabilities& m = a.memory_one;
-      const memory_one_probabilities& n = b.memory_one;
-      return m.cc == n.cc && m.cd == n.cd && m.dc == n.dc && m.dd == n.dd && m.open == n.open;
-    }
-    default:
-      return true;
-  }
+  return play_key(a) == play_key(b);
+}
+
+bool plays_before(const strategy_spec& a, const strategy_spec& b) {
+  return play_key(a) < play_key(b);
 }
 
 bool is_deterministic(const strategy_spec& entry) {

@@ -38,9 +38,18 @@ bool is_deterministic(const strategy_spec& entry);
 // exact decimal value typed, then rounded to the nearest float.
 strategy_spec parse_strategy_spec(std::string_view text);
 
+// The chance of cooperating in round 1 that a memory-one entry's
+// "open=VALUE" gives: C or c (1), D or d (0) or a probability. Throws
+// usage_error quoting `entry` for anything else.
+float parse_memory_one_opening(std::string_view entry, std::string_view value);
+
 // Whether two entries play alike: the same strategy with the same
 // parameters, however they were spelt ("tft" and "tft:open=C").
 bool same_entry(const strategy_spec& a, const strategy_spec& b);
+
+// A strict weak order of entries in which two are equivalent exactly when
+// same_entry() holds: sorted by it, entries that play alike stand together.
+bool plays_before(const strategy_spec& a, const strategy_spec& b);
 
 // The entries of a tournament named without any: the menu's nine
 // non-interactive strategies, in menu order, with their defaults.

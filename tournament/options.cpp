@@ -4,6 +4,7 @@
 #include <charconv>
 #include <utility>
 
+#include "research/memory_one_grid.h"
 #include "research/shard_file.h"
 #include "research/strategy_spec.h"
 
@@ -76,7 +77,7 @@ tournament_options parse_options(const std::vector<std::string>& arguments,
   own_options own;
   bool sharded = false, merge = false;
   shard_position shard;
-  std::vector<std::string> arguments_left;
+  std::vector<std::string> shard_files;
   own.flags = {"--no-self-play", "--merge"};
   own.valued = {"--repetitions", "--boxplot", "--shard"};
   own.option = [&](const std::string& name, const std::string& value) {
@@ -94,14 +95,16 @@ tournament_options parse_options(const std::vector<std::string>& arguments,
       boxplot_path = value;
     }
   };
-  own.entry = [&](const std::string& argument) { arguments_left.push_back(argument); };
-  parse_command_line(arguments, default_jobs, common, own);
-  // With --merge the arguments are shard files, known only once all are read.
-  if (!merge) {
-    for (const std::string& argument : arguments_left) {
-      setup.entries.push_back(parse_strategy_spec(argument));
+  // With --merge the arguments are shard files.
+  const bool merging = flag_given(arguments, "--merge", own.valued);
+  own.entry = [&](const std::string& argument) {
+    if (merging) {
+      shard_files.push_back(argument);
+    } else {
+      append_entries(argument, setup.entries);
     }
-  }
+  };
+  parse_command_line(arguments, default_jobs, common, own);
   refuse_repeated_entries(setup.entries);
   if (setup.entries.empty() && !merge) {
     for (const std::string& name : default_field()) {
@@ -120,7 +123,7 @@ tournament_options parse_options(const std::vector<std::string>& arguments,
   options.sharded = sharded;
   options.shard = shard;
   options.merge = merge;
-  if (merge) options.shard_files = std::move(arguments_left);
+  options.shard_files = std::move(shard_files);
   if (!options.show_help && !options.show_version) check_shard_options(common, options);
   return options;
 }
@@ -141,7 +144,7 @@ other entries) and the matrix of mean payoffs per round, row against column.
 Strategies (the first nine when none are named; the same one may appear
 twice with different parameters, e.g. "tft tft:open=D", but not twice
 alike):
-)" + strategies_help() +
+)" + strategies_help() + memory_one_grid_help() +
          R"(Probabilities are decimals or fractions from 0 to 1 (0.25, 5e-2, 1/3).
 
 Options:
@@ -172,6 +175,10 @@ Options:
   --svg FILE        also write the payoff matrix as an SVG heatmap
   --boxplot FILE    also write the distribution of each strategy's mean
                     payoff per repetition as an SVG box plot
+  --entries FILE    the strategies of FILE, one per line spelt as here,
+                    take the option's place among the others; "#" starts
+                    a comment; "-" reads standard input; at most 1000000
+                    entries in all
   --shard K/N       play only shard K of N (a fixed share of the pairs,
                     balanced by work) and write its results to the file of
                     --json, for --merge; needs --seed

@@ -83,6 +83,7 @@ tournament_setup tournament_setup_of(const shard_json& run) {
   tournament_setup setup;
   const shard_json& entries = array_member(run, "entries");
   if (entries.empty()) damaged("no entries");
+  if (entries.size() > max_entries) damaged("more than " + std::to_string(max_entries) + " entries");
   setup.entries.reserve(entries.size());
   for (const shard_json& entry : entries) {
     if (!entry.is_string()) damaged("an entry is not a text");

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/temporary_file.h"
+
 namespace dilemma {
 namespace {
 
@@ -68,6 +70,38 @@ TEST(EvolveOptionsTest, EntriesWithCounts) {
   EXPECT_EQ("tft", options.common.setup.entries[0].name);
   EXPECT_EQ("gtft:g=1/3", options.common.setup.entries[2].name);
   EXPECT_EQ((std::vector<uint32_t>{9, 1, 2}), options.counts);
+}
+
+// A grid's count is each member's; a file's lines carry counts as the
+// command line does.
+TEST(EvolveOptionsTest, GridsAndFilesWithCounts) {
+  const evolve_options grid =
+      parse_evolve_options({"moran", "tft*2", "memone-grid:step=1/2*3", "alld"}, 4);
+  ASSERT_EQ(83u, grid.common.setup.entries.size());
+  EXPECT_EQ("memone:cc=0,cd=0,dc=0,dd=0", grid.common.setup.entries[1].name);
+  EXPECT_EQ("memone:cc=1,cd=1,dc=1,dd=1", grid.common.setup.entries[81].name);
+  std::vector<uint32_t> counts(83, 3);
+  counts.front() = 2;
+  counts.back() = 1;
+  EXPECT_EQ(counts, grid.counts);
+
+  const test_support::temporary_file file("tft*9   # residents\r\nalld # one invader\r\n");
+  const evolve_options from_file =
+      parse_evolve_options({"moran", "pavlov*4", "--entries", file.path(), "gtft*2"}, 4);
+  ASSERT_EQ(4u, from_file.common.setup.entries.size());
+  EXPECT_EQ("tft", from_file.common.setup.entries[1].name);
+  EXPECT_EQ("alld", from_file.common.setup.entries[2].name);
+  EXPECT_EQ((std::vector<uint32_t>{4, 9, 1, 2}), from_file.counts);
+
+  file.put("tft*9\nalld*0\n");
+  try {
+    parse_evolve_options({"ecology", "--entries", file.path()}, 4);
+    ADD_FAILURE() << "a count of 0 accepted";
+  } catch (const usage_error& error) {
+    EXPECT_EQ(file.path() +
+                  ":2: bad count \"0\" in \"alld*0\": a whole number from 1 to 1000000 is expected",
+              std::string(error.what()));
+  }
 }
 
 TEST(EvolveOptionsTest, Defaults) {

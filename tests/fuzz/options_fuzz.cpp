@@ -30,13 +30,16 @@ void check_setup(const tournament_options& options) {
                         setup.payoffs.punishment}) {
     if (!std::isfinite(payoff)) std::abort();
   }
+  // Every pair is compared up to a few thousand entries; a grid's hundreds
+  // of thousands would take hours.
+  const bool compare_pairs = setup.entries.size() <= 2000;
   for (size_t k = 0; k < setup.entries.size(); ++k) {
     const strategy_spec& entry = setup.entries[k];
     const memory_one_probabilities& m = entry.memory_one;
     for (float chance : {entry.y, entry.p, entry.q, entry.forgive, m.cc, m.cd, m.dc, m.dd, m.open}) {
       if (!is_probability(chance)) std::abort();
     }
-    for (size_t j = 0; j < k; ++j) {
+    for (size_t j = 0; compare_pairs && j < k; ++j) {
       if (same_entry(setup.entries[j], entry)) std::abort();
     }
   }
@@ -54,6 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   if (size == 0) arguments.clear();
+  // Files named by --entries are the entries_file target's; here they could
+  // block on a terminal or a pipe ("-").
+  for (const std::string& argument : arguments) {
+    if (argument.rfind("--entries", 0) == 0) return 0;
+  }
   try {
     check_setup(parse_options(arguments, 2));
   } catch (const usage_error& error) {

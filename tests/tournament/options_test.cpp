@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "research/strategy_spec.h"
+#include "tests/support/temporary_file.h"
 
 namespace dilemma {
 namespace {
@@ -295,6 +296,78 @@ TEST(OptionsTest, MemoryOneEntries) {
     EXPECT_EQ(c.chances.dd, spec.memory_one.dd) << c.text;
     EXPECT_EQ(c.chances.open, spec.memory_one.open) << c.text;
   }
+}
+
+std::vector<std::string> names_of(const tournament_options& options) {
+  std::vector<std::string> names;
+  for (const strategy_spec& entry : options.setup.entries) names.push_back(entry.name);
+  return names;
+}
+
+// Without the options, as on the command line.
+std::string refusal_of(const std::vector<std::string>& arguments) {
+  try {
+    parse_options(arguments, 2);
+  } catch (const usage_error& error) {
+    return error.what();
+  }
+  return "";
+}
+
+// The entries of a file take the place of --entries among the others.
+TEST(OptionsTest, EntriesFromAFile) {
+  const test_support::temporary_file file(
+      "# the field\r\ntft\r\n\n  memone-grid:step=1   # sixteen\r\n");
+  std::vector<std::string> expected = {"alld", "tft"};
+  for (const char* cc : {"0", "1"}) {
+    for (const char* cd : {"0", "1"}) {
+      for (const char* dc : {"0", "1"}) {
+        for (const char* dd : {"0", "1"}) {
+          expected.push_back(std::string("memone:cc=") + cc + ",cd=" + cd + ",dc=" + dc +
+                             ",dd=" + dd);
+        }
+      }
+    }
+  }
+  expected.push_back("pavlov");
+  EXPECT_EQ(expected, names_of(parse_options({"alld", "--entries", file.path(), "pavlov"}, 2)));
+  EXPECT_EQ(17u, parse_options({"--entries=" + file.path()}, 2).setup.entries.size());
+  // After "--" it is an entry like any other.
+  EXPECT_EQ("unknown strategy \"--entries\"" + known_names, refusal_of({"--", "--entries"}));
+
+  EXPECT_EQ("option --entries needs a value", refusal_of({"tft", "--entries"}));
+  EXPECT_EQ("option --entries needs a file name", refusal_of({"--entries="}));
+  EXPECT_EQ("option --entries needs a file name", refusal_of({"--entries", ""}));
+  // Entries of the file and of the command line are one list.
+  EXPECT_EQ("entry \"tft\" given twice", refusal_of({"tft", "--entries", file.path()}));
+  EXPECT_EQ("entry \"tft\" given twice",
+            refusal_of({"--entries", file.path(), "--entries", file.path()}));
+  EXPECT_EQ("entries \"memone:cc=1,cd=0,dc=1,dd=0\" and \"memone\" are the same strategy",
+            refusal_of({"--entries", file.path(), "memone"}));
+  // A fault names the file and the line; the first fault is the one named.
+  file.put("tft\n\nmemone-grid:step=0.3\n");
+  EXPECT_EQ(file.path() + ":3: bad value \"0.3\" for step in \"memone-grid:step=0.3\": 1/m for a "
+                          "whole number m from 1 to 20 (0.25, 1/3, ...) is expected",
+            refusal_of({"--entries", file.path()}));
+  EXPECT_EQ("unknown strategy \"bogus\"" + known_names,
+            refusal_of({"bogus", "--entries", file.path()}));
+  EXPECT_EQ("cannot read \"" + file.directory() + "/none\": No such file or directory",
+            refusal_of({"tft", "--entries", file.directory() + "/none"}));
+  EXPECT_EQ("cannot read \"" + file.directory() + "\": Is a directory",
+            refusal_of({"--entries", file.directory()}));
+}
+
+TEST(OptionsTest, GridEntries) {
+  const tournament_options options = parse_options({"tft", "memone-grid:step=0.25", "alld"}, 2);
+  ASSERT_EQ(627u, options.setup.entries.size());
+  EXPECT_EQ("tft", options.setup.entries[0].name);
+  EXPECT_EQ("memone:cc=0,cd=0,dc=0,dd=0", options.setup.entries[1].name);
+  EXPECT_EQ("memone:cc=1,cd=1,dc=1,dd=1", options.setup.entries[625].name);
+  EXPECT_EQ("alld", options.setup.entries[626].name);
+  EXPECT_EQ("missing parameter \"step\" in \"memone-grid\" (memone-grid takes step,open)",
+            refusal_of({"memone-grid"}));
+  EXPECT_EQ("entry \"memone:cc=0,cd=0,dc=0,dd=0,open=D\" given twice",
+            refusal_of({"memone-grid:step=1,open=D", "memone-grid:open=D,step=1/2"}));
 }
 
 TEST(OptionsTest, ResearchOptions) {
