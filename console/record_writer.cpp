@@ -97,6 +97,16 @@ void record_writer::write_record() {
   leave_statement();
 }
 
+void record_writer::write_record_text(std::string_view text, source_line where) {
+  enter_statement(where, unit_number::output);
+  if (static_cast<int64_t>(text.size()) > max_record_length) {
+    generate_error(error_condition::output_record_too_long);
+  }
+  out_.put(text.data(), text.size());
+  out_.put(terminator, sizeof terminator);
+  leave_statement();
+}
+
 void record_writer::close_for_report() {
   if (!open_) return;
   open_ = false;

@@ -49,6 +49,11 @@ class record_writer : public closable_unit {
   // Completes the record: its text, then CR LF, reach standard output.
   void write_record();
 
+  // A whole record whose text the caller holds already laid out as items
+  // would lay it out (the opening blank included; empty for a record without
+  // items): the same writes as write_record(), straight from `text`.
+  void write_record_text(std::string_view text, source_line where = source_line::here());
+
   // Writes out a record that a fatal error interrupted, with its terminator.
   void close_for_report() override;
 
