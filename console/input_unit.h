@@ -95,7 +95,9 @@ class input_unit {
   int64_t position_ = 0;
   bool hit_end_of_input_ = false;
   bool source_exhausted_ = false;
-  std::array<char, block_size> block_{};
+  // Left unfilled: only block_start_ to block_end_ is ever read, and the
+  // block is a good part of the program's start-up memory.
+  std::array<char, block_size> block_;
   size_t block_start_ = 0;
   size_t block_end_ = 0;
 };

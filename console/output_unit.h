@@ -60,7 +60,8 @@ class output_unit : public closable_unit {
   [[noreturn]] void fail();
 
   byte_sink& sink_;
-  std::array<char, pending_capacity> pending_{};
+  // Left unfilled: only the first pending_size_ bytes are ever read.
+  std::array<char, pending_capacity> pending_;
   size_t pending_size_ = 0;
   int last_error_ = 0;
 };
