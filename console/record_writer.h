@@ -17,6 +17,7 @@
 // empty record) and one of the terminator.
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "console/fatal_error.h"
@@ -58,8 +59,25 @@ class record_writer : public closable_unit {
   void close_for_report() override;
 
  private:
-  void begin_item(bool is_character);
-  void append(const char* text, int64_t length);
+  // Inline, as every item of every record comes through both.
+  void begin_item(bool is_character) {
+    if (first_item_) {
+      first_item_ = false;
+      last_was_character_ = false;
+      append(" ", 1);
+    } else if (!(is_character && last_was_character_)) {
+      append(" ", 1);  // the item separator
+    }
+    last_was_character_ = is_character;
+  }
+  void append(const char* text, int64_t length) {
+    const int64_t needed = length_ + length;
+    if (needed > capacity_) grow(needed);
+    std::memcpy(text_ + length_, text, static_cast<size_t>(length));
+    length_ = needed;
+  }
+  // Makes room for `needed` bytes, or ends the run past max_record_length.
+  void grow(int64_t needed);
 
   output_unit& out_;
   char* text_ = nullptr;
