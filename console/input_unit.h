@@ -72,6 +72,9 @@ class input_unit {
   void finish_line(int last_taken);
 
  private:
+  // Adds `count` blanks to a line that holds only blanks so far.
+  void append_leading_blanks(size_t count);
+  // Adds bytes after the leading blanks, which read_next_record() has counted.
   void append_to_line(const char* bytes, size_t count);
   void make_room(int64_t more);
   int char_at(int64_t position) const {
