@@ -4,7 +4,8 @@
 // in the same run.
 //
 //   scenario_bench --dilemma PATH --floor PATH --micro PATH --work DIR [--runs N]
-//                  [--tournament PATH --tournament-micro PATH] [--evolve-micro PATH]
+//                  [--listing-micro PATH] [--tournament PATH --tournament-micro PATH]
+//                  [--evolve-micro PATH]
 //
 // For every scenario the session's input is generated into DIR, dilemma runs
 // once to record its standard output and once under strace to list its read
@@ -42,7 +43,7 @@
 namespace {
 
 struct options {
-  std::string dilemma, floor, micro, work;
+  std::string dilemma, floor, micro, listing_micro, work;
   std::string tournament, tournament_micro, evolve_micro;
   int runs = 9;
 };
@@ -410,6 +411,7 @@ int main(int argc, char** argv) {
     if (flag == "--dilemma") opt.dilemma = value;
     if (flag == "--floor") opt.floor = value;
     if (flag == "--micro") opt.micro = value;
+    if (flag == "--listing-micro") opt.listing_micro = value;
     if (flag == "--work") opt.work = value;
     if (flag == "--tournament") opt.tournament = value;
     if (flag == "--tournament-micro") opt.tournament_micro = value;
@@ -426,6 +428,9 @@ int main(int argc, char** argv) {
 
   std::vector<micro_row> micro;
   if (!opt.micro.empty()) micro = run_micro(opt.micro);
+  if (!opt.listing_micro.empty()) {
+    for (const micro_row& row : run_micro(opt.listing_micro)) micro.push_back(row);
+  }
   if (!opt.tournament_micro.empty()) {
     for (const micro_row& row : run_micro(opt.tournament_micro)) micro.push_back(row);
   }
@@ -554,6 +559,17 @@ int main(int argc, char** argv) {
            "f: exit status " + std::to_string(tournament_run.status));
     target(tournament_run.wall_ms < 200,
            "f: under 200 ms wall (" + fixed(tournament_run.wall_ms, 1) + " ms)");
+  }
+  const micro_row* listing_one = nullptr;
+  const micro_row* listing_thousand = nullptr;
+  for (const micro_row& m : micro) {
+    if (m.name == "history_listing/1") listing_one = &m;
+    if (m.name == "history_listing/1000") listing_thousand = &m;
+  }
+  if (listing_one != nullptr && listing_thousand != nullptr) {
+    target(listing_thousand->ns <= 1.5 * listing_one->ns,
+           "history listing: after 1000 games within 1.5x its cost after 1 (" +
+               fixed(listing_thousand->ns, 0) + " ns / " + fixed(listing_one->ns, 0) + " ns)");
   }
   const micro_row* cached = nullptr;
   const micro_row* uncached = nullptr;
