@@ -102,12 +102,6 @@ void record_writer::close_for_report() {
   if (!out_.flush_pending()) generate_error(error_condition::os_failure);
 }
 
-void write_text_record(record_writer& out, std::string_view text, source_line where) {
-  out.init_write(where);
-  out.transfer_character(text);
-  out.write_record();
-}
-
 void write_empty_record(record_writer& out, source_line where) {
   out.init_write(where);
   out.write_record();

@@ -40,8 +40,10 @@ class record_writer : public closable_unit {
   void init_write(source_line where = source_line::here());
 
   void transfer_character(const char* text, int32_t length);
+  // Inline, so that a literal's length is known where it is copied.
   void transfer_character(std::string_view text) {
-    transfer_character(text.data(), static_cast<int32_t>(text.size()));
+    begin_item(true);
+    append(text.data(), static_cast<int64_t>(text.size()));
   }
   void transfer_integer(int32_t value);
   // `count` elements of `element_length` bytes each, stored back to back.
@@ -89,8 +91,12 @@ class record_writer : public closable_unit {
 };
 
 // One record holding a single character item: the common prompt line.
-void write_text_record(record_writer& out, std::string_view text,
-                       source_line where = source_line::here());
+inline void write_text_record(record_writer& out, std::string_view text,
+                              source_line where = source_line::here()) {
+  out.init_write(where);
+  out.transfer_character(text);
+  out.write_record();
+}
 
 // One record with no items: an empty line.
 void write_empty_record(record_writer& out, source_line where = source_line::here());
