@@ -45,7 +45,7 @@ namespace {
 struct options {
   std::string dilemma, floor, micro, listing_micro, work;
   std::string tournament, tournament_micro, evolve_micro;
-  int runs = 9;
+  int runs = 15;
 };
 
 [[noreturn]] void die(const std::string& what) {
