@@ -522,8 +522,8 @@ int main(int argc, char** argv) {
   const double ratio_a = figures[0].cpu_ratio;
   for (size_t k = 0; k < 3; ++k) {
     double ratio = figures[k].cpu_ratio;
-    target(ratio <= 1.2, std::string(scenarios[k].key) + ": CPU time within 1.2x its strict floor (" +
-                             fixed(ratio, 2) + "x)");
+    target(ratio <= 1.2, std::string(scenarios[k].key) +
+                             ": CPU time within 1.2x its strict floor (" + fixed(ratio, 2) + "x)");
   }
   const double ratio_b = figures[1].cpu_ratio;
   target(ratio_b <= 1.1 * ratio_a,
@@ -552,8 +552,8 @@ int main(int argc, char** argv) {
   }
   const scenario_figures& startup = figures[4];
   std::printf("  %-6s e: start-up, %s us of CPU beyond the strict floor's %s us (%sx)\n", "info",
-              fixed(1000 * startup.cpu_extra, 0).c_str(), fixed(1000 * startup.floor_cpu, 0).c_str(),
-              fixed(startup.cpu_ratio, 2).c_str());
+              fixed(1000 * startup.cpu_extra, 0).c_str(),
+              fixed(1000 * startup.floor_cpu, 0).c_str(), fixed(startup.cpu_ratio, 2).c_str());
   if (!opt.tournament.empty()) {
     target(tournament_run.status == 0,
            "f: exit status " + std::to_string(tournament_run.status));

@@ -52,9 +52,10 @@ int main(int argc, char** argv) {
   }
 
   for (size_t k = 1; k < values; ++k) {
-    if (plan[k] > 0) {
-      if (write(STDOUT_FILENO, bytes, (size_t)plan[k]) != plan[k]) return 74;
-    } else if (-plan[k] > (int64_t)sizeof block || read(STDIN_FILENO, block, (size_t)-plan[k]) < 0) {
+    const int64_t call = plan[k];
+    if (call > 0) {
+      if (write(STDOUT_FILENO, bytes, (size_t)call) != call) return 74;
+    } else if (-call > (int64_t)sizeof block || read(STDIN_FILENO, block, (size_t)-call) < 0) {
       return 74;
     }
   }
