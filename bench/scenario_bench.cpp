@@ -1,15 +1,19 @@
 // Runs the benchmarks and prints one table: the micro-benchmarks of the
-// readers and the record writer, then whole-process scenarios of dilemma,
-// each timed against its I/O floor (io_floor) in the same run.
+// readers, the record writer and the history listing, then whole-process
+// scenarios of dilemma, each timed against its strict floor (strict_floor)
+// in the same run.
 //
 //   scenario_bench --dilemma PATH --floor PATH --micro PATH --work DIR [--runs N]
-//                  [--tournament PATH --tournament-micro PATH] [--evolve-micro PATH]
+//                  [--listing-micro PATH] [--tournament PATH --tournament-micro PATH]
+//                  [--evolve-micro PATH]
 //
 // For every scenario the session's input is generated into DIR, dilemma runs
-// once to record its standard output (the floor replays it) and once under
-// strace to count its read and write calls; then dilemma and the floor run
+// once to record its standard output and once under strace to list its read
+// and write calls; the list is the floor's plan, and the writes are checked
+// against the records of the output. Then the floor and dilemma run
 // alternately N times with standard output on /dev/null, and the medians of
-// wall time, CPU time (user + system) and peak resident memory are shown.
+// wall time, CPU time (user + system, from wait4) and peak resident memory
+// are shown, with the median of the CPU-time ratios of the pairs.
 // With --tournament, the eight-strategy tournament of dilemma-tournament
 // (10 rounds, 1000 repetitions, one thread) is timed N times as well, and
 // its micro-benchmarks join the table; so do dilemma-evolve's with
@@ -39,9 +43,9 @@
 namespace {
 
 struct options {
-  std::string dilemma, floor, micro, work;
+  std::string dilemma, floor, micro, listing_micro, work;
   std::string tournament, tournament_micro, evolve_micro;
-  int runs = 9;
+  int runs = 15;
 };
 
 [[noreturn]] void die(const std::string& what) {
@@ -162,13 +166,12 @@ double median(std::vector<double> values) {
   return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// --- the write plan: what the output's records call for -----------------
+// --- the records: what the output calls for -----------------------------
 
 // Splits the recorded output at CR LF: a record with text costs one write of
-// the text and one of the terminator, an empty record one write. Writes the
-// lengths to `plan_path` and returns them.
-std::vector<uint64_t> make_plan(const std::string& output_path, const std::string& plan_path,
-                                bool& well_formed) {
+// the text and one of the terminator, an empty record one write. Returns the
+// lengths of those writes.
+std::vector<uint64_t> record_writes(const std::string& output_path, bool& well_formed) {
   std::vector<uint64_t> lengths;
   int fd = ::open(output_path.c_str(), O_RDONLY);
   if (fd < 0) die(output_path);
@@ -196,31 +199,35 @@ std::vector<uint64_t> make_plan(const std::string& output_path, const std::strin
   }
   ::close(fd);
   if (text > 0 || after_cr) well_formed = false;  // output not ending in CR LF
-  file_writer plan(plan_path);
-  plan.put_raw(reinterpret_cast<const char*>(lengths.data()), lengths.size() * sizeof(uint64_t));
   return lengths;
 }
 
-// --- counting calls under strace ---------------------------------------
+// --- dilemma's calls under strace: the floor's plan ---------------------
 
 struct call_counts {
-  bool available = false;
   long reads = 0, writes = 0;
   long largest_read = 0;
-  bool writes_match_plan = false;  // the same lengths, in the same order
+  bool writes_match_records = false;  // the same lengths, in the same order
 };
 
-// Parses lines like `read(0, ""..., 16384) = 16384` and `write(1, ""..., 66) = 66`.
-call_counts count_calls(const options& opt, const std::string& input,
-                        const std::vector<uint64_t>& plan) {
+// Runs dilemma under strace and writes the floor's plan (see strict_floor.c:
+// the longest write, then each call on standard input or output in order, a
+// write as its length, a read as minus the size asked for). Parses lines like
+// `read(0, ""..., 16384) = 16384` and `write(1, ""..., 66) = 66`.
+call_counts trace_calls(const options& opt, const std::string& input,
+                        const std::vector<uint64_t>& records, const std::string& plan_path) {
   call_counts counts;
   const std::string trace = opt.work + "/trace.txt";
   run_result r = run({"/usr/bin/strace", "-qq", "-s", "0", "-e", "trace=read,write", "-o", trace,
                       opt.dilemma},
                      input, "/dev/null");
   FILE* f = std::fopen(trace.c_str(), "r");
-  if (r.status < 0 || f == nullptr) return counts;
-  counts.available = true;
+  if (r.status < 0 || f == nullptr) {
+    std::fprintf(stderr, "scenario_bench: strace could not run dilemma: the strict floor replays "
+                         "its calls\n");
+    std::exit(1);
+  }
+  std::vector<int64_t> plan = {0};
   size_t next = 0;
   bool match = true;
   char line[512];
@@ -230,15 +237,20 @@ call_counts count_calls(const options& opt, const std::string& input,
     if (std::sscanf(line, "read(%d, %*[^,], %ld)", &fd, &size) == 2 && fd == 0) {
       ++counts.reads;
       counts.largest_read = std::max(counts.largest_read, size);
+      plan.push_back(-int64_t{size});
     } else if (std::sscanf(line, "write(%d, %*[^,], %ld)", &fd, &size) == 2 && fd == 1) {
       ++counts.writes;
-      if (next >= plan.size() || plan[next] != static_cast<uint64_t>(size)) match = false;
+      if (next >= records.size() || records[next] != static_cast<uint64_t>(size)) match = false;
       ++next;
+      plan.push_back(size);
+      plan[0] = std::max(plan[0], int64_t{size});
     }
   }
   std::fclose(f);
   ::unlink(trace.c_str());
-  counts.writes_match_plan = match && next == plan.size();
+  counts.writes_match_records = match && next == records.size();
+  file_writer out(plan_path);
+  out.put_raw(reinterpret_cast<const char*>(plan.data()), plan.size() * sizeof(int64_t));
   return counts;
 }
 
@@ -257,6 +269,7 @@ struct scenario_figures {
   // Medians of the ratios of runs made back to back, which share the load
   // that other processes put on the machine at the time.
   double wall_ratio = 0, cpu_ratio = 0;
+  double cpu_extra = 0;    // median of dilemma's CPU time less the floor's, ms
   double wall_spread = 0;  // (max - min) / median of dilemma's wall times
   long rss_kb = 0, floor_rss_kb = 0;
   int status = 0;
@@ -270,18 +283,20 @@ scenario_figures measure(const options& opt, const scenario& s) {
   const std::string recorded = opt.work + "/" + s.key + ".out";
   const std::string plan_path = opt.work + "/" + s.key + ".plan";
   fig.status = run({opt.dilemma}, s.input, recorded).status;
-  std::vector<uint64_t> plan = make_plan(recorded, plan_path, fig.well_formed);
-  fig.planned_writes = plan.size();
-  fig.calls = count_calls(opt, s.input, plan);
-  plan.clear();
-  plan.shrink_to_fit();
+  std::vector<uint64_t> records = record_writes(recorded, fig.well_formed);
+  ::unlink(recorded.c_str());
+  fig.planned_writes = records.size();
+  fig.calls = trace_calls(opt, s.input, records, plan_path);
+  records.clear();
+  records.shrink_to_fit();
 
-  std::vector<double> wall, floor_wall, cpu, floor_cpu, rss, floor_rss, wall_ratio, cpu_ratio;
+  std::vector<double> wall, floor_wall, cpu, floor_cpu, rss, floor_rss, wall_ratio, cpu_ratio,
+      cpu_extra;
   for (int k = 0; k < s.runs; ++k) {
-    run_result f = run({opt.floor, plan_path, recorded}, s.input, "/dev/null");
+    run_result f = run({opt.floor, plan_path}, s.input, "/dev/null");
     run_result d = run({opt.dilemma}, s.input, "/dev/null");
     if (f.status != 0) {
-      std::fprintf(stderr, "scenario_bench: io_floor failed on %s\n", s.key);
+      std::fprintf(stderr, "scenario_bench: strict_floor failed on %s\n", s.key);
       std::exit(1);
     }
     floor_wall.push_back(f.wall_ms);
@@ -292,7 +307,9 @@ scenario_figures measure(const options& opt, const scenario& s) {
     rss.push_back(static_cast<double>(d.peak_rss_kb));
     wall_ratio.push_back(d.wall_ms / f.wall_ms);
     cpu_ratio.push_back(d.cpu_ms / std::max(f.cpu_ms, 0.001));
+    cpu_extra.push_back(d.cpu_ms - f.cpu_ms);
   }
+  fig.cpu_extra = median(cpu_extra);
   fig.wall_ratio = median(wall_ratio);
   fig.cpu_ratio = median(cpu_ratio);
   fig.wall = median(wall);
@@ -303,7 +320,6 @@ scenario_figures measure(const options& opt, const scenario& s) {
                      *std::min_element(wall.begin(), wall.end())) / fig.wall;
   fig.rss_kb = static_cast<long>(median(rss));
   fig.floor_rss_kb = static_cast<long>(median(floor_rss));
-  ::unlink(recorded.c_str());
   ::unlink(plan_path.c_str());
   return fig;
 }
@@ -395,6 +411,7 @@ int main(int argc, char** argv) {
     if (flag == "--dilemma") opt.dilemma = value;
     if (flag == "--floor") opt.floor = value;
     if (flag == "--micro") opt.micro = value;
+    if (flag == "--listing-micro") opt.listing_micro = value;
     if (flag == "--work") opt.work = value;
     if (flag == "--tournament") opt.tournament = value;
     if (flag == "--tournament-micro") opt.tournament_micro = value;
@@ -411,6 +428,9 @@ int main(int argc, char** argv) {
 
   std::vector<micro_row> micro;
   if (!opt.micro.empty()) micro = run_micro(opt.micro);
+  if (!opt.listing_micro.empty()) {
+    for (const micro_row& row : run_micro(opt.listing_micro)) micro.push_back(row);
+  }
   if (!opt.tournament_micro.empty()) {
     for (const micro_row& row : run_micro(opt.tournament_micro)) micro.push_back(row);
   }
@@ -466,25 +486,22 @@ int main(int argc, char** argv) {
                 m.bytes_per_second > 0 ? (per_second(m.bytes_per_second) + "B/s").c_str() : "-");
   }
   rule();
-  std::printf("%-36s %4s %9s %9s %6s %9s %9s %6s %6s %9s %9s %15s %7s %6s\n", "scenario", "runs",
-              "wall ms", "floor ms", "ratio", "CPU ms", "floor ms", "ratio", "spread", "peak RSS",
-              "floor RSS", "writes/planned", "reads", "max rd");
+  std::printf("%-36s %4s %9s %9s %6s %9s %9s %6s %8s %6s %9s %9s %15s %7s %6s\n", "scenario",
+              "runs", "wall ms", "floor ms", "ratio", "CPU ms", "floor ms", "ratio", "extra us",
+              "spread", "peak RSS", "floor RSS", "writes/records", "reads", "max rd");
   rule();
   for (size_t k = 0; k < scenarios.size(); ++k) {
     const scenario& s = scenarios[k];
     const scenario_figures& f = figures[k];
-    std::string writes = f.calls.available ? std::to_string(f.calls.writes) + "/" +
-                                                 std::to_string(f.planned_writes) +
-                                                 (f.calls.writes_match_plan ? "" : "!")
-                                           : "n/a";
-    std::printf("%-36s %4d %9s %9s %6s %9s %9s %6s %5s%% %9s %9s %15s %7s %6s\n", s.title, s.runs,
-                fixed(f.wall, 1).c_str(), fixed(f.floor_wall, 1).c_str(),
+    std::string writes = std::to_string(f.calls.writes) + "/" + std::to_string(f.planned_writes) +
+                         (f.calls.writes_match_records ? "" : "!");
+    std::printf("%-36s %4d %9s %9s %6s %9s %9s %6s %8s %5s%% %9s %9s %15s %7ld %6ld\n", s.title,
+                s.runs, fixed(f.wall, 1).c_str(), fixed(f.floor_wall, 1).c_str(),
                 fixed(f.wall_ratio, 2).c_str(), fixed(f.cpu, 1).c_str(),
                 fixed(f.floor_cpu, 1).c_str(), fixed(f.cpu_ratio, 2).c_str(),
-                fixed(100 * f.wall_spread, 0).c_str(), mib(f.rss_kb).c_str(),
-                mib(f.floor_rss_kb).c_str(), writes.c_str(),
-                f.calls.available ? std::to_string(f.calls.reads).c_str() : "n/a",
-                f.calls.available ? std::to_string(f.calls.largest_read).c_str() : "n/a");
+                fixed(1000 * f.cpu_extra, 0).c_str(), fixed(100 * f.wall_spread, 0).c_str(),
+                mib(f.rss_kb).c_str(), mib(f.floor_rss_kb).c_str(), writes.c_str(),
+                f.calls.reads, f.calls.largest_read);
   }
   if (!opt.tournament.empty()) {
     std::printf("%-36s %4d %9s %9s %6s %9s %9s %6s %6s %9s\n",
@@ -502,17 +519,17 @@ int main(int argc, char** argv) {
     std::printf("  %-6s %s\n", met ? "met" : "MISSED", what.c_str());
     if (!met) ++missed;
   };
-  const double ratio_a = figures[0].wall_ratio;
+  const double ratio_a = figures[0].cpu_ratio;
   for (size_t k = 0; k < 3; ++k) {
-    double ratio = figures[k].wall_ratio;
-    target(ratio <= 1.2, std::string(scenarios[k].key) + ": within 1.2x its floor (" +
-                             fixed(ratio, 2) + "x)");
+    double ratio = figures[k].cpu_ratio;
+    target(ratio <= 1.2, std::string(scenarios[k].key) +
+                             ": CPU time within 1.2x its strict floor (" + fixed(ratio, 2) + "x)");
   }
-  const double ratio_b = figures[1].wall_ratio;
+  const double ratio_b = figures[1].cpu_ratio;
   target(ratio_b <= 1.1 * ratio_a,
          "b: overhead within 1.1x that of a (" + fixed(ratio_b / ratio_a, 2) + "x)");
-  const double ratio_d = figures[3].wall_ratio;
-  target(ratio_d <= 1.5, "d: within 1.5x its floor (" + fixed(ratio_d, 2) + "x)");
+  const double ratio_d = figures[3].cpu_ratio;
+  target(ratio_d <= 1.5, "d: CPU time within 1.5x its strict floor (" + fixed(ratio_d, 2) + "x)");
   const long line_kb = static_cast<long>((long_line_blanks + 1) / 1024);
   target(figures[3].rss_kb <= 2 * line_kb,
          "d: peak RSS at most twice the line (" + mib(figures[3].rss_kb) + ")");
@@ -527,21 +544,32 @@ int main(int argc, char** argv) {
     target(f.status == scenarios[k].expected_status,
            key + ": exit status " + std::to_string(f.status));
     target(f.well_formed, key + ": output is whole records ending in CR LF");
-    if (!f.calls.available) {
-      std::printf("  %-6s %s: strace not available, calls not counted\n", "n/a", key.c_str());
-      continue;
-    }
-    target(f.calls.writes_match_plan,
+    target(f.calls.writes_match_records,
            key + ": write calls are the records' texts and terminators, in order");
     target(f.calls.largest_read <= 16384,
            key + ": no read larger than 16384 bytes (largest " +
                std::to_string(f.calls.largest_read) + ")");
   }
+  const scenario_figures& startup = figures[4];
+  std::printf("  %-6s e: start-up, %s us of CPU beyond the strict floor's %s us (%sx)\n", "info",
+              fixed(1000 * startup.cpu_extra, 0).c_str(),
+              fixed(1000 * startup.floor_cpu, 0).c_str(), fixed(startup.cpu_ratio, 2).c_str());
   if (!opt.tournament.empty()) {
     target(tournament_run.status == 0,
            "f: exit status " + std::to_string(tournament_run.status));
     target(tournament_run.wall_ms < 200,
            "f: under 200 ms wall (" + fixed(tournament_run.wall_ms, 1) + " ms)");
+  }
+  const micro_row* listing_one = nullptr;
+  const micro_row* listing_thousand = nullptr;
+  for (const micro_row& m : micro) {
+    if (m.name == "history_listing/1") listing_one = &m;
+    if (m.name == "history_listing/1000") listing_thousand = &m;
+  }
+  if (listing_one != nullptr && listing_thousand != nullptr) {
+    target(listing_thousand->ns <= 1.5 * listing_one->ns,
+           "history listing: after 1000 games within 1.5x its cost after 1 (" +
+               fixed(listing_thousand->ns, 0) + " ns / " + fixed(listing_one->ns, 0) + " ns)");
   }
   const micro_row* cached = nullptr;
   const micro_row* uncached = nullptr;
@@ -578,7 +606,8 @@ int main(int argc, char** argv) {
   rule();
   std::printf("ratio: median over the runs of dilemma's time / the floor's time in the run made "
               "just before it;\n"
-              "targets use the wall-time ratio; spread: (max - min) / median of dilemma's wall "
-              "times\n");
+              "extra: the median of dilemma's CPU time less the floor's; the targets use the "
+              "CPU-time ratio;\n"
+              "spread: (max - min) / median of dilemma's wall times\n");
   return missed == 0 ? 0 : 3;
 }

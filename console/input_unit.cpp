@@ -18,13 +18,13 @@ constexpr int64_t initial_line_capacity = 2000;
 
 // The number of blanks (32) at the start of the `count` bytes at `bytes`.
 size_t leading_blanks(const char* bytes, size_t count) {
-  constexpr uint64_t blanks = 0x2020202020202020;
   size_t k = 0;
-  // Eight bytes at a time, four words per step, while all are blanks.
-  for (; k + 32 <= count; k += 32) {
-    uint64_t w[4];
-    std::memcpy(w, bytes + k, sizeof w);
-    if (((w[0] ^ blanks) | (w[1] ^ blanks) | (w[2] ^ blanks) | (w[3] ^ blanks)) != 0) break;
+  // 64 bytes per step while all are blanks, in a form the compiler turns
+  // into vector instructions.
+  for (; k + 64 <= count; k += 64) {
+    unsigned char differ = 0;
+    for (size_t j = 0; j < 64; ++j) differ |= static_cast<unsigned char>(bytes[k + j] ^ ' ');
+    if (differ != 0) break;
   }
   while (k < count && bytes[k] == ' ') ++k;
   return k;
@@ -84,6 +84,13 @@ void input_unit::make_room(int64_t more) {
   capacity_ = grown;
 }
 
+void input_unit::append_leading_blanks(size_t count) {
+  const int64_t needed = length_ + static_cast<int64_t>(count);
+  if (needed > max_line_length + 1) generate_error(error_condition::input_line_too_long);
+  length_ = needed;
+  leading_ += static_cast<int64_t>(count);
+}
+
 void input_unit::append_to_line(const char* bytes, size_t count) {
   // An empty segment (an empty line, a block that ends on a line feed) adds
   // nothing, and memcpy must not see the line buffer before it exists.
@@ -92,13 +99,6 @@ void input_unit::append_to_line(const char* bytes, size_t count) {
   // One byte beyond the limit may still be the CR of a CR LF pair.
   if (needed > max_line_length + 1) generate_error(error_condition::input_line_too_long);
   length_ = needed;
-  if (stored_ == 0 && trailing_ == 0) {
-    const size_t blanks = leading_blanks(bytes, count);
-    leading_ += static_cast<int64_t>(blanks);
-    bytes += blanks;
-    count -= blanks;
-    if (count == 0) return;
-  }
   const size_t tail = trailing_blanks(bytes, count);
   if (tail == count) {
     trailing_ += static_cast<int64_t>(count);
@@ -124,7 +124,17 @@ void input_unit::read_next_record() {
       break;
     }
     const char* start = block_.data() + block_start_;
-    const size_t available = block_end_ - block_start_;
+    size_t available = block_end_ - block_start_;
+    if (stored_ == 0 && trailing_ == 0) {
+      // Blanks that open the line are counted before its end is looked
+      // for: a block of nothing but blanks holds no line feed either.
+      const size_t blanks = leading_blanks(start, available);
+      append_leading_blanks(blanks);
+      block_start_ += blanks;
+      start += blanks;
+      available -= blanks;
+      if (available == 0) continue;
+    }
     const void* found = std::memchr(start, '\n', available);
     if (found == nullptr) {
       append_to_line(start, available);

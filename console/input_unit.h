@@ -72,6 +72,9 @@ class input_unit {
   void finish_line(int last_taken);
 
  private:
+  // Adds `count` blanks to a line that holds only blanks so far.
+  void append_leading_blanks(size_t count);
+  // Adds bytes after the leading blanks, which read_next_record() has counted.
   void append_to_line(const char* bytes, size_t count);
   void make_room(int64_t more);
   int char_at(int64_t position) const {
@@ -95,7 +98,9 @@ class input_unit {
   int64_t position_ = 0;
   bool hit_end_of_input_ = false;
   bool source_exhausted_ = false;
-  std::array<char, block_size> block_{};
+  // Left unfilled: only block_start_ to block_end_ is ever read, and the
+  // block is a good part of the program's start-up memory.
+  std::array<char, block_size> block_;
   size_t block_start_ = 0;
   size_t block_end_ = 0;
 };

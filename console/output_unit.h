@@ -25,6 +25,10 @@ class fd_sink : public byte_sink {
   ssize_t write_some(const char* data, size_t size) override;
 
  private:
+  // After a write that returned -1: retries on EINTR, waits for a
+  // non-blocking descriptor, returns -1 on any other error.
+  ssize_t write_after_refusal(const char* data, size_t size);
+
   int fd_;
 };
 
@@ -40,7 +44,17 @@ class output_unit : public closable_unit {
 
   explicit output_unit(byte_sink& sink) : sink_(sink) {}
 
-  void put(const char* data, size_t size);
+  void put(const char* data, size_t size) {
+    // Inline for the common case, nothing pending and every byte taken by
+    // the first call: every record comes through here twice.
+    if (pending_size_ == 0 && size != 0) {
+      const ssize_t written = sink_.write_some(data, size);
+      if (written == static_cast<ssize_t>(size)) return;
+      put_after_first_write(data, size, written);
+      return;
+    }
+    put_behind_pending(data, size);
+  }
 
   // Offers the pending bytes once more. Returns true when none are left.
   bool flush_pending();
@@ -56,11 +70,20 @@ class output_unit : public closable_unit {
  private:
   // Writes until all bytes are taken or the sink fails; returns the count taken.
   size_t write_all(const char* data, size_t size);
+  // Goes on from a first write(2) of `data` that returned `written`.
+  void put_after_first_write(const char* data, size_t size, ssize_t written);
+  // put() when bytes may be pending.
+  void put_behind_pending(const char* data, size_t size);
+  // Keeps what the sink has not taken of `data`, or ends the run if it cannot.
+  void keep_rest(const char* data, size_t size, size_t taken);
+  // Notes the failure of a write that returned `written` (0 or -1).
+  void note_failure(ssize_t written);
   void keep_pending(const char* data, size_t size);
   [[noreturn]] void fail();
 
   byte_sink& sink_;
-  std::array<char, pending_capacity> pending_{};
+  // Left unfilled: only the first pending_size_ bytes are ever read.
+  std::array<char, pending_capacity> pending_;
   size_t pending_size_ = 0;
   int last_error_ = 0;
 };

@@ -24,31 +24,15 @@ void record_writer::init_write(source_line where) {
   last_was_character_ = false;
 }
 
-void record_writer::append(const char* text, int64_t length) {
-  const int64_t needed = length_ + length;
+void record_writer::grow(int64_t needed) {
   if (needed > max_record_length) {
     generate_error(error_condition::output_record_too_long);
   }
-  if (needed > capacity_) {
-    int64_t grown = capacity_ == 0 ? initial_capacity : capacity_ * 2;
-    if (grown > max_record_length) grown = max_record_length;
-    if (grown < needed) grown = needed;
-    text_ = static_cast<char*>(checked_realloc(text_, static_cast<size_t>(grown)));
-    capacity_ = grown;
-  }
-  std::memcpy(text_ + length_, text, static_cast<size_t>(length));
-  length_ = needed;
-}
-
-void record_writer::begin_item(bool is_character) {
-  if (first_item_) {
-    first_item_ = false;
-    last_was_character_ = false;
-    append(" ", 1);
-  } else if (!(is_character && last_was_character_)) {
-    append(" ", 1);  // the item separator
-  }
-  last_was_character_ = is_character;
+  int64_t grown = capacity_ == 0 ? initial_capacity : capacity_ * 2;
+  if (grown > max_record_length) grown = max_record_length;
+  if (grown < needed) grown = needed;
+  text_ = static_cast<char*>(checked_realloc(text_, static_cast<size_t>(grown)));
+  capacity_ = grown;
 }
 
 void record_writer::transfer_character(const char* text, int32_t length) {
@@ -97,6 +81,16 @@ void record_writer::write_record() {
   leave_statement();
 }
 
+void record_writer::write_record_text(std::string_view text, source_line where) {
+  enter_statement(where, unit_number::output);
+  if (static_cast<int64_t>(text.size()) > max_record_length) {
+    generate_error(error_condition::output_record_too_long);
+  }
+  out_.put(text.data(), text.size());
+  out_.put(terminator, sizeof terminator);
+  leave_statement();
+}
+
 void record_writer::close_for_report() {
   if (!open_) return;
   open_ = false;
@@ -106,12 +100,6 @@ void record_writer::close_for_report() {
   // The stream is being closed, so nothing can retry bytes it refuses now:
   // losing the interrupted record is a second fatal condition.
   if (!out_.flush_pending()) generate_error(error_condition::os_failure);
-}
-
-void write_text_record(record_writer& out, std::string_view text, source_line where) {
-  out.init_write(where);
-  out.transfer_character(text);
-  out.write_record();
 }
 
 void write_empty_record(record_writer& out, source_line where) {

@@ -17,6 +17,7 @@
 // empty record) and one of the terminator.
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "console/fatal_error.h"
@@ -39,8 +40,10 @@ class record_writer : public closable_unit {
   void init_write(source_line where = source_line::here());
 
   void transfer_character(const char* text, int32_t length);
+  // Inline, so that a literal's length is known where it is copied.
   void transfer_character(std::string_view text) {
-    transfer_character(text.data(), static_cast<int32_t>(text.size()));
+    begin_item(true);
+    append(text.data(), static_cast<int64_t>(text.size()));
   }
   void transfer_integer(int32_t value);
   // `count` elements of `element_length` bytes each, stored back to back.
@@ -49,12 +52,34 @@ class record_writer : public closable_unit {
   // Completes the record: its text, then CR LF, reach standard output.
   void write_record();
 
+  // A whole record whose text the caller holds already laid out as items
+  // would lay it out (the opening blank included; empty for a record without
+  // items): the same writes as write_record(), straight from `text`.
+  void write_record_text(std::string_view text, source_line where = source_line::here());
+
   // Writes out a record that a fatal error interrupted, with its terminator.
   void close_for_report() override;
 
  private:
-  void begin_item(bool is_character);
-  void append(const char* text, int64_t length);
+  // Inline, as every item of every record comes through both.
+  void begin_item(bool is_character) {
+    if (first_item_) {
+      first_item_ = false;
+      last_was_character_ = false;
+      append(" ", 1);
+    } else if (!(is_character && last_was_character_)) {
+      append(" ", 1);  // the item separator
+    }
+    last_was_character_ = is_character;
+  }
+  void append(const char* text, int64_t length) {
+    const int64_t needed = length_ + length;
+    if (needed > capacity_) grow(needed);
+    std::memcpy(text_ + length_, text, static_cast<size_t>(length));
+    length_ = needed;
+  }
+  // Makes room for `needed` bytes, or ends the run past max_record_length.
+  void grow(int64_t needed);
 
   output_unit& out_;
   char* text_ = nullptr;
@@ -66,8 +91,12 @@ class record_writer : public closable_unit {
 };
 
 // One record holding a single character item: the common prompt line.
-void write_text_record(record_writer& out, std::string_view text,
-                       source_line where = source_line::here());
+inline void write_text_record(record_writer& out, std::string_view text,
+                              source_line where = source_line::here()) {
+  out.init_write(where);
+  out.transfer_character(text);
+  out.write_record();
+}
 
 // One record with no items: an empty line.
 void write_empty_record(record_writer& out, source_line where = source_line::here());

@@ -91,16 +91,14 @@ void ask_setup_answers(dialogue_context& context, int32_t player, int32_t code, 
 }
 
 void print_history(record_writer& out, const match_state& state, int32_t mega) {
+  // The listing lines are written from the histories as they stand, so that
+  // a listing costs the same however many rounds the run has recorded.
   const int32_t recorded = mega - 1;
   write_text_record(out, "Player1 All the previous Moves");
-  out.init_write();
-  out.transfer_character_array(state.mem1.slots(), recorded, move_history::slot_length);
-  out.write_record();
+  out.write_record_text(state.mem1.listing_text(recorded));
   write_empty_record(out);
   write_text_record(out, "Player2 All the previous Moves");
-  out.init_write();
-  out.transfer_character_array(state.mem2.slots(), recorded, move_history::slot_length);
-  out.write_record();
+  out.write_record_text(state.mem2.listing_text(recorded));
   write_empty_record(out);
 }
 

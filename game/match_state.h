@@ -26,6 +26,11 @@ constexpr move_label blank_label = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '}
 // characters, slot k holding the label of the k-th round played, followed by
 // 11 blanks. Unwritten slots are blank. How many slots hold exactly
 // "Cooperate" and exactly "Defect" is kept up to date as slots are written.
+//
+// The slots are blanked as the run reaches them, not all at start-up, and
+// they follow one blank, so that the record listing them is already laid out
+// in memory. The const readers blank any slots not yet reached, so that a
+// history is not for concurrent use.
 class move_history {
  public:
   static constexpr int32_t slot_count = 10000;
@@ -40,15 +45,24 @@ class move_history {
   int32_t cooperate_count() const { return cooperate_count_; }
 
   // Slot 1 first, slot_count slots of slot_length characters back to back.
-  const char* slots() const { return slots_.get(); }
+  const char* slots() const;
+
+  // The text of the record that lists slots 1 to `count`: one blank, then
+  // those slots back to back, as the record writer lays out one character
+  // item; empty when `count` is 0. Taken from the slots in place, so it costs
+  // the same whatever `count`. REQUIRES: 0 <= count <= slot_count.
+  std::string_view listing_text(int32_t count) const;
 
  private:
-  enum class slot_kind { blank, cooperate, defect, other };
+  enum class slot_kind : uint8_t { blank, cooperate, defect, other };
   static slot_kind classify(const move_label& label);
   void count(slot_kind kind, int32_t change);
+  // Blanks the slots from the first not yet reached up to `slot`.
+  void reach(int32_t slot) const;
 
-  std::unique_ptr<char[]> slots_;
+  std::unique_ptr<char[]> text_;  // one blank, then the slots
   std::unique_ptr<slot_kind[]> kinds_;
+  mutable int32_t reached_ = 0;  // slots 1 to reached_ hold their text and kind
   int32_t defect_count_ = 0;
   int32_t cooperate_count_ = 0;
 };

@@ -5,13 +5,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "console/input_unit.h"
 #include "console/input_values.h"
+#include "console/output_unit.h"
 #include "tests/support/fatal_harness.h"
 #include "tests/support/string_source.h"
 
@@ -62,6 +65,41 @@ TEST_F(FaultHandlingTest, NonBlockingInputIsAwaited) {
   typist.join();
   close(fds[0]);
   EXPECT_EQ(3, value);
+}
+
+// Standard output that is a full non-blocking pipe: the write waits until
+// the reader makes room instead of taking "Resource temporarily
+// unavailable" for a refusal.
+TEST_F(FaultHandlingTest, NonBlockingOutputIsAwaited) {
+  int fds[2];
+  ASSERT_EQ(0, pipe(fds));
+  ASSERT_EQ(0, fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK));
+  char filler[4096] = {};
+  size_t buffered = 0;
+  for (;;) {
+    const ssize_t written = write(fds[1], filler, sizeof filler);
+    if (written <= 0) break;
+    buffered += static_cast<size_t>(written);
+  }
+  ASSERT_EQ(EAGAIN, errno) << "the pipe was not filled";
+  std::thread reader([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::vector<char> drained(buffered + 2);
+    size_t got = 0;
+    while (got < drained.size()) {
+      const ssize_t n = read(fds[0], drained.data() + got, drained.size() - got);
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    EXPECT_EQ(buffered + 2, got);
+    EXPECT_EQ('o', drained[buffered]);
+    EXPECT_EQ('k', drained[buffered + 1]);
+  });
+  fd_sink sink(fds[1]);
+  EXPECT_EQ(2, sink.write_some("ok", 2));
+  close(fds[1]);  // the reader sees the end even if nothing was written
+  reader.join();
+  close(fds[0]);
 }
 
 }  // namespace

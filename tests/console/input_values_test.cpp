@@ -198,6 +198,31 @@ TEST(InputValuesTest, LinesLongerThanOneBlock) {
   EXPECT_EQ(6, second);
 }
 
+// Blanks around a value and lines of blanks alone, of lengths on either
+// side of the steps the reader takes (64 bytes) and of a block, delivered
+// in small and whole pieces: the values are the same.
+TEST(InputValuesTest, BlankPaddingOfAnyLength) {
+  fatal_harness harness;
+  for (size_t blanks : {size_t{1}, size_t{31}, size_t{63}, size_t{64}, size_t{65}, size_t{128},
+                        size_t{16383}, size_t{16384}, size_t{16385}, size_t{40000}}) {
+    const std::string pad(blanks, ' ');
+    const std::string input = pad + "5" + pad + "\r\n" + pad + "\n" + pad + "\r\n6\n";
+    for (size_t chunk : {size_t{1}, size_t{7}, input_unit::block_size}) {
+      string_source source(input, chunk);
+      input_unit in(source);
+      int32_t first = untouched;
+      int32_t second = untouched;
+      auto outcome = harness.run([&] {
+        read_integer_value(in, first);
+        read_integer_value(in, second);
+      });
+      EXPECT_FALSE(outcome) << blanks << " blanks, chunk " << chunk << ": " << outcome->report;
+      EXPECT_EQ(5, first) << blanks << " blanks, chunk " << chunk;
+      EXPECT_EQ(6, second) << blanks << " blanks, chunk " << chunk;
+    }
+  }
+}
+
 // How many reads succeed before the input runs out.
 TEST(InputValuesTest, EndOfInput) {
   static const struct {

@@ -83,6 +83,22 @@ TEST_F(OutputUnitTest, MessageIsTheLatestRefusal) {
   EXPECT_EQ("Broken pipe", report_message(ended->report));
 }
 
+// A call that takes no bytes and reports no error is a failure of its own:
+// the bytes wait, and if they still cannot go out at the end, the report
+// says "Input/output error".
+TEST_F(OutputUnitTest, WriteTakingNothingIsAnInputOutputError) {
+  output.sink.plan = {0, 0};
+  auto ended = harness.run([&] {
+    put("abc");
+    EXPECT_EQ(3u, output.unit.pending_size());
+    output.unit.close();
+  });
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(exit_status::runtime_error, ended->status);
+  EXPECT_EQ("Input/output error", report_message(ended->report));
+  EXPECT_EQ("", output.sink.written);
+}
+
 TEST_F(OutputUnitTest, RefusedWriteLongerThanBufferEndsRun) {
   output.sink.refusing = true;
   auto ended = harness.run([&] { put(std::string(16385, 'a')); });

@@ -171,5 +171,26 @@ TEST(RecordWriterTest, RecordIsOneWriteOfTextAndOneOfTerminator) {
   EXPECT_EQ((std::vector<std::string>{" Input y to run again", "\r\n"}), sink.offers);
 }
 
+// A record whose text is already laid out goes out as it stands: the same
+// two writes as a record built item by item, or the terminator alone.
+TEST(RecordWriterTest, LaidOutTextIsWrittenAsItStands) {
+  string_sink sink;
+  output_unit out(sink);
+  record_writer writer(out);
+
+  writer.write_record_text(" Defect              Cooperate           ");
+  EXPECT_EQ((std::vector<std::string>{" Defect              Cooperate           ", "\r\n"}),
+            sink.offers);
+
+  sink.offers.clear();
+  writer.write_record_text("");
+  EXPECT_EQ(std::vector<std::string>{"\r\n"}, sink.offers);
+
+  // The writer's own record starts afresh after it.
+  sink.offers.clear();
+  write_text_record(writer, "Player2 All the previous Moves");
+  EXPECT_EQ((std::vector<std::string>{" Player2 All the previous Moves", "\r\n"}), sink.offers);
+}
+
 }  // namespace
 }  // namespace dilemma

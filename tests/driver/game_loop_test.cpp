@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/catalogue.h"
@@ -129,6 +130,56 @@ TEST(GameLoopTest, DefectionFlags) {
               s.console.sink.written)
         << tag;
   }
+}
+
+// The listing (menu code 10) shows every recorded round of both players,
+// whichever player asks, and asks the same player again; before the first
+// round both lines are empty. Each listing line is one write of its text and
+// one of CR LF, like every record; an empty one is CR LF alone.
+TEST(GameLoopTest, ListingShowsEveryRecordedRound) {
+  auto listing = [](const std::string& text1, const std::string& text2) {
+    std::vector<std::string> offers;
+    for (const auto& [title, text] : {std::pair{" Player1 All the previous Moves", text1},
+                                      std::pair{" Player2 All the previous Moves", text2}}) {
+      offers.insert(offers.end(), {title, "\r\n"});
+      if (!text.empty()) offers.push_back(text);
+      offers.insert(offers.end(), {"\r\n", "\r\n"});
+    }
+    return offers;
+  };
+  // After the question, the 11 menu lines and the separator, two writes each.
+  constexpr size_t question_writes = 2 * 13;
+  auto listed = [&](const std::vector<std::string>& offers, size_t count) {
+    if (offers.size() < question_writes + count + 1) return std::vector<std::string>{};
+    return std::vector<std::string>(offers.begin() + question_writes,
+                                    offers.begin() + question_writes + count + 1);
+  };
+
+  // Player 2 lists before any round; after one game of ALLD against ALLC,
+  // player 1 lists.
+  session s("1\n10\n2\ny\n10\n2\n1\nn\n");
+  s.loop.start_game();
+  s.loop.setup_player(1);
+  s.console.sink.offers.clear();
+  s.loop.setup_player(2);
+  std::vector<std::string> want = listing("", "");
+  want.push_back(" Please Choose Strategy for player2");
+  EXPECT_EQ(want, listed(s.console.sink.offers, want.size() - 1));
+
+  s.loop.write_header();
+  for (int32_t i = 1; i <= game_loop::rounds_per_game; ++i) s.loop.play_round(i);
+  ASSERT_TRUE(s.loop.report_and_ask());
+  s.loop.start_game();
+  s.console.sink.offers.clear();
+  s.loop.setup_player(1);
+  std::string defects = " ", cooperates = " ";
+  for (int k = 0; k < game_loop::rounds_per_game; ++k) {
+    defects += defect_slot;
+    cooperates += cooperate_slot;
+  }
+  want = listing(defects, cooperates);
+  want.push_back(" Please Choose Strategy for player1");
+  EXPECT_EQ(want, listed(s.console.sink.offers, want.size() - 1));
 }
 
 // A second and third game record into slots 11 to 30 and start their flags,

@@ -110,6 +110,52 @@ TEST(MoveHistoryTest, CountsFollowRewrittenSlots) {
   EXPECT_EQ(1, history.defect_count());
 }
 
+// The listing record's text: one blank, then the first `count` slots as
+// they stand, unwritten ones blank.
+TEST(MoveHistoryTest, ListingTextIsOneBlankThenTheSlots) {
+  move_history history;
+  EXPECT_EQ("", history.listing_text(0));
+  history.record(1, defect_label);
+  history.record(2, cooperate_label);
+  const std::string defect_slot = "Defect              ";
+  const std::string cooperate_slot = "Cooperate           ";
+  const std::string blank_slot(20, ' ');
+  EXPECT_EQ("", history.listing_text(0));
+  EXPECT_EQ(" " + defect_slot, history.listing_text(1));
+  EXPECT_EQ(" " + defect_slot + cooperate_slot, history.listing_text(2));
+  EXPECT_EQ(" " + defect_slot + cooperate_slot + blank_slot, history.listing_text(3));
+
+  // A slot written beyond the others leaves blank ones before it.
+  history.record(6, defect_label);
+  EXPECT_EQ(" " + defect_slot + cooperate_slot + blank_slot + blank_slot + blank_slot +
+                defect_slot,
+            history.listing_text(6));
+  EXPECT_EQ(2, history.defect_count());
+  EXPECT_EQ(1, history.cooperate_count());
+
+  // All 10000 slots: 200000 characters after the blank.
+  history.record(10000, cooperate_label);
+  const std::string_view full = history.listing_text(10000);
+  ASSERT_EQ(200001u, full.size());
+  EXPECT_EQ(cooperate_slot, full.substr(1 + 9999 * 20));
+  EXPECT_EQ(blank_slot, full.substr(1 + 9998 * 20, 20));
+}
+
+// Slots read before they are written are blank, and writing them later
+// counts them from blank.
+TEST(MoveHistoryTest, SlotsReadBeforeTheyAreWritten) {
+  move_history history;
+  EXPECT_EQ(std::string(4 * 20 + 1, ' '), history.listing_text(4));
+  history.record(3, defect_label);
+  EXPECT_EQ(1, history.defect_count());
+  EXPECT_EQ(std::string(20, ' '), slot_text(history, 2));
+  EXPECT_EQ("Defect              ", slot_text(history, 3));
+  EXPECT_EQ(std::string(20, ' '), slot_text(history, 9000));
+  history.record(9000, cooperate_label);
+  EXPECT_EQ(1, history.cooperate_count());
+  EXPECT_EQ("Cooperate           ", slot_text(history, 9000));
+}
+
 TEST(ViewOfTest, PlayerNumbers) {
   EXPECT_TRUE(is_player(1));
   EXPECT_TRUE(is_player(2));
