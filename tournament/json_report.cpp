@@ -171,10 +171,12 @@ void append_pairs(const tournament_setup& setup, const round_robin_results& resu
       text += first ? "\n    " : ",\n    ";
       first = false;
       const std::string item = indented(pair_of(setup, results, row, column));
-      for (const char c : item) {
-        text += c;
-        if (c == '\n') text += "    ";
+      size_t start = 0;
+      for (size_t end = item.find('\n'); end != std::string::npos; end = item.find('\n', start)) {
+        text.append(item, start, end + 1 - start).append("    ");
+        start = end + 1;
       }
+      text.append(item, start, std::string::npos);
     }
   }
   text += first ? "]" : "\n  ]";
