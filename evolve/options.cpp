@@ -1,6 +1,8 @@
 #include "evolve/options.h"
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "research/probability_text.h"
 #include "research/strategy_spec.h"
@@ -8,10 +10,6 @@
 namespace dilemma {
 
 namespace {
-
-constexpr uint64_t max_generations = 1000000000;
-constexpr uint64_t max_runs = 10000000;
-constexpr uint64_t max_population = 1000000;
 
 // "tft*9": the entry and its count; without "*", a count of 1. Strategy
 // parameters never hold a '*', so the last one separates the count.
@@ -41,6 +39,50 @@ void refuse_negative_payoffs(const payoff_values& v) {
       "negative");
 }
 
+bool given(const common_options& common, const char* option) {
+  return std::find(common.given.begin(), common.given.end(), option) != common.given.end();
+}
+
+// The options that would change the runs: the shards hold them.
+bool sets_the_runs(const std::string& name) {
+  static const char* const names[] = {"--rounds", "--continuation", "--noise",
+                                      "--payoffs", "--seed", "--generations",
+                                      "--mutation", "--runs", "--repetitions"};
+  return std::any_of(std::begin(names), std::end(names),
+                     [&](const char* known) { return name == known; });
+}
+
+// Checks how --shard and --merge go with the other options.
+void check_shard_options(const evolve_options& options) {
+  const common_options& common = options.common;
+  if (options.sharded && options.merge) {
+    throw usage_error("options --shard and --merge exclude each other");
+  }
+  if (options.sharded) {
+    if (!common.seed_given) {
+      throw usage_error("option --shard needs --seed, so that every shard plays the same runs");
+    }
+    if (common.json_path.empty()) {
+      throw usage_error("option --shard needs --json FILE for the shard's results");
+    }
+    for (const char* option : {"--csv", "--svg"}) {
+      if (given(common, option)) {
+        throw usage_error(std::string("option ") + option +
+                          " cannot be given with --shard: give it to --merge");
+      }
+    }
+  }
+  if (options.merge) {
+    for (const std::string& name : common.given) {
+      if (sets_the_runs(name)) {
+        throw usage_error("option " + name +
+                          " cannot be given with --merge: the shard files hold the settings");
+      }
+    }
+    if (options.shard_files.empty()) throw usage_error("option --merge needs the shard files");
+  }
+}
+
 }  // namespace
 
 evolve_options parse_evolve_options(const std::vector<std::string>& arguments,
@@ -53,10 +95,17 @@ evolve_options parse_evolve_options(const std::vector<std::string>& arguments,
     rest.erase(rest.begin());
   }
   bool repetitions_given = false, mutation_given = false, runs_given = false;
+  std::vector<std::string> arguments_left;
   own_options own;
-  own.valued = {"--repetitions", "--generations", "--mutation", "--runs"};
+  own.flags = {"--merge"};
+  own.valued = {"--repetitions", "--generations", "--mutation", "--runs", "--shard"};
   own.option = [&](const std::string& name, const std::string& value) {
-    if (name == "--repetitions") {
+    if (name == "--merge") {
+      options.merge = true;
+    } else if (name == "--shard") {
+      options.shard = parse_shard(name, value);
+      options.sharded = true;
+    } else if (name == "--repetitions") {
       options.common.setup.repetitions = parse_count(name, value, 1, max_repetitions);
       repetitions_given = true;
     } else if (name == "--generations") {
@@ -71,15 +120,29 @@ evolve_options parse_evolve_options(const std::vector<std::string>& arguments,
       mutation_given = true;
     }
   };
-  own.entry = [&](const std::string& argument) { add_entry(argument, options); };
+  own.entry = [&](const std::string& argument) { arguments_left.push_back(argument); };
   parse_command_line(rest, default_jobs, options.common, own);
   if (options.common.show_help || options.common.show_version) return options;
+  // The shard files hold the model, which can only be moran.
+  if (!model && options.merge) model = evolve_model::moran;
   if (!model) {
     throw usage_error(arguments.empty() ? "a model is expected: ecology or moran"
                                         : "unknown model \"" + arguments[0] +
                                               "\": ecology or moran is expected first");
   }
   options.model = *model;
+  if (options.model == evolve_model::ecology) {
+    if (options.sharded) throw usage_error("option --shard is for the moran model only");
+    if (options.merge) throw usage_error("option --merge is for the moran model only");
+  }
+  // With --merge the arguments are shard files, known only once all are read.
+  if (options.merge) {
+    options.shard_files = std::move(arguments_left);
+  } else {
+    for (const std::string& argument : arguments_left) add_entry(argument, options);
+  }
+  check_shard_options(options);
+  if (options.merge) return options;
   tournament_setup& setup = options.common.setup;
   refuse_repeated_entries(setup.entries);
   refuse_negative_payoffs(setup.payoffs);
