@@ -177,6 +177,8 @@ evolve_options parse_evolve_options(const std::vector<std::string>& arguments,
 std::string evolve_help_text() {
   return R"(Usage: dilemma-evolve ecology [options] [entry ...]
        dilemma-evolve moran [options] [entry ...]
+       dilemma-evolve moran [options] --shard K/N --json FILE [entry ...]
+       dilemma-evolve [moran] --merge [--json F] [--csv F] [--svg F] FILE ...
 
 Which strategy of the dilemma game takes over a population? The matches
 follow the rules of dilemma-tournament (payoffs 3 each for mutual
@@ -233,12 +235,27 @@ Options of moran:
                     --generations steps and report time-averaged shares
   --runs R          independent runs (default 1000, or 1 with mutation;
                     1 to 10000000); the trajectory shown is run 1's
+  --shard K/N       run only shard K of N of the runs (N up to 1000000)
+                    and write its results to the --json file ("-":
+                    standard output) for --merge; needs --seed
+  --merge           the arguments are shard files, one of each shard of
+                    one run; they make exactly the output of that run
+
+Shards run the runs of one Moran process on many machines: start
+"dilemma-evolve moran --shard K/N --seed S --json FILE ..." for K = 1 to N
+with the same options, entries and seed, wherever they may run; each
+writes FILE. "dilemma-evolve --merge FILE ..." then writes the report and
+the --json, --csv and --svg files exactly, byte for byte, as one run with
+that seed and those options would; the settings are the files'. It refuses
+shards of different runs, a shard missing or given twice, and a damaged
+file.
 
 Result files are replaced whole or not at all, as by dilemma-tournament.
 
 Exit status: 0 when the model ran and every result was written; 1 when
-writing standard output or a result file failed, or memory ran out; 2 for
-a bad command line (nothing is run); 128 + N when ended by signal N.
+writing standard output or a result file failed, memory ran out, or a
+merge refused its shard files; 2 for a bad command line (nothing is run);
+128 + N when ended by signal N.
 )";
 }
 
