@@ -169,7 +169,9 @@ std::vector<std::vector<uint32_t>> trajectory_of(const shard_json& rows, const m
     if (population != rules.population) {
       damaged_shard(what + " has not the population of " + std::to_string(rules.population));
     }
-    if (t == 0 && counts != setup.counts) damaged_shard("the trajectory does not start from the counts");
+    if (t == 0 && counts != setup.counts) {
+      damaged_shard("the trajectory does not start from the counts");
+    }
     if (t > 0) {
       const std::vector<uint32_t>& before = trajectory.back();
       size_t grown = 0;
@@ -243,7 +245,8 @@ evolve_options moran_options_of(const shard_json& run) {
   uint64_t population = 0;
   options.counts.reserve(counts.size());
   for (const shard_json& count : counts) {
-    options.counts.push_back(static_cast<uint32_t>(whole_number_in(count, "a count", 1, max_count)));
+    options.counts.push_back(
+        static_cast<uint32_t>(whole_number_in(count, "a count", 1, max_count)));
     population += options.counts.back();
   }
   if (population < 2 || population > max_population) {
