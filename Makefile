@@ -61,6 +61,8 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:exitcod
 FUZZ_DIR      := $(BUILD_DIR)/fuzz
 FUZZ_TARGETS  := integer_reader real_reader character_reader session options
 FUZZ_SECONDS  ?= 60
+# dilemma-evolve's shard reader and merge.
+FUZZ_TARGETS  += evolve_shard
 
 # The sanitizer and fuzzer builds use clang 14, whose runtime .ci/run
 # installs, or the unversioned clang++ where there is no clang++-14.
