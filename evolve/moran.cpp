@@ -492,7 +492,6 @@ moran_results moran_combiner::finish() {
   });
   const size_t n = entries_;
   moran_results results;
-  results.runs.reserve(static_cast<size_t>(pieces_.runs));
   results.matches_played = cached_matches_;
   std::vector<double> sums(n);
   double states = 0;
@@ -509,7 +508,13 @@ moran_results moran_combiner::finish() {
       }
       states += static_cast<double>(piece_states);
     }
-    results.runs.insert(results.runs.end(), part.runs.begin(), part.runs.end());
+    // The single run's one part hands its runs over whole.
+    if (results.runs.empty()) {
+      results.runs = std::move(part.runs);
+      results.runs.reserve(static_cast<size_t>(pieces_.runs));
+    } else {
+      results.runs.insert(results.runs.end(), part.runs.begin(), part.runs.end());
+    }
     results.matches_played += part.matches_played;
     if (part.range.holds(0)) results.trajectory = std::move(part.trajectory);
     part = moran_part{};
