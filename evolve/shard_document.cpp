@@ -47,17 +47,16 @@ run_rules rules_of(const moran_setup& setup) {
   return rules;
 }
 
-// One run's [fixed, steps], checked against the way a run ends: with
-// mutation after every step and no fixation; without, when an entry has
-// fixed, which takes at least as many steps as it has individuals to gain,
-// or else after every step.
-moran_run run_of(const shard_json& item, uint64_t r, const run_rules& rules) {
+// One run's entry that fixed and steps, checked against the way a run
+// ends: with mutation after every step and no fixation; without, when an
+// entry has fixed, which takes at least as many steps as it has
+// individuals to gain, or else after every step.
+moran_run run_of(const shard_json& fixed, const shard_json& steps, uint64_t r,
+                 const run_rules& rules) {
   const moran_setup& setup = *rules.setup;
   const std::string what = run_name(r);
   const size_t n = setup.counts.size();
-  if (!item.is_array() || item.size() != 2) damaged_shard(what + " is not [fixed, steps]");
   moran_run run;
-  const shard_json& fixed = item[0];
   if (fixed.is_number_unsigned() && fixed.get<uint64_t>() < n) {
     run.fixed = static_cast<int32_t>(fixed.get<uint64_t>());
   } else if (!(fixed.is_number_integer() && !fixed.is_number_unsigned() &&
@@ -65,7 +64,7 @@ moran_run run_of(const shard_json& item, uint64_t r, const run_rules& rules) {
     damaged_shard(what + ": the entry that fixed is not -1 or one from 0 to " +
                   std::to_string(n - 1));
   }
-  run.steps = whole_number_in(item[1], what + ": the step count", 0, setup.generations);
+  run.steps = whole_number_in(steps, what + ": the step count", 0, setup.generations);
   const std::string limit = std::to_string(setup.generations);
   if (rules.mutating) {
     if (run.fixed >= 0 || run.steps != setup.generations) {
@@ -281,8 +280,11 @@ evolve_options moran_options_of(const shard_json& run) {
 std::string format_moran_shard(const evolve_options& options, shard_position position,
                                const moran_part& part, const char* version) {
   const size_t n = options.counts.size();
-  shard_json runs = shard_json::array();
-  for (const moran_run& run : part.runs) runs.push_back({run.fixed, run.steps});
+  shard_json fixed = shard_json::array(), steps = shard_json::array();
+  for (const moran_run& run : part.runs) {
+    fixed.push_back(run.fixed);
+    steps.push_back(run.steps);
+  }
   shard_json sums = shard_json::array();
   for (size_t at = 0; at < part.piece_sums.size(); at += n) {
     sums.push_back(std::vector<double>(part.piece_sums.begin() + static_cast<ptrdiff_t>(at),
@@ -294,7 +296,8 @@ std::string format_moran_shard(const evolve_options& options, shard_position pos
   document.run = moran_run_settings(options);
   document.data["first_run"] = part.range.first;
   document.data["end_run"] = part.range.end;
-  document.data["runs"] = std::move(runs);
+  document.data["fixed"] = std::move(fixed);
+  document.data["steps"] = std::move(steps);
   document.data["share_sums"] = std::move(sums);
   document.data["matches"] = part.matches_played;
   document.data["trajectory"] =
@@ -315,17 +318,19 @@ moran_part moran_part_of(const moran_setup& setup, const shard_document& documen
   }
   const moran_pieces pieces = moran_piece_plan(setup);
   const uint64_t first_piece = pieces.first_piece(part.range);
-  const shard_json& runs = list_member(data, "runs");
+  const shard_json& fixed = list_member(data, "fixed");
+  const shard_json& steps = list_member(data, "steps");
   const shard_json& sums = list_member(data, "share_sums");
-  // Both lists are in memory already: their sizes bound what is made of them.
-  if (runs.size() != part.range.size()) damaged_shard("\"runs\" has not one item per run");
+  // The lists are in memory already: their sizes bound what is made of them.
+  if (fixed.size() != part.range.size()) damaged_shard("\"fixed\" has not one item per run");
+  if (steps.size() != part.range.size()) damaged_shard("\"steps\" has not one item per run");
   if (sums.size() != pieces.pieces_in(part.range)) {
     damaged_shard("\"share_sums\" has not one item per piece of the runs");
   }
 
-  part.runs.reserve(runs.size());
-  for (size_t k = 0; k < runs.size(); ++k) {
-    part.runs.push_back(run_of(runs[k], part.range.first + k, rules));
+  part.runs.reserve(fixed.size());
+  for (size_t k = 0; k < fixed.size(); ++k) {
+    part.runs.push_back(run_of(fixed[k], steps[k], part.range.first + k, rules));
   }
   part.piece_sums.resize(sums.size() * n);
   for (size_t p = 0; p < sums.size(); ++p) {

@@ -10,8 +10,9 @@
 //            "payoffs": [R, S, T, P], "mutation": U, "max_steps": G,
 //            "runs": R, "seed": S}
 //   "data": {"first_run": F, "end_run": E,
-//            "runs": [[fixed, steps], ...],     one per run F..E-1; fixed is
-//                                               -1 when no entry fixed
+//            "fixed": [entry, ...],             per run F..E-1: the entry
+//                                               that fixed, or -1
+//            "steps": [steps, ...],             per run F..E-1
 //            "share_sums": [[sum, ...], ...],   per piece of the runs, one
 //                                               per entry (moran_part)
 //            "matches": M,                      played by the runs

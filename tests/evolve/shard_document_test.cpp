@@ -201,13 +201,13 @@ TEST(MoranShardFileTest, DamagedFilesAreRefused) {
   const evolve_options options = options_of(base_command_line);
   const std::string first = shard_text(options, 0, 2), second = shard_text(options, 1, 2);
   const shard_json first_file = parsed(first);
-  ASSERT_GE(first_file["data"]["runs"][0][0].get<int>(), 0) << "run 1 should fix in 200 steps";
+  ASSERT_GE(first_file["data"]["fixed"][0].get<int>(), 0) << "run 1 should fix in 200 steps";
   // The matches the first shard's runs played.
   uint64_t matches = 0;
-  for (const shard_json& run : first_file["data"]["runs"]) {
-    matches += 15 + 5 * run[1].get<uint64_t>();
+  for (const shard_json& steps : first_file["data"]["steps"]) {
+    matches += 15 + 5 * steps.get<uint64_t>();
   }
-  const uint64_t run_one_steps = first_file["data"]["runs"][0][1].get<uint64_t>();
+  const uint64_t run_one_steps = first_file["data"]["steps"][0].get<uint64_t>();
   const std::string prefix = "damaged shard file: ";
   moran_setup many_runs = moran_setup_of(options);
   many_runs.runs = 10000000;
@@ -258,27 +258,37 @@ TEST(MoranShardFileTest, DamagedFilesAreRefused) {
          f["run"]["runs"] = 10000000;
          f["data"]["end_run"] = many_runs_end;
        },
-       prefix + "\"runs\" has not one item per run"},
-      {"a run short", 1, [](shard_json& f) { f["data"]["runs"].erase(2); },
-       prefix + "\"runs\" has not one item per run"},
+       prefix + "\"fixed\" has not one item per run"},
+      {"a run's entry short", 1, [](shard_json& f) { f["data"]["fixed"].erase(2); },
+       prefix + "\"fixed\" has not one item per run"},
+      {"a run's steps short", 1, [](shard_json& f) { f["data"]["steps"].erase(2); },
+       prefix + "\"steps\" has not one item per run"},
       {"a piece too many", 1,
        [](shard_json& f) { f["data"]["share_sums"].push_back(f["data"]["share_sums"][0]); },
        prefix + "\"share_sums\" has not one item per piece of the runs"},
       // Each run against the way a run ends.
-      {"a run not a pair", 1, [](shard_json& f) { f["data"]["runs"][1] = {0, 5, 1}; },
-       prefix + "run 2 is not [fixed, steps]"},
-      {"no such entry fixed", 1, [](shard_json& f) { f["data"]["runs"][1][0] = 3; },
+      {"no such entry fixed", 1, [](shard_json& f) { f["data"]["fixed"][1] = 3; },
        prefix + "run 2: the entry that fixed is not -1 or one from 0 to 2"},
-      {"-2 fixed", 1, [](shard_json& f) { f["data"]["runs"][1][0] = -2; },
+      {"-2 fixed", 1, [](shard_json& f) { f["data"]["fixed"][1] = -2; },
        prefix + "run 2: the entry that fixed is not -1 or one from 0 to 2"},
-      {"steps beyond the limit", 1, [](shard_json& f) { f["data"]["runs"][1][1] = 201; },
+      {"an entry as a list", 1, [](shard_json& f) { f["data"]["fixed"][1] = {0}; },
+       prefix + "run 2: the entry that fixed is not -1 or one from 0 to 2"},
+      {"steps beyond the limit", 1, [](shard_json& f) { f["data"]["steps"][1] = 201; },
        prefix + "run 2: the step count is not a whole number from 0 to 200"},
-      {"steps negative", 1, [](shard_json& f) { f["data"]["runs"][1][1] = -3; },
+      {"steps negative", 1, [](shard_json& f) { f["data"]["steps"][1] = -3; },
        prefix + "run 2: the step count is not a whole number from 0 to 200"},
-      {"stopped without fixing", 1, [](shard_json& f) { f["data"]["runs"][1] = {-1, 150}; },
+      {"stopped without fixing", 1,
+       [](shard_json& f) {
+         f["data"]["fixed"][1] = -1;
+         f["data"]["steps"][1] = 150;
+       },
        prefix + "run 2: it ended before 200 steps without a fixation"},
       // tft has 3 of 6: three more need three steps at least.
-      {"fixed too soon", 1, [](shard_json& f) { f["data"]["runs"][2] = {0, 2}; },
+      {"fixed too soon", 1,
+       [](shard_json& f) {
+         f["data"]["fixed"][2] = 0;
+         f["data"]["steps"][2] = 2;
+       },
        prefix + "run 3: \"tft\" cannot fix in 2 steps"},
       {"fixed with mutation", 1, [](shard_json& f) { f["run"]["mutation"] = 0.01; },
        prefix + "run 1: with mutation every run lasts 200 steps and none fixes"},
@@ -286,7 +296,8 @@ TEST(MoranShardFileTest, DamagedFilesAreRefused) {
        [](shard_json& f) {
          f["run"]["entries"] = {"tft"};
          f["run"]["counts"] = {6};
-         f["data"]["runs"][0] = {-1, 200};
+         f["data"]["fixed"][0] = -1;
+         f["data"]["steps"][0] = 200;
        },
        prefix + "run 1: the population has fixed at the start"},
       // The share sums: whole numbers within the states, adding up.
@@ -354,8 +365,9 @@ TEST(MoranShardFileTest, DamagedFilesAreRefused) {
 TEST(MoranShardFileTest, DamagedTextIsRefused) {
   const std::string text = shard_text(options_of(base_command_line), 0, 2);
   std::string changed = text;
-  const size_t at = changed.find("\"runs\":[[");
+  const size_t at = changed.find("\"fixed\":[");
   ASSERT_NE(std::string::npos, at);
+  ASSERT_NE('-', changed[at + 9]) << "run 1 should fix in 200 steps";
   changed[at + 9] = changed[at + 9] == '0' ? '1' : '0';  // the entry that fixed in run 1
   static const struct {
     const char* what;
