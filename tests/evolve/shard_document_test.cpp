@@ -208,6 +208,8 @@ TEST(MoranShardFileTest, DamagedFilesAreRefused) {
     matches += 15 + 5 * steps.get<uint64_t>();
   }
   const uint64_t run_one_steps = first_file["data"]["steps"][0].get<uint64_t>();
+  const int run_one_fixed = first_file["data"]["fixed"][0].get<int>();
+  ASSERT_GE(run_one_steps, 5u) << "run 1 should take long enough for any entry to fix";
   const std::string prefix = "damaged shard file: ";
   moran_setup many_runs = moran_setup_of(options);
   many_runs.runs = 10000000;
@@ -345,6 +347,23 @@ TEST(MoranShardFileTest, DamagedFilesAreRefused) {
        prefix + "step 1 of the trajectory is not one step of the process"},
       {"a row short", 1, [](shard_json& f) { f["data"]["trajectory"][1].erase(0); },
        prefix + "step 1 of the trajectory has not one count per entry"},
+      // Every count made to agree with a run 1 that went on one step after
+      // its fixation: the trajectory's last row again, one more state in
+      // the share sums, five more matches.
+      {"a step after the fixation", 1,
+       [run_one_fixed, run_one_steps](shard_json& f) {
+         shard_json& data = f["data"];
+         data["steps"][0] = run_one_steps + 1;
+         shard_json& sum = data["share_sums"][0][run_one_fixed];
+         sum = sum.get<double>() + 6;
+         data["matches"] = data["matches"].get<uint64_t>() + 5;
+         data["trajectory"].push_back(data["trajectory"].back());
+       },
+       prefix + "the trajectory goes on after a fixation at step " +
+           std::to_string(run_one_steps)},
+      {"another entry fixed", 1,
+       [run_one_fixed](shard_json& f) { f["data"]["fixed"][0] = run_one_fixed == 0 ? 1 : 0; },
+       prefix + "the trajectory does not end as run 1 ended"},
       {"a trajectory in shard 2", 2,
        [&first_file](shard_json& f) { f["data"]["trajectory"] = first_file["data"]["trajectory"]; },
        prefix + "a trajectory in a shard without run 1"},
