@@ -1,6 +1,6 @@
 #include "evolve/evolution.h"
 
-#include "evolve/moran.h"
+#include <utility>
 
 namespace dilemma {
 
@@ -12,7 +12,9 @@ tournament_setup ecology_tournament(const evolve_options& options) {
   return setup;
 }
 
-moran_setup moran_of(const evolve_options& options) {
+}  // namespace
+
+moran_setup moran_setup_of(const evolve_options& options) {
   moran_setup setup;
   setup.game = options.common.setup;
   setup.counts = options.counts;
@@ -22,7 +24,13 @@ moran_setup moran_of(const evolve_options& options) {
   return setup;
 }
 
-}  // namespace
+evolution moran_evolution(const evolve_options& options, const moran_results& results) {
+  evolution result;
+  result.options = options;
+  result.trajectory = shares_of_counts(results.trajectory);
+  result.moran = summarize_moran(results, options.counts.size());
+  return result;
+}
 
 uint64_t evolution_work(const evolve_options& options) {
   if (options.model == evolve_model::ecology) return match_count(ecology_tournament(options));
@@ -42,10 +50,7 @@ evolution run_evolution(const evolve_options& options, std::atomic<uint64_t>* do
     result.settled = ecology.settled;
     return result;
   }
-  const moran_results runs = run_moran(moran_of(options), done);
-  result.trajectory = shares_of_counts(runs.trajectory);
-  result.moran = summarize_moran(runs, options.counts.size());
-  return result;
+  return moran_evolution(options, run_moran(moran_setup_of(options), done));
 }
 
 }  // namespace dilemma

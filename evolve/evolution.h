@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "evolve/ecology.h"
+#include "evolve/moran.h"
 #include "evolve/moran_summary.h"
 #include "evolve/options.h"
 
@@ -35,6 +36,13 @@ uint64_t evolution_work(const evolve_options& options);
 // Runs the model. `done`, when not null, counts the units of work done.
 // Throws std::bad_alloc when memory runs out.
 evolution run_evolution(const evolve_options& options, std::atomic<uint64_t>* done = nullptr);
+
+// The Moran process the options describe. REQUIRES: the moran model.
+moran_setup moran_setup_of(const evolve_options& options);
+
+// What the reports read of a Moran process's results, run here or merged
+// from shards. REQUIRES: results of moran_setup_of(options).
+evolution moran_evolution(const evolve_options& options, const moran_results& results);
 
 }  // namespace dilemma
 

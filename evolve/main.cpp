@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "evolve/evolution.h"
+#include "evolve/moran.h"
 #include "evolve/options.h"
 #include "evolve/report.h"
+#include "evolve/shard_document.h"
 #include "evolve/trajectory_svg.h"
 #include "research/program_run.h"
 #include "research/result_files.h"
+#include "research/shard_file.h"
 #include "research/write_all.h"
 
 namespace {
@@ -26,6 +29,78 @@ constexpr const char* version = research_version;
 using format_function = std::string (*)(const evolution&);
 
 std::string json_document(const evolution& run) { return format_evolve_json(run, version); }
+
+// Runs one shard of the Moran runs and writes its shard file (or standard
+// output, for "--json -"); standard output otherwise gets one line saying
+// what was run.
+int run_shard(const evolve_options& options) {
+  std::optional<result_files> files;
+  std::vector<result_request> planned;
+  const bool to_standard_output = options.common.json_path == "-";
+  if (!to_standard_output) planned.push_back({"--json", options.common.json_path});
+  if (!create_result_files(files, planned)) return exit_usage;
+
+  note_unusual_payoffs(options.common.setup.payoffs);
+  const moran_setup setup = moran_setup_of(options);
+  const run_range runs = shard_runs(setup, options.shard);
+  std::optional<moran_part> part;
+  run_with_progress(options.generations * runs.size(), [&](std::atomic<uint64_t>* steps_done) {
+    part.emplace(run_moran_part(setup, options.shard, steps_done));
+  });
+  const std::string document = format_moran_shard(options, options.shard, *part, version);
+  if (to_standard_output) return deliver_results(*files, {}, document);
+  uint64_t steps = 0;
+  for (const moran_run& run : part->runs) steps += run.steps;
+  const std::string summary =
+      "shard " + std::to_string(options.shard.index + 1) + " of " +
+      std::to_string(options.shard.count) + ": " + std::to_string(runs.size()) + " of " +
+      std::to_string(options.runs) + " runs, " + std::to_string(steps) + " steps\n";
+  return deliver_results(*files, {[&document] { return document; }}, summary);
+}
+
+// The results of the Moran process whose shard files are `paths`, the same
+// as one run's, and its settings into `options`. Complains and returns
+// nothing when a file cannot be taken.
+std::optional<moran_results> merged_results(const std::vector<std::string>& paths,
+                                            evolve_options& options) {
+  std::optional<moran_setup> setup;
+  std::optional<moran_combiner> combiner;
+  shard_collection collection;
+  for (const std::string& path : paths) {
+    try {
+      const shard_document document =
+          parse_shard_document(read_whole_file(path), program, version);
+      if (!setup) {
+        const evolve_options read = moran_options_of(document.run);
+        const unsigned jobs = options.common.setup.jobs;
+        options.common.setup = read.common.setup;
+        options.common.setup.jobs = jobs;
+        options.common.seed_given = true;
+        options.counts = read.counts;
+        options.mutation = read.mutation;
+        options.generations = read.generations;
+        options.runs = read.runs;
+        setup.emplace(moran_setup_of(options));
+      }
+      collection.admit(path, document);
+      moran_part part = moran_part_of(*setup, document);
+      if (!combiner) combiner.emplace(*setup);
+      combiner->add(std::move(part));
+    } catch (const shard_error& error) {
+      const std::string what = error.what();
+      // Problems of one file name it first; those of the set name theirs.
+      complain(what.front() == '"' ? what : quoted_path(path) + ": " + what);
+      return std::nullopt;
+    }
+  }
+  try {
+    collection.check_complete();
+  } catch (const shard_error& error) {
+    complain(error.what());
+    return std::nullopt;
+  }
+  return combiner->finish();
+}
 
 int run(const std::vector<std::string>& arguments) {
   evolve_options options;
@@ -41,6 +116,7 @@ int run(const std::vector<std::string>& arguments) {
     if (options.common.show_version) {
       return write_all(STDOUT_FILENO, version_text()) ? exit_success : exit_failure;
     }
+    if (options.sharded) return run_shard(options);
     standard_output = plan_outputs<format_function>(
         {
             {"--csv", options.common.csv_path, format_trajectory_csv, true},
@@ -53,12 +129,19 @@ int run(const std::vector<std::string>& arguments) {
   }
   if (!create_result_files(files, planned)) return exit_usage;
 
-  note_unusual_payoffs(options.common.setup.payoffs);
-  if (!options.common.seed_given) options.common.setup.seed = announced_clock_seed();
   std::optional<evolution> done;
-  run_with_progress(evolution_work(options), [&](std::atomic<uint64_t>* counter) {
-    done.emplace(run_evolution(options, counter));
-  });
+  if (options.merge) {
+    const std::optional<moran_results> merged = merged_results(options.shard_files, options);
+    if (!merged) return exit_failure;
+    note_unusual_payoffs(options.common.setup.payoffs);
+    done.emplace(moran_evolution(options, *merged));
+  } else {
+    note_unusual_payoffs(options.common.setup.payoffs);
+    if (!options.common.seed_given) options.common.setup.seed = announced_clock_seed();
+    run_with_progress(evolution_work(options), [&](std::atomic<uint64_t>* counter) {
+      done.emplace(run_evolution(options, counter));
+    });
+  }
   const evolution& result = *done;
   return deliver_results(*files, result_texts(formats, result), standard_output(result));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <utility>
 
 #include "console/require.h"
 #include "research/match.h"
@@ -14,10 +15,10 @@ namespace dilemma {
 
 namespace {
 
-// Runs are handed out in pieces of consecutive runs, at most this many
-// pieces; each piece sums its runs' shares in run order, and the pieces are
-// added up in piece order, so the sums do not depend on the threads.
-constexpr uint64_t max_pieces = 4096;
+// Runs are handed out in pieces of consecutive runs (moran_piece_plan());
+// each piece sums its runs' shares in run order, and the pieces are added
+// up in piece order, so the sums depend neither on the threads nor on the
+// shards.
 // steps_done is told about a run's steps in batches of this many, and at
 // the run's end.
 constexpr uint64_t progress_batch = 4096;
@@ -103,7 +104,6 @@ struct moran_plan {
 // One run's shares summed over its states, and its matches.
 struct run_tally {
   std::vector<uint64_t> count_sums;  // entry e's count summed over the states
-  uint64_t states = 0;               // steps + 1
   uint64_t played = 0;
 };
 
@@ -122,7 +122,6 @@ class moran_worker {
     events_ = event_generator(mix(key_ ^ 0x6576656E7473ull));  // "events"
     counts_.assign(setup.counts.begin(), setup.counts.end());
     tally.count_sums.assign(plan_.entries, 0);
-    tally.states = 0;
     tally.played = 0;
     tally_ = &tally;
     trajectory_ = trajectory;
@@ -140,7 +139,6 @@ class moran_worker {
   // The state after a step (or the start): counted, recorded, reported.
   void note_state() {
     for (size_t e = 0; e < plan_.entries; ++e) tally_->count_sums[e] += counts_[e];
-    ++tally_->states;
     if (trajectory_ != nullptr) trajectory_->push_back(counts_);
   }
   void note_step() {
@@ -361,10 +359,82 @@ class moran_worker {
   uint64_t unreported_ = 0;
 };
 
+// Whether pairs of deterministic entries are played once, before the runs.
+bool caches_pairs(const tournament_setup& game) {
+  return game.cache_deterministic_pairs && game.noise == 0 && !game.random_length;
+}
+
+// The plan of every run, with the cached pairs played.
+void make_plan(const moran_setup& setup, moran_plan& plan) {
+  const tournament_setup& game = setup.game;
+  const size_t n = game.entries.size();
+  uint64_t population = 0;
+  for (uint32_t count : setup.counts) population += count;
+  plan.setup = &setup;
+  plan.entries = n;
+  plan.population = static_cast<uint32_t>(population);
+  plan.mutating = setup.mutation > 0;
+  plan.can_mutate = plan.mutating && n >= 2;
+  plan.noise_threshold = noise_threshold(game.noise);
+
+  // The cached pairs, played once each, the lower entry as player 1.
+  const bool cacheable = caches_pairs(game);
+  plan.table.assign(n * n, outcome_counts{});
+  plan.cached.assign(n * n, 0);
+  plan.by_entry = cacheable;
+  match_player player;
+  for (size_t a = 0; a < n; ++a) {
+    const bool appears = setup.counts[a] > 0 || plan.mutating;
+    const bool deterministic = cacheable && is_deterministic(game.entries[a]);
+    if (appears && !deterministic) plan.by_entry = false;
+    if (!deterministic) continue;
+    for (size_t b = a; b < n; ++b) {
+      if (!is_deterministic(game.entries[b])) continue;
+      match_conditions conditions;
+      conditions.rounds = game.rounds;
+      conditions.seed_word = match_seed_word(game.seed, static_cast<uint32_t>(a),
+                                             static_cast<uint32_t>(b), 0);
+      const outcome_counts c = player.play(game.entries[a], game.entries[b], conditions).counts;
+      plan.table[a * n + b] = c;
+      plan.table[b * n + a] = mirror(c);
+      plan.cached[a * n + b] = plan.cached[b * n + a] = 1;
+    }
+  }
+}
 
 }  // namespace
 
-moran_results run_moran(const moran_setup& setup, std::atomic<uint64_t>* steps_done) {
+moran_pieces moran_piece_plan(const moran_setup& setup) {
+  moran_pieces pieces;
+  pieces.runs = setup.runs;
+  const uint64_t piece_limit = std::min<uint64_t>(max_moran_pieces, setup.runs);
+  pieces.runs_per_piece = (setup.runs + piece_limit - 1) / piece_limit;
+  pieces.count = (setup.runs + pieces.runs_per_piece - 1) / pieces.runs_per_piece;
+  return pieces;
+}
+
+run_range shard_runs(const moran_setup& setup, shard_position shard) {
+  const moran_pieces pieces = moran_piece_plan(setup);
+  // The first piece that starts at or after floor(runs * k / count).
+  auto boundary = [&](uint64_t k) -> uint64_t {
+    if (k >= shard.count) return setup.runs;
+    const uint64_t target =
+        setup.runs / shard.count * k + setup.runs % shard.count * k / shard.count;
+    const uint64_t piece = (target + pieces.runs_per_piece - 1) / pieces.runs_per_piece;
+    return std::min(setup.runs, piece * pieces.runs_per_piece);
+  };
+  return {boundary(shard.index), boundary(shard.index + 1)};
+}
+
+uint64_t cached_match_count(const moran_setup& setup) {
+  if (!caches_pairs(setup.game)) return 0;
+  uint64_t deterministic = 0;
+  for (const strategy_spec& entry : setup.game.entries) deterministic += is_deterministic(entry);
+  return deterministic * (deterministic + 1) / 2;
+}
+
+moran_part run_moran_part(const moran_setup& setup, shard_position shard,
+                          std::atomic<uint64_t>* steps_done) {
   const tournament_setup& game = setup.game;
   const size_t n = game.entries.size();
   DILEMMA_REQUIRE(setup.counts.size() == n);
@@ -375,80 +445,91 @@ moran_results run_moran(const moran_setup& setup, std::atomic<uint64_t>* steps_d
                   game.payoffs.temptation >= 0 && game.payoffs.punishment >= 0);
   DILEMMA_REQUIRE(setup.mutation >= 0 && setup.mutation <= 1);
   DILEMMA_REQUIRE(setup.generations >= 1 && setup.runs >= 1);
+  DILEMMA_REQUIRE(shard.index < shard.count);
+
+  moran_part part;
+  part.range = shard_runs(setup, shard);
+  const moran_pieces pieces = moran_piece_plan(setup);
+  const uint64_t first_piece = pieces.first_piece(part.range);
+  const auto piece_count = static_cast<size_t>(pieces.pieces_in(part.range));
+  part.runs.resize(static_cast<size_t>(part.range.size()));
+  part.piece_sums.resize(piece_count * n);
+  if (piece_count == 0) return part;
 
   moran_plan plan;
-  plan.setup = &setup;
-  plan.entries = n;
-  plan.population = static_cast<uint32_t>(population);
-  plan.mutating = setup.mutation > 0;
-  plan.can_mutate = plan.mutating && n >= 2;
-  plan.noise_threshold = noise_threshold(game.noise);
+  make_plan(setup, plan);
+  std::vector<uint64_t> piece_played(piece_count);
+  run_pieces(piece_count, game.jobs, [&] { return moran_worker(plan, steps_done); },
+             [&](size_t piece, moran_worker& worker) {
+               run_tally tally;
+               const run_range runs = pieces.runs_of(first_piece + piece);
+               for (uint64_t r = runs.first; r < runs.end; ++r) {
+                 part.runs[static_cast<size_t>(r - part.range.first)] =
+                     worker.run(r, tally, r == 0 ? &part.trajectory : nullptr);
+                 for (size_t e = 0; e < n; ++e) {
+                   part.piece_sums[piece * n + e] += static_cast<double>(tally.count_sums[e]);
+                 }
+                 piece_played[piece] += tally.played;
+               }
+             });
+  for (const uint64_t played : piece_played) part.matches_played += played;
+  return part;
+}
 
-  moran_results results;
-  // The cached pairs, played once each, the lower entry as player 1.
-  const bool cacheable = game.cache_deterministic_pairs && game.noise == 0 && !game.random_length;
-  plan.table.assign(n * n, outcome_counts{});
-  plan.cached.assign(n * n, 0);
-  plan.by_entry = cacheable;
-  {
-    match_player player;
-    for (size_t a = 0; a < n; ++a) {
-      const bool appears = setup.counts[a] > 0 || plan.mutating;
-      const bool deterministic = cacheable && is_deterministic(game.entries[a]);
-      if (appears && !deterministic) plan.by_entry = false;
-      if (!deterministic) continue;
-      for (size_t b = a; b < n; ++b) {
-        if (!is_deterministic(game.entries[b])) continue;
-        match_conditions conditions;
-        conditions.rounds = game.rounds;
-        conditions.seed_word = match_seed_word(game.seed, static_cast<uint32_t>(a),
-                                               static_cast<uint32_t>(b), 0);
-        const outcome_counts c = player.play(game.entries[a], game.entries[b], conditions).counts;
-        ++results.matches_played;
-        plan.table[a * n + b] = c;
-        plan.table[b * n + a] = mirror(c);
-        plan.cached[a * n + b] = plan.cached[b * n + a] = 1;
-      }
-    }
-  }
+moran_combiner::moran_combiner(const moran_setup& setup)
+    : pieces_(moran_piece_plan(setup)),
+      entries_(setup.game.entries.size()),
+      population_(0),
+      cached_matches_(cached_match_count(setup)) {
+  for (const uint32_t count : setup.counts) population_ += count;
+}
 
-  const uint64_t runs = setup.runs;
-  const uint64_t piece_limit = std::min<uint64_t>(max_pieces, runs);
-  const uint64_t runs_per_piece = (runs + piece_limit - 1) / piece_limit;
-  const auto pieces = static_cast<size_t>((runs + runs_per_piece - 1) / runs_per_piece);
-  results.runs.resize(static_cast<size_t>(runs));
-  // Per piece: each entry's count summed over the states, as a double, then
-  // the number of states and the matches played.
-  std::vector<double> piece_sums(pieces * n);
-  std::vector<uint64_t> piece_states(pieces), piece_played(pieces);
+void moran_combiner::add(moran_part part) { parts_.push_back(std::move(part)); }
 
-  run_pieces(pieces, game.jobs, [&] { return moran_worker(plan, steps_done); }, [&](size_t piece, moran_worker& worker) {
-    run_tally tally;
-    const uint64_t first = piece * runs_per_piece;
-    const uint64_t end = std::min(runs, first + runs_per_piece);
-    for (uint64_t r = first; r < end; ++r) {
-      results.runs[static_cast<size_t>(r)] =
-          worker.run(r, tally, r == 0 ? &results.trajectory : nullptr);
-      for (size_t e = 0; e < n; ++e) {
-        piece_sums[piece * n + e] += static_cast<double>(tally.count_sums[e]);
-      }
-      piece_states[piece] += tally.states;
-      piece_played[piece] += tally.played;
-    }
+moran_results moran_combiner::finish() {
+  std::sort(parts_.begin(), parts_.end(), [](const moran_part& a, const moran_part& b) {
+    return a.range.first < b.range.first;
   });
-
+  const size_t n = entries_;
+  moran_results results;
+  results.matches_played = cached_matches_;
   std::vector<double> sums(n);
   double states = 0;
-  for (size_t piece = 0; piece < pieces; ++piece) {
-    for (size_t e = 0; e < n; ++e) sums[e] += piece_sums[piece * n + e];
-    states += static_cast<double>(piece_states[piece]);
-    results.matches_played += piece_played[piece];
+  for (moran_part& part : parts_) {
+    const uint64_t first_piece = pieces_.first_piece(part.range);
+    const uint64_t piece_count = pieces_.pieces_in(part.range);
+    for (uint64_t piece = 0; piece < piece_count; ++piece) {
+      for (size_t e = 0; e < n; ++e) sums[e] += part.piece_sums[piece * n + e];
+      // A run of s steps has s + 1 states, the start included.
+      const run_range runs = pieces_.runs_of(first_piece + piece);
+      uint64_t piece_states = 0;
+      for (uint64_t r = runs.first; r < runs.end; ++r) {
+        piece_states += part.runs[static_cast<size_t>(r - part.range.first)].steps + 1;
+      }
+      states += static_cast<double>(piece_states);
+    }
+    // The single run's one part hands its runs over whole.
+    if (results.runs.empty()) {
+      results.runs = std::move(part.runs);
+      results.runs.reserve(static_cast<size_t>(pieces_.runs));
+    } else {
+      results.runs.insert(results.runs.end(), part.runs.begin(), part.runs.end());
+    }
+    results.matches_played += part.matches_played;
+    if (part.range.holds(0)) results.trajectory = std::move(part.trajectory);
+    part = moran_part{};
   }
   results.mean_shares.resize(n);
   for (size_t e = 0; e < n; ++e) {
-    results.mean_shares[e] = sums[e] / (states * static_cast<double>(population));
+    results.mean_shares[e] = sums[e] / (states * static_cast<double>(population_));
   }
   return results;
+}
+
+moran_results run_moran(const moran_setup& setup, std::atomic<uint64_t>* steps_done) {
+  moran_combiner combiner(setup);
+  combiner.add(run_moran_part(setup, {0, 1}, steps_done));
+  return combiner.finish();
 }
 
 }  // namespace dilemma

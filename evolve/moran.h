@@ -86,6 +86,92 @@ struct moran_results {
 // runs out.
 moran_results run_moran(const moran_setup& setup, std::atomic<uint64_t>* steps_done = nullptr);
 
+// --- Shards ---------------------------------------------------------------
+//
+// The runs are summed in pieces of consecutive runs that setup.runs alone
+// fixes: each piece adds up its runs' counts in run order, as doubles, and
+// the pieces are added in piece order. The runs may be split into shards,
+// consecutive ranges of whole pieces, each run on its own (on other
+// machines) and combined afterwards into exactly the results of
+// run_moran(), which is itself the combination of a single shard: run r's
+// draws depend on the seed and r alone.
+
+struct run_range {
+  uint64_t first = 0;  // run index, from 0
+  uint64_t end = 0;
+  uint64_t size() const { return end - first; }
+  bool holds(uint64_t run) const { return first <= run && run < end; }
+};
+
+// The pieces: at most max_moran_pieces, each of runs_per_piece runs but
+// the last, which may have fewer.
+constexpr uint64_t max_moran_pieces = 4096;
+struct moran_pieces {
+  uint64_t runs = 1;
+  uint64_t runs_per_piece = 1;
+  uint64_t count = 1;
+  run_range runs_of(uint64_t piece) const {
+    const uint64_t first = piece * runs_per_piece;
+    return {first, first + runs_per_piece < runs ? first + runs_per_piece : runs};
+  }
+  // The pieces that a range of whole pieces covers, from first_piece().
+  uint64_t first_piece(run_range range) const { return range.first / runs_per_piece; }
+  uint64_t pieces_in(run_range range) const {
+    return range.size() == 0 ? 0 : (range.end - 1) / runs_per_piece + 1 - first_piece(range);
+  }
+};
+moran_pieces moran_piece_plan(const moran_setup& setup);
+
+// The runs of shard `shard` (research/round_robin.h): whole pieces; the
+// shards follow each other and each holds runs / shard.count runs to within
+// one piece's, none when there are more shards than pieces.
+run_range shard_runs(const moran_setup& setup, shard_position shard);
+
+// What one shard found.
+struct moran_part {
+  run_range range;
+  std::vector<moran_run> runs;  // the range's runs in order
+  // piece_sums[p * entries + e]: entry e's count summed over every state of
+  // the runs of the range's piece p, added run by run as doubles.
+  std::vector<double> piece_sums;
+  uint64_t matches_played = 0;  // by the runs; the cached pairs' not included
+  // Run 0's trajectory when the range holds run 0, else empty.
+  std::vector<std::vector<uint32_t>> trajectory;
+};
+
+// Runs one shard, on threads as run_moran() does, with the same
+// requirements.
+moran_part run_moran_part(const moran_setup& setup, shard_position shard,
+                          std::atomic<uint64_t>* steps_done = nullptr);
+
+// The matches played once before the runs for the cached pairs: one per
+// pair of deterministic entries, itself included, when pairs are cached.
+uint64_t cached_match_count(const moran_setup& setup);
+
+// Adds up the parts of a Moran process, one at a time in any order, into
+// the results run_moran() gives. Keeps the parts until finish(), which
+// makes the results.
+class moran_combiner {
+ public:
+  explicit moran_combiner(const moran_setup& setup);
+
+  // REQUIRES: `part` is a shard of this setup (its range from
+  // shard_runs()) with one run per run of its range, entries sums per piece
+  // of its range, and run 0's trajectory when it holds run 0; no run added
+  // before.
+  void add(moran_part part);
+
+  // The results. REQUIRES: every run added.
+  moran_results finish();
+
+ private:
+  moran_pieces pieces_;
+  size_t entries_;
+  uint64_t population_;
+  uint64_t cached_matches_;
+  std::vector<moran_part> parts_;
+};
+
 }  // namespace dilemma
 
 #endif  // DILEMMA_EVOLVE_MORAN_H_

@@ -1,6 +1,8 @@
 #include "evolve/options.h"
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "research/memory_one_grid.h"
 #include "research/probability_text.h"
@@ -9,10 +11,6 @@
 namespace dilemma {
 
 namespace {
-
-constexpr uint64_t max_generations = 1000000000;
-constexpr uint64_t max_runs = 10000000;
-constexpr uint64_t max_population = 1000000;
 
 // "tft*9": the entry and its count; without "*", a count of 1. Strategy
 // parameters never hold a '*', so the last one separates the count.
@@ -43,6 +41,50 @@ void refuse_negative_payoffs(const payoff_values& v) {
       "negative");
 }
 
+bool given(const common_options& common, const char* option) {
+  return std::find(common.given.begin(), common.given.end(), option) != common.given.end();
+}
+
+// The options that would change the runs: the shards hold them.
+bool sets_the_runs(const std::string& name) {
+  static const char* const names[] = {"--rounds", "--continuation", "--noise",
+                                      "--payoffs", "--seed", "--generations",
+                                      "--mutation", "--runs", "--repetitions"};
+  return std::any_of(std::begin(names), std::end(names),
+                     [&](const char* known) { return name == known; });
+}
+
+// Checks how --shard and --merge go with the other options.
+void check_shard_options(const evolve_options& options) {
+  const common_options& common = options.common;
+  if (options.sharded && options.merge) {
+    throw usage_error("options --shard and --merge exclude each other");
+  }
+  if (options.sharded) {
+    if (!common.seed_given) {
+      throw usage_error("option --shard needs --seed, so that every shard plays the same runs");
+    }
+    if (common.json_path.empty()) {
+      throw usage_error("option --shard needs --json FILE for the shard's results");
+    }
+    for (const char* option : {"--csv", "--svg"}) {
+      if (given(common, option)) {
+        throw usage_error(std::string("option ") + option +
+                          " cannot be given with --shard: give it to --merge");
+      }
+    }
+  }
+  if (options.merge) {
+    for (const std::string& name : common.given) {
+      if (sets_the_runs(name)) {
+        throw usage_error("option " + name +
+                          " cannot be given with --merge: the shard files hold the settings");
+      }
+    }
+    if (options.shard_files.empty()) throw usage_error("option --merge needs the shard files");
+  }
+}
+
 }  // namespace
 
 evolve_options parse_evolve_options(const std::vector<std::string>& arguments,
@@ -55,10 +97,17 @@ evolve_options parse_evolve_options(const std::vector<std::string>& arguments,
     rest.erase(rest.begin());
   }
   bool repetitions_given = false, mutation_given = false, runs_given = false;
+  std::vector<std::string> arguments_left;
   own_options own;
-  own.valued = {"--repetitions", "--generations", "--mutation", "--runs"};
+  own.flags = {"--merge"};
+  own.valued = {"--repetitions", "--generations", "--mutation", "--runs", "--shard"};
   own.option = [&](const std::string& name, const std::string& value) {
-    if (name == "--repetitions") {
+    if (name == "--merge") {
+      options.merge = true;
+    } else if (name == "--shard") {
+      options.shard = parse_shard(name, value);
+      options.sharded = true;
+    } else if (name == "--repetitions") {
       options.common.setup.repetitions = parse_count(name, value, 1, max_repetitions);
       repetitions_given = true;
     } else if (name == "--generations") {
@@ -73,15 +122,29 @@ evolve_options parse_evolve_options(const std::vector<std::string>& arguments,
       mutation_given = true;
     }
   };
-  own.entry = [&](const std::string& argument) { add_entry(argument, options); };
+  own.entry = [&](const std::string& argument) { arguments_left.push_back(argument); };
   parse_command_line(rest, default_jobs, options.common, own);
   if (options.common.show_help || options.common.show_version) return options;
+  // The shard files hold the model, which can only be moran.
+  if (!model && options.merge) model = evolve_model::moran;
   if (!model) {
     throw usage_error(arguments.empty() ? "a model is expected: ecology or moran"
                                         : "unknown model \"" + arguments[0] +
                                               "\": ecology or moran is expected first");
   }
   options.model = *model;
+  if (options.model == evolve_model::ecology) {
+    if (options.sharded) throw usage_error("option --shard is for the moran model only");
+    if (options.merge) throw usage_error("option --merge is for the moran model only");
+  }
+  // With --merge the arguments are shard files, known only once all are read.
+  if (options.merge) {
+    options.shard_files = std::move(arguments_left);
+  } else {
+    for (const std::string& argument : arguments_left) add_entry(argument, options);
+  }
+  check_shard_options(options);
+  if (options.merge) return options;
   tournament_setup& setup = options.common.setup;
   refuse_repeated_entries(setup.entries);
   refuse_negative_payoffs(setup.payoffs);
@@ -116,6 +179,8 @@ evolve_options parse_evolve_options(const std::vector<std::string>& arguments,
 std::string evolve_help_text() {
   return R"(Usage: dilemma-evolve ecology [options] [entry ...]
        dilemma-evolve moran [options] [entry ...]
+       dilemma-evolve moran [options] --shard K/N --json FILE [entry ...]
+       dilemma-evolve [moran] --merge [--json F] [--csv F] [--svg F] FILE ...
 
 Which strategy of the dilemma game takes over a population? The matches
 follow the rules of dilemma-tournament (payoffs 3 each for mutual
@@ -177,12 +242,27 @@ Options of moran:
                     --generations steps and report time-averaged shares
   --runs R          independent runs (default 1000, or 1 with mutation;
                     1 to 10000000); the trajectory shown is run 1's
+  --shard K/N       run only shard K of N of the runs (N up to 1000000)
+                    and write its results to the --json file ("-":
+                    standard output) for --merge; needs --seed
+  --merge           the arguments are shard files, one of each shard of
+                    one run; they make exactly the output of that run
+
+Shards run the runs of one Moran process on many machines: start
+"dilemma-evolve moran --shard K/N --seed S --json FILE ..." for K = 1 to N
+with the same options, entries and seed, wherever they may run; each
+writes FILE. "dilemma-evolve --merge FILE ..." then writes the report and
+the --json, --csv and --svg files exactly, byte for byte, as one run with
+that seed and those options would; the settings are the files'. It refuses
+shards of different runs, a shard missing or given twice, and a damaged
+file.
 
 Result files are replaced whole or not at all, as by dilemma-tournament.
 
 Exit status: 0 when the model ran and every result was written; 1 when
-writing standard output or a result file failed, or memory ran out; 2 for
-a bad command line (nothing is run); 128 + N when ended by signal N.
+writing standard output or a result file failed, memory ran out, or a
+merge refused its shard files; 2 for a bad command line (nothing is run);
+128 + N when ended by signal N.
 )";
 }
 

@@ -19,7 +19,11 @@ enum class evolve_model { ecology, moran };
 // population of ten, far beyond the fixation time of small populations.
 constexpr uint64_t default_moran_steps = 100000;
 constexpr uint64_t default_ecology_generations = 1000;
+// The limits of the settings, whatever gives them.
 constexpr uint32_t max_count = 1000000;
+constexpr uint64_t max_generations = 1000000000;
+constexpr uint64_t max_runs = 10000000;
+constexpr uint64_t max_population = 1000000;
 
 struct evolve_options {
   evolve_model model = evolve_model::ecology;
@@ -30,14 +34,25 @@ struct evolve_options {
   uint64_t generations = 0;      // the model's default when not given
   double mutation = 0;           // moran only
   uint64_t runs = 0;             // moran: 1000 without mutation, 1 with, when not given
+  // --shard K/N (moran): only shard K of N (index K - 1) of the runs is
+  // run, its results going to the --json file.
+  bool sharded = false;
+  shard_position shard;
+  // --merge FILE... (moran): the shard files whose results make the output;
+  // the settings are theirs, the entries and counts empty until read.
+  bool merge = false;
+  std::vector<std::string> shard_files;
 };
 
 // Parses the arguments after the program name: the model first (ecology or
-// moran), unless --help or --version is given. Throws usage_error naming
-// the first problem: a bad option or entry, a count of 0 or over 1000000,
-// the same entry twice, a Moran population under 2 or over 1000000, a
-// model's option given to the other, negative payoffs. Without entries, the
-// menu's nine enter once each.
+// moran), unless --help or --version is given, or --merge, which implies
+// moran. Throws usage_error naming the first problem: a bad option or
+// entry, a count of 0 or over 1000000, the same entry twice, a Moran
+// population under 2 or over 1000000, a model's option given to the other,
+// negative payoffs. Without entries, the menu's nine enter once each.
+// --shard needs --seed and --json and takes no other result file; --merge
+// takes the result files, --jobs and the shard files, nothing that would
+// change the runs.
 evolve_options parse_evolve_options(const std::vector<std::string>& arguments,
                                     unsigned default_jobs);
 

@@ -9,6 +9,7 @@
 #include "research/entries_file.h"
 #include "research/memory_one_grid.h"
 #include "research/probability_text.h"
+#include "research/shard_file.h"
 #include "research/strategy_spec.h"
 
 namespace dilemma {
@@ -117,6 +118,21 @@ uint64_t parse_count(const std::string& option, const std::string& value, uint64
               "a whole number from " + std::to_string(low) + " to " + std::to_string(high));
   }
   return result;
+}
+
+shard_position parse_shard(const std::string& option, const std::string& value) {
+  uint64_t shard = 0, shards = 0;
+  const char* const end = value.data() + value.size();
+  const auto [slash, first_error] = std::from_chars(value.data(), end, shard);
+  if (first_error == std::errc() && slash != end && *slash == '/') {
+    const auto [last, second_error] = std::from_chars(slash + 1, end, shards);
+    if (second_error == std::errc() && last == end && slash + 1 != end && shards >= 1 &&
+        shards <= max_shards && shard >= 1 && shard <= shards) {
+      return {shard - 1, shards};
+    }
+  }
+  bad_value(option, value,
+            "K/N, shard K from 1 to N of N from 1 to " + std::to_string(max_shards) + ",");
 }
 
 void parse_command_line(const std::vector<std::string>& arguments, unsigned default_jobs,

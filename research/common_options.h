@@ -67,6 +67,10 @@ bool flag_given(const std::vector<std::string>& arguments, const std::string& fl
 uint64_t parse_count(const std::string& option, const std::string& value, uint64_t low,
                      uint64_t high);
 
+// The value of --shard, "K/N": shard K from 1 to N of N from 1 to
+// max_shards (research/shard_file.h), as index K - 1; or usage_error.
+shard_position parse_shard(const std::string& option, const std::string& value);
+
 // Throws usage_error "bad value \"VALUE\" for OPTION: EXPECTED is expected".
 [[noreturn]] void bad_value(const std::string& option, const std::string& value,
                             const std::string& expected);

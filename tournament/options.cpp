@@ -1,7 +1,6 @@
 #include "tournament/options.h"
 
 #include <algorithm>
-#include <charconv>
 #include <utility>
 
 #include "research/memory_one_grid.h"
@@ -11,22 +10,6 @@
 namespace dilemma {
 
 namespace {
-
-// "K/N": shard K of N, K from 1.
-shard_position parse_shard(const std::string& option, const std::string& value) {
-  uint64_t shard = 0, shards = 0;
-  const char* const end = value.data() + value.size();
-  const auto [slash, first_error] = std::from_chars(value.data(), end, shard);
-  if (first_error == std::errc() && slash != end && *slash == '/') {
-    const auto [last, second_error] = std::from_chars(slash + 1, end, shards);
-    if (second_error == std::errc() && last == end && slash + 1 != end && shards >= 1 &&
-        shards <= max_shards && shard >= 1 && shard <= shards) {
-      return {shard - 1, shards};
-    }
-  }
-  bad_value(option, value,
-            "K/N, shard K from 1 to N of N from 1 to " + std::to_string(max_shards) + ",");
-}
 
 // The options that would change the tournament: the shards hold them.
 bool sets_the_tournament(const std::string& name) {

@@ -519,5 +519,117 @@ TEST(MoranTest, TheSeedDecides) {
   EXPECT_GT(differing, 10u);
 }
 
+// --- shards -------------------------------------------------------------
+
+// The pieces: at most 4096, each of the same number of runs but the last,
+// and that number the smallest that needs no more pieces.
+TEST(MoranShardTest, ThePiecePlanHasAtMost4096EqualPieces) {
+  for (uint64_t runs : {1u, 2u, 4095u, 4096u, 4097u, 8192u, 8193u, 1000000u, 10000000u}) {
+    moran_setup setup;
+    setup.runs = runs;
+    const moran_pieces pieces = moran_piece_plan(setup);
+    const std::string tag = std::to_string(runs) + " runs";
+    EXPECT_LE(pieces.count, 4096u) << tag;
+    EXPECT_LT(pieces.runs_per_piece * (pieces.count - 1), runs) << tag;
+    EXPECT_GE(pieces.runs_per_piece * pieces.count, runs) << tag;
+    if (pieces.runs_per_piece > 1) {
+      const uint64_t fewer = pieces.runs_per_piece - 1;
+      EXPECT_GT((runs + fewer - 1) / fewer, 4096u) << tag;
+    }
+    uint64_t next = 0;
+    for (uint64_t piece = 0; piece < pieces.count; ++piece) {
+      const run_range range = pieces.runs_of(piece);
+      ASSERT_EQ(next, range.first) << tag << ", piece " << piece;
+      if (piece + 1 < pieces.count) {
+        EXPECT_EQ(pieces.runs_per_piece, range.size()) << tag << ", piece " << piece;
+      }
+      EXPECT_GE(range.size(), 1u) << tag;
+      next = range.end;
+    }
+    EXPECT_EQ(runs, next) << tag;
+  }
+}
+
+// Shards follow each other, cover every run, hold whole pieces, and each
+// holds runs / N runs to within one piece's.
+TEST(MoranShardTest, ShardsCoverTheRunsInWholeBalancedPieces) {
+  for (uint64_t runs : {1u, 7u, 1000u, 4096u, 5000u, 12289u, 10000000u}) {
+    moran_setup setup;
+    setup.runs = runs;
+    const moran_pieces pieces = moran_piece_plan(setup);
+    for (uint64_t count : {1u, 2u, 3u, 7u, 64u, 5000u}) {
+      uint64_t next = 0;
+      for (uint64_t index = 0; index < count; ++index) {
+        const run_range range = shard_runs(setup, {index, count});
+        const std::string tag = std::to_string(runs) + " runs, shard " + std::to_string(index) +
+                                " of " + std::to_string(count);
+        ASSERT_EQ(next, range.first) << tag;
+        ASSERT_LE(range.first, range.end) << tag;
+        EXPECT_TRUE(range.first % pieces.runs_per_piece == 0 || range.first == runs) << tag;
+        const double share = static_cast<double>(runs) / static_cast<double>(count);
+        EXPECT_LT(std::fabs(static_cast<double>(range.size()) - share),
+                  static_cast<double>(pieces.runs_per_piece))
+            << tag;
+        next = range.end;
+      }
+      EXPECT_EQ(runs, next) << runs << " runs, " << count << " shards";
+    }
+  }
+}
+
+// Shards run one by one and combined in any order give the single run's
+// results bit for bit, whichever way the runs go and however many shards,
+// more than there are pieces included; each shard counts its own steps.
+TEST(MoranShardTest, CombinedShardsAreTheSingleRun) {
+  std::vector<moran_setup> setups = varied_setups();
+  // Counts per entry without the cache: every individual.
+  moran_setup uncached = setup_of({{"tft", 4}, {"alld", 3}, {"pavlov", 3}}, 30, 25);
+  uncached.game.cache_deterministic_pairs = false;
+  uncached.generations = 500;
+  setups.push_back(uncached);
+  // Fewer runs than shards below.
+  moran_setup few = setup_of({{"tft", 2}, {"alld", 2}}, 5, 26);
+  few.game.noise = 0.1;
+  setups.push_back(few);
+  for (const moran_setup& setup : setups) {
+    const moran_results single = run_moran(setup);
+    for (uint64_t count : {1u, 2u, 3u, 8u}) {
+      const std::string tag = describe(setup) + ", " + std::to_string(count) + " shards";
+      std::vector<moran_part> parts;
+      for (uint64_t index = 0; index < count; ++index) {
+        std::atomic<uint64_t> steps_done{0};
+        parts.push_back(run_moran_part(setup, {index, count}, &steps_done));
+        const moran_part& part = parts.back();
+        ASSERT_EQ(part.range.size(), part.runs.size()) << tag;
+        uint64_t steps = 0;
+        for (const moran_run& run : part.runs) steps += run.steps;
+        EXPECT_EQ(steps, steps_done.load()) << tag << ", shard " << index;
+        EXPECT_EQ(part.range.holds(0), !part.trajectory.empty()) << tag << ", shard " << index;
+      }
+      moran_combiner combiner(setup);
+      for (size_t k = parts.size(); k-- > 0;) combiner.add(parts[k]);
+      expect_identical(single, combiner.finish(), tag);
+    }
+  }
+}
+
+// The cached pairs are played before the runs by every shard but counted
+// once: with every entry deterministic no run plays a match, and the total
+// is one match per pair of the three entries, itself included.
+TEST(MoranShardTest, TheCachedPairsCountOnce) {
+  const moran_setup setup = setup_of({{"tft", 3}, {"alld", 3}, {"allc", 3}}, 20, 27);
+  EXPECT_EQ(6u, cached_match_count(setup));
+  moran_combiner combiner(setup);
+  for (uint64_t index = 0; index < 4; ++index) {
+    moran_part part = run_moran_part(setup, {index, 4});
+    EXPECT_EQ(0u, part.matches_played) << "shard " << index;
+    combiner.add(std::move(part));
+  }
+  EXPECT_EQ(6u, combiner.finish().matches_played);
+  moran_setup noisy = setup;
+  noisy.game.noise = 0.01;
+  EXPECT_EQ(0u, cached_match_count(noisy));
+}
+
 }  // namespace
 }  // namespace dilemma

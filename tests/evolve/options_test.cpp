@@ -49,6 +49,42 @@ TEST(EvolveOptionsTest, RefusedCommandLines) {
       {{"moran", "--boxplot", "x.svg"}, "unknown option \"--boxplot\""},
       {{"moran", "--jobs"}, "option --jobs needs a value"},
       {{"moran", "--help=1"}, "option --help takes no value"},
+      // Shards: every shard plays the same runs, and the merge has the
+      // settings from the files.
+      {{"moran", "--shard", "1/2", "--json", "s.json", "tft", "alld"},
+       "option --shard needs --seed, so that every shard plays the same runs"},
+      {{"moran", "--shard", "1/2", "--seed", "1", "tft", "alld"},
+       "option --shard needs --json FILE for the shard's results"},
+      {{"moran", "--shard", "1/2", "--seed", "1", "--json", "s.json", "--csv", "c.csv", "tft",
+        "alld"},
+       "option --csv cannot be given with --shard: give it to --merge"},
+      {{"moran", "--shard=1/2", "--seed=1", "--json=s.json", "--svg=f.svg", "tft", "alld"},
+       "option --svg cannot be given with --shard: give it to --merge"},
+      {{"ecology", "--shard", "1/2", "--seed", "1", "--json", "s.json"},
+       "option --shard is for the moran model only"},
+      {{"ecology", "--merge", "s.json"}, "option --merge is for the moran model only"},
+      {{"moran", "--merge", "--shard", "1/2", "s.json"},
+       "options --shard and --merge exclude each other"},
+      {{"--merge"}, "option --merge needs the shard files"},
+      {{"moran", "--merge", "--json", "m.json"}, "option --merge needs the shard files"},
+      {{"--merge", "--seed", "2", "s.json"},
+       "option --seed cannot be given with --merge: the shard files hold the settings"},
+      {{"--merge", "s.json", "--rounds=5"},
+       "option --rounds cannot be given with --merge: the shard files hold the settings"},
+      {{"--merge", "s.json", "--continuation=0.5"},
+       "option --continuation cannot be given with --merge: the shard files hold the settings"},
+      {{"--merge", "s.json", "--noise=0"},
+       "option --noise cannot be given with --merge: the shard files hold the settings"},
+      {{"--merge", "s.json", "--payoffs=3,0,5,1"},
+       "option --payoffs cannot be given with --merge: the shard files hold the settings"},
+      {{"--merge", "s.json", "--generations=5"},
+       "option --generations cannot be given with --merge: the shard files hold the settings"},
+      {{"--merge", "s.json", "--mutation=0"},
+       "option --mutation cannot be given with --merge: the shard files hold the settings"},
+      {{"--merge", "s.json", "--runs=5"},
+       "option --runs cannot be given with --merge: the shard files hold the settings"},
+      {{"--merge", "s.json", "--repetitions=5"},
+       "option --repetitions cannot be given with --merge: the shard files hold the settings"},
   };
   for (const auto& c : cases) {
     std::string joined;
@@ -142,6 +178,53 @@ TEST(EvolveOptionsTest, EveryOption) {
   EXPECT_EQ(50u, options.generations);
   EXPECT_EQ(20u, options.runs);
   EXPECT_DOUBLE_EQ(1.0 / 3, options.mutation);
+}
+
+// K/N: shard K from 1 to N, N from 1 to 1000000.
+TEST(EvolveOptionsTest, ShardPositions) {
+  static const struct {
+    const char* value;
+    uint64_t index, count;
+  } accepted[] = {
+      {"1/1", 0, 1}, {"2/4", 1, 4}, {"4/4", 3, 4}, {"1000000/1000000", 999999, 1000000}};
+  for (const auto& c : accepted) {
+    const evolve_options options = parse_evolve_options(
+        {"moran", "--seed", "1", "--json", "s.json", "--shard", c.value, "tft*3", "alld"}, 2);
+    EXPECT_TRUE(options.sharded) << c.value;
+    EXPECT_EQ(c.index, options.shard.index) << c.value;
+    EXPECT_EQ(c.count, options.shard.count) << c.value;
+    EXPECT_EQ((std::vector<uint32_t>{3, 1}), options.counts) << c.value;
+  }
+  for (const char* value : {"0/4", "5/4", "1/0", "1/", "/4", "1", "1/4x", " 1/4", "1/+4", "-1/4",
+                            "1/1000001", "1/18446744073709551617", ""}) {
+    try {
+      parse_evolve_options(
+          {"moran", "--seed", "1", "--json", "s.json", "--shard", value, "tft", "alld"}, 2);
+      ADD_FAILURE() << "accepted: " << value;
+    } catch (const usage_error& error) {
+      EXPECT_EQ("bad value \"" + std::string(value) +
+                    "\" for --shard: K/N, shard K from 1 to N of N from 1 to 1000000, is expected",
+                error.what());
+    }
+  }
+}
+
+// --merge takes the shard files in place of entries, with or without the
+// model word, and the result files and --jobs.
+TEST(EvolveOptionsTest, MergeTakesShardFiles) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--merge", "a.json", "tft*3", "--json", "m.json", "--jobs", "3"},
+        std::vector<std::string>{"moran", "--json=m.json", "--merge", "a.json", "--jobs=3", "--",
+                                 "tft*3"}}) {
+    const evolve_options options = parse_evolve_options(arguments, 2);
+    EXPECT_EQ(evolve_model::moran, options.model);
+    EXPECT_TRUE(options.merge);
+    EXPECT_FALSE(options.sharded);
+    EXPECT_EQ((std::vector<std::string>{"a.json", "tft*3"}), options.shard_files);
+    EXPECT_TRUE(options.common.setup.entries.empty());
+    EXPECT_EQ("m.json", options.common.json_path);
+    EXPECT_EQ(3u, options.common.setup.jobs);
+  }
 }
 
 TEST(EvolveOptionsTest, HelpAndVersionNeedNoModel) {

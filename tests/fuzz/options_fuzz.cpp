@@ -20,7 +20,15 @@ bool is_probability(float value) { return std::isfinite(value) && value >= 0 && 
 
 void check_setup(const tournament_options& options) {
   const tournament_setup& setup = options.setup;
+  // A merge takes its entries from the shard files: the arguments name them.
+  if (options.merge) {
+    if (options.shard_files.empty() || !setup.entries.empty() || options.sharded) std::abort();
+    return;
+  }
   if (setup.entries.empty()) std::abort();
+  if (options.sharded && (options.shard.index >= options.shard.count || options.json_path.empty())) {
+    std::abort();
+  }
   if (setup.rounds < 1 || setup.rounds > 100000) std::abort();
   if (setup.repetitions < 1 || setup.repetitions > 100000000) std::abort();
   if (setup.jobs < 1 || setup.jobs > 256) std::abort();

@@ -1,0 +1,350 @@
+#include "evolve/shard_document.h"
+
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "research/common_options.h"
+#include "research/shard_reading.h"
+#include "research/strategy_spec.h"
+
+namespace dilemma {
+
+namespace {
+
+// Every whole number up to 2^53 is a double, and sums of such numbers up
+// to 2^53 are exact.
+constexpr uint64_t exact_doubles = uint64_t{1} << 53;
+
+uint64_t saturated_sum(uint64_t a, uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
+
+// Runs as the report counts them, from 1.
+std::string run_name(uint64_t r) { return "run " + std::to_string(r + 1); }
+
+std::string runs_name(run_range runs) {
+  return runs.size() == 1 ? run_name(runs.first)
+                          : "runs " + std::to_string(runs.first + 1) + " to " +
+                                std::to_string(runs.end);
+}
+
+// What every run of a setup has in common.
+struct run_rules {
+  const moran_setup* setup = nullptr;
+  uint64_t population = 0;
+  bool mutating = false;
+  int32_t fixed_at_start = -1;  // the entry that holds everyone at the start, or -1
+};
+
+run_rules rules_of(const moran_setup& setup) {
+  run_rules rules;
+  rules.setup = &setup;
+  for (const uint32_t count : setup.counts) rules.population += count;
+  rules.mutating = setup.mutation > 0;
+  for (size_t e = 0; e < setup.counts.size(); ++e) {
+    if (setup.counts[e] == rules.population) rules.fixed_at_start = static_cast<int32_t>(e);
+  }
+  return rules;
+}
+
+// One run's entry that fixed and steps, checked against the way a run
+// ends: with mutation after every step and no fixation; without, when an
+// entry has fixed, which takes at least as many steps as it has
+// individuals to gain, or else after every step.
+moran_run run_of(const shard_json& fixed, const shard_json& steps, uint64_t r,
+                 const run_rules& rules) {
+  const moran_setup& setup = *rules.setup;
+  const std::string what = run_name(r);
+  const size_t n = setup.counts.size();
+  moran_run run;
+  if (fixed.is_number_unsigned() && fixed.get<uint64_t>() < n) {
+    run.fixed = static_cast<int32_t>(fixed.get<uint64_t>());
+  } else if (!(fixed.is_number_integer() && !fixed.is_number_unsigned() &&
+               fixed.get<int64_t>() == -1)) {
+    damaged_shard(what + ": the entry that fixed is not -1 or one from 0 to " +
+                  std::to_string(n - 1));
+  }
+  run.steps = whole_number_in(steps, what + ": the step count", 0, setup.generations);
+  const std::string limit = std::to_string(setup.generations);
+  if (rules.mutating) {
+    if (run.fixed >= 0 || run.steps != setup.generations) {
+      damaged_shard(what + ": with mutation every run lasts " + limit + " steps and none fixes");
+    }
+  } else if (rules.fixed_at_start >= 0) {
+    if (run.fixed != rules.fixed_at_start || run.steps != 0) {
+      damaged_shard(what + ": the population has fixed at the start");
+    }
+  } else if (run.fixed < 0) {
+    if (run.steps != setup.generations) {
+      damaged_shard(what + ": it ended before " + limit + " steps without a fixation");
+    }
+  } else {
+    const uint32_t start = setup.counts[static_cast<size_t>(run.fixed)];
+    if (start == 0 || run.steps < rules.population - start) {
+      damaged_shard(what + ": \"" + setup.game.entries[static_cast<size_t>(run.fixed)].name +
+                    "\" cannot fix in " + std::to_string(run.steps) + " steps");
+    }
+  }
+  return run;
+}
+
+// The sums of one piece: whole numbers, each at most the population times
+// the piece's states (its bound, added as the runs add their sums, which
+// rounding cannot pass), and, where doubles are exact, together exactly
+// that.
+void read_piece_sums(const shard_json& row, run_range runs, const moran_part& part,
+                     const run_rules& rules, double* sums) {
+  const size_t n = rules.setup->counts.size();
+  double bound = 0;
+  uint64_t total = 0;
+  for (uint64_t r = runs.first; r < runs.end; ++r) {
+    const uint64_t most = rules.population * (part.runs[r - part.range.first].steps + 1);
+    bound += static_cast<double>(most);
+    total = saturated_sum(total, most);
+  }
+  const std::string what = "the share sums of " + runs_name(runs);
+  if (!row.is_array() || row.size() != n) damaged_shard(what + " are not one number per entry");
+  const bool exact = total <= exact_doubles;
+  uint64_t whole_total = 0;
+  for (size_t e = 0; e < n; ++e) {
+    const double sum = row[e].is_number() ? row[e].get<double>() : -1;
+    if (!(sum >= 0 && sum <= bound) || std::floor(sum) != sum) {
+      damaged_shard(what + " are not whole numbers from 0 to " +
+                    std::to_string(static_cast<uint64_t>(bound)));
+    }
+    if (exact) whole_total = saturated_sum(whole_total, static_cast<uint64_t>(sum));
+    sums[e] = sum;
+  }
+  if (exact && whole_total != total) {
+    damaged_shard(what + " do not add up to the population in every state");
+  }
+}
+
+// The matches the runs played: every match (N (N - 1) / 2 at a run's start,
+// N - 1 a step) when no pair is cached, none when every pair is, else at
+// most every match.
+uint64_t matches_of(const shard_json& data, const moran_part& part, const run_rules& rules) {
+  const moran_setup& setup = *rules.setup;
+  const uint64_t n = rules.population;
+  uint64_t most = 0;
+  for (const moran_run& run : part.runs) {
+    most = saturated_sum(most, saturated_sum(n * (n - 1) / 2, run.steps * (n - 1)));
+  }
+  const uint64_t entries = setup.counts.size();
+  const uint64_t cached = cached_match_count(setup);
+  uint64_t least = 0;
+  if (cached == 0) least = most;
+  if (cached == entries * (entries + 1) / 2) most = 0;
+  return whole_member(data, "matches", least, most);
+}
+
+// Run 0's trajectory, row by row against the process: it starts from the
+// counts, keeps the population, moves one individual at most a step (a
+// newborn of an entry present, without mutation) and, without mutation,
+// stops at the first fixation, the run's.
+std::vector<std::vector<uint32_t>> trajectory_of(const shard_json& rows, const moran_run& run,
+                                                 const run_rules& rules) {
+  const moran_setup& setup = *rules.setup;
+  const size_t n = setup.counts.size();
+  if (!rows.is_array()) damaged_shard("\"trajectory\" is not a list");
+  if (rows.empty() || rows.size() - 1 != run.steps) {
+    damaged_shard("the trajectory has not one row per state of run 1");
+  }
+  std::vector<std::vector<uint32_t>> trajectory;
+  trajectory.reserve(rows.size());
+  for (size_t t = 0; t < rows.size(); ++t) {
+    const shard_json& row = rows[t];
+    const std::string what = "step " + std::to_string(t) + " of the trajectory";
+    if (!row.is_array() || row.size() != n) damaged_shard(what + " has not one count per entry");
+    std::vector<uint32_t> counts(n);
+    uint64_t population = 0;
+    int32_t fixed = -1;
+    for (size_t e = 0; e < n; ++e) {
+      counts[e] = static_cast<uint32_t>(
+          whole_number_in(row[e], "a count of " + what, 0, rules.population));
+      population += counts[e];
+      if (counts[e] == rules.population) fixed = static_cast<int32_t>(e);
+    }
+    if (population != rules.population) {
+      damaged_shard(what + " has not the population of " + std::to_string(rules.population));
+    }
+    if (t == 0 && counts != setup.counts) {
+      damaged_shard("the trajectory does not start from the counts");
+    }
+    if (t > 0) {
+      const std::vector<uint32_t>& before = trajectory.back();
+      size_t grown = 0;
+      bool possible = true;
+      for (size_t e = 0; e < n; ++e) {
+        if (counts[e] > before[e] + 1 || before[e] > counts[e] + 1) possible = false;
+        if (counts[e] > before[e]) {
+          ++grown;
+          if (!rules.mutating && before[e] == 0) possible = false;
+        }
+      }
+      if (!possible || grown > 1) damaged_shard(what + " is not one step of the process");
+    }
+    if (!rules.mutating && fixed >= 0 && t + 1 < rows.size()) {
+      damaged_shard("the trajectory goes on after a fixation at step " + std::to_string(t));
+    }
+    if (!rules.mutating && t + 1 == rows.size() && fixed != run.fixed) {
+      damaged_shard("the trajectory does not end as run 1 ended");
+    }
+    trajectory.push_back(std::move(counts));
+  }
+  return trajectory;
+}
+
+}  // namespace
+
+shard_json moran_run_settings(const evolve_options& options) {
+  const tournament_setup& setup = options.common.setup;
+  shard_json entries = shard_json::array();
+  for (const strategy_spec& entry : setup.entries) entries.push_back(entry.name);
+  const payoff_values& pay = setup.payoffs;
+  shard_json run;
+  run["model"] = "moran";
+  run["entries"] = std::move(entries);
+  run["counts"] = options.counts;
+  run["rounds"] = setup.random_length ? shard_json(nullptr) : shard_json(setup.rounds);
+  run["continuation"] = setup.random_length ? shard_json(setup.continuation) : shard_json(nullptr);
+  run["noise"] = setup.noise;
+  run["payoffs"] = {pay.reward, pay.sucker, pay.temptation, pay.punishment};
+  run["mutation"] = options.mutation;
+  run["max_steps"] = options.generations;
+  run["runs"] = options.runs;
+  run["seed"] = setup.seed;
+  return run;
+}
+
+evolve_options moran_options_of(const shard_json& run) {
+  evolve_options options;
+  options.model = evolve_model::moran;
+  tournament_setup& setup = options.common.setup;
+  if (text_in(member_of(run, "model"), "\"model\"") != "moran") {
+    damaged_shard("\"model\" is not \"moran\"");
+  }
+  const shard_json& entries = list_member(run, "entries");
+  if (entries.empty()) damaged_shard("no entries");
+  setup.entries.reserve(entries.size());
+  for (const shard_json& entry : entries) {
+    try {
+      setup.entries.push_back(parse_strategy_spec(text_in(entry, "an entry")));
+    } catch (const usage_error& error) {
+      damaged_shard(std::string("entries: ") + error.what());
+    }
+  }
+  try {
+    refuse_repeated_entries(setup.entries);
+  } catch (const usage_error& error) {
+    damaged_shard(std::string("entries: ") + error.what());
+  }
+  const shard_json& counts = list_member(run, "counts");
+  if (counts.size() != entries.size()) damaged_shard("\"counts\" has not one count per entry");
+  uint64_t population = 0;
+  options.counts.reserve(counts.size());
+  for (const shard_json& count : counts) {
+    options.counts.push_back(
+        static_cast<uint32_t>(whole_number_in(count, "a count", 1, max_count)));
+    population += options.counts.back();
+  }
+  if (population < 2 || population > max_population) {
+    damaged_shard("the counts do not add up to a population from 2 to " +
+                  std::to_string(max_population));
+  }
+  const shard_json& rounds = member_of(run, "rounds");
+  const shard_json& continuation = member_of(run, "continuation");
+  setup.random_length = rounds.is_null();
+  if (setup.random_length) {
+    setup.continuation = number_in(continuation, "\"continuation\"", 0, 1);
+    if (setup.continuation >= 1) damaged_shard("\"continuation\" is not below 1");
+  } else {
+    if (!continuation.is_null()) damaged_shard("both \"rounds\" and \"continuation\"");
+    setup.rounds = static_cast<int32_t>(whole_number_in(rounds, "\"rounds\"", 1, max_rounds));
+  }
+  setup.noise = number_in(member_of(run, "noise"), "\"noise\"", 0, 1);
+  const shard_json& payoffs = list_member(run, "payoffs");
+  if (payoffs.size() != 4) damaged_shard("\"payoffs\" is not four numbers");
+  double pay[4];
+  for (size_t k = 0; k < 4; ++k) pay[k] = number_in(payoffs[k], "a payoff", 0, max_payoff);
+  setup.payoffs = {pay[0], pay[1], pay[2], pay[3]};
+  options.mutation = number_in(member_of(run, "mutation"), "\"mutation\"", 0, 1);
+  options.generations = whole_member(run, "max_steps", 1, max_generations);
+  options.runs = whole_member(run, "runs", 1, max_runs);
+  setup.seed = whole_member(run, "seed", 0, UINT64_MAX);
+  options.common.seed_given = true;
+  setup.jobs = 1;
+  return options;
+}
+
+std::string format_moran_shard(const evolve_options& options, shard_position position,
+                               const moran_part& part, const char* version) {
+  const size_t n = options.counts.size();
+  shard_json fixed = shard_json::array(), steps = shard_json::array();
+  for (const moran_run& run : part.runs) {
+    fixed.push_back(run.fixed);
+    steps.push_back(run.steps);
+  }
+  shard_json sums = shard_json::array();
+  for (size_t at = 0; at < part.piece_sums.size(); at += n) {
+    sums.push_back(std::vector<double>(part.piece_sums.begin() + static_cast<ptrdiff_t>(at),
+                                       part.piece_sums.begin() + static_cast<ptrdiff_t>(at + n)));
+  }
+  shard_document document;
+  document.shard = position.index + 1;
+  document.shards = position.count;
+  document.run = moran_run_settings(options);
+  document.data["first_run"] = part.range.first;
+  document.data["end_run"] = part.range.end;
+  document.data["fixed"] = std::move(fixed);
+  document.data["steps"] = std::move(steps);
+  document.data["share_sums"] = std::move(sums);
+  document.data["matches"] = part.matches_played;
+  document.data["trajectory"] =
+      part.range.holds(0) ? shard_json(part.trajectory) : shard_json(nullptr);
+  return format_shard_document("dilemma-evolve", version, document);
+}
+
+moran_part moran_part_of(const moran_setup& setup, const shard_document& document) {
+  const shard_json& data = document.data;
+  const size_t n = setup.counts.size();
+  const run_rules rules = rules_of(setup);
+  moran_part part;
+  part.range = shard_runs(setup, {document.shard - 1, document.shards});
+  if (whole_member(data, "first_run", 0, UINT64_MAX) != part.range.first ||
+      whole_member(data, "end_run", 0, UINT64_MAX) != part.range.end) {
+    damaged_shard("its runs are not those of shard " + std::to_string(document.shard) + " of " +
+                  std::to_string(document.shards));
+  }
+  const moran_pieces pieces = moran_piece_plan(setup);
+  const uint64_t first_piece = pieces.first_piece(part.range);
+  const shard_json& fixed = list_member(data, "fixed");
+  const shard_json& steps = list_member(data, "steps");
+  const shard_json& sums = list_member(data, "share_sums");
+  // The lists are in memory already: their sizes bound what is made of them.
+  if (fixed.size() != part.range.size()) damaged_shard("\"fixed\" has not one item per run");
+  if (steps.size() != part.range.size()) damaged_shard("\"steps\" has not one item per run");
+  if (sums.size() != pieces.pieces_in(part.range)) {
+    damaged_shard("\"share_sums\" has not one item per piece of the runs");
+  }
+
+  part.runs.reserve(fixed.size());
+  for (size_t k = 0; k < fixed.size(); ++k) {
+    part.runs.push_back(run_of(fixed[k], steps[k], part.range.first + k, rules));
+  }
+  part.piece_sums.resize(sums.size() * n);
+  for (size_t p = 0; p < sums.size(); ++p) {
+    read_piece_sums(sums[p], pieces.runs_of(first_piece + p), part, rules,
+                    part.piece_sums.data() + p * n);
+  }
+  part.matches_played = matches_of(data, part, rules);
+  const shard_json& trajectory = member_of(data, "trajectory");
+  if (part.range.holds(0)) {
+    part.trajectory = trajectory_of(trajectory, part.runs[0], rules);
+  } else if (!trajectory.is_null()) {
+    damaged_shard("a trajectory in a shard without run 1");
+  }
+  return part;
+}
+
+}  // namespace dilemma
