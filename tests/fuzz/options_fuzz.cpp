@@ -22,7 +22,10 @@ void check_setup(const tournament_options& options) {
   const tournament_setup& setup = options.setup;
   // A merge takes its entries from the shard files: the arguments name them.
   if (options.merge) {
-    if (options.shard_files.empty() || !setup.entries.empty() || options.sharded) std::abort();
+    const bool checked = !options.show_help && !options.show_version;
+    if (!setup.entries.empty() || (checked && (options.shard_files.empty() || options.sharded))) {
+      std::abort();
+    }
     return;
   }
   if (setup.entries.empty()) std::abort();
