@@ -97,7 +97,6 @@ evolve_options parse_evolve_options(const std::vector<std::string>& arguments,
     rest.erase(rest.begin());
   }
   bool repetitions_given = false, mutation_given = false, runs_given = false;
-  std::vector<std::string> arguments_left;
   own_options own;
   own.flags = {"--merge"};
   own.valued = {"--repetitions", "--generations", "--mutation", "--runs", "--shard"};
@@ -122,7 +121,15 @@ evolve_options parse_evolve_options(const std::vector<std::string>& arguments,
       mutation_given = true;
     }
   };
-  own.entry = [&](const std::string& argument) { arguments_left.push_back(argument); };
+  // With --merge the arguments are shard files.
+  const bool merging = flag_given(rest, "--merge", own.valued);
+  own.entry = [&](const std::string& argument) {
+    if (merging) {
+      options.shard_files.push_back(argument);
+    } else {
+      add_entry(argument, options);
+    }
+  };
   parse_command_line(rest, default_jobs, options.common, own);
   if (options.common.show_help || options.common.show_version) return options;
   // The shard files hold the model, which can only be moran.
@@ -136,12 +143,6 @@ evolve_options parse_evolve_options(const std::vector<std::string>& arguments,
   if (options.model == evolve_model::ecology) {
     if (options.sharded) throw usage_error("option --shard is for the moran model only");
     if (options.merge) throw usage_error("option --merge is for the moran model only");
-  }
-  // With --merge the arguments are shard files, known only once all are read.
-  if (options.merge) {
-    options.shard_files = std::move(arguments_left);
-  } else {
-    for (const std::string& argument : arguments_left) add_entry(argument, options);
   }
   check_shard_options(options);
   if (options.merge) return options;

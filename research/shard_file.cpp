@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "research/shard_reading.h"
 #include "research/usage_error.h"
 
 namespace dilemma {
@@ -30,29 +31,8 @@ std::string checksum_of(const shard_json& run, const shard_json& data) {
   return text;
 }
 
-[[noreturn]] void damaged(const std::string& what) {
-  throw shard_error("damaged shard file: " + what);
-}
-
-const shard_json& member(const shard_json& object, const char* key) {
-  const auto found = object.find(key);
-  if (found == object.end()) damaged(std::string("no \"") + key + "\"");
-  return *found;
-}
-
-uint64_t whole_number(const shard_json& object, const char* key, uint64_t low, uint64_t high) {
-  const shard_json& value = member(object, key);
-  if (!value.is_number_unsigned() || value.get<uint64_t>() < low || value.get<uint64_t>() > high) {
-    damaged(std::string("\"") + key + "\" is not a whole number from " + std::to_string(low) +
-            " to " + std::to_string(high));
-  }
-  return value.get<uint64_t>();
-}
-
 std::string text_member(const shard_json& object, const char* key) {
-  const shard_json& value = member(object, key);
-  if (!value.is_string()) damaged(std::string("\"") + key + "\" is not a text");
-  return value.get<std::string>();
+  return text_in(member_of(object, key), std::string("\"") + key + "\"");
 }
 
 // The first setting in which two runs differ.
@@ -90,14 +70,14 @@ std::string format_shard_document(const char* program, const char* version,
 shard_document parse_shard_document(std::string_view text, const char* program,
                                     const char* version) {
   shard_json file = shard_json::parse(text, nullptr, false);
-  if (file.is_discarded()) damaged("not JSON");
-  if (!file.is_object()) damaged("not a JSON object");
+  if (file.is_discarded()) damaged_shard("not JSON");
+  if (!file.is_object()) damaged_shard("not a JSON object");
   const auto named = file.find("program");
   if (named == file.end() || !named->is_string() || named->get<std::string>() != program ||
       !file.contains("shard_format")) {
     throw shard_error(std::string("not a shard file of ") + program);
   }
-  if (whole_number(file, "shard_format", 0, UINT64_MAX) != shard_format) {
+  if (whole_member(file, "shard_format", 0, UINT64_MAX) != shard_format) {
     throw shard_error("a shard file of another layout than this " + std::string(program) +
                       " reads");
   }
@@ -107,14 +87,14 @@ shard_document parse_shard_document(std::string_view text, const char* program,
                       version);
   }
   shard_document document;
-  document.shards = whole_number(file, "shards", 1, max_shards);
-  document.shard = whole_number(file, "shard", 1, document.shards);
+  document.shards = whole_member(file, "shards", 1, max_shards);
+  document.shard = whole_member(file, "shard", 1, document.shards);
   document.run = std::move(file["run"]);
   document.data = std::move(file["data"]);
-  if (!document.run.is_object()) damaged("\"run\" is not an object");
-  if (!document.data.is_object()) damaged("\"data\" is not an object");
+  if (!document.run.is_object()) damaged_shard("\"run\" is not an object");
+  if (!document.data.is_object()) damaged_shard("\"data\" is not an object");
   if (text_member(file, "checksum") != checksum_of(document.run, document.data)) {
-    damaged("the checksum does not match its content");
+    damaged_shard("the checksum does not match its content");
   }
   return document;
 }

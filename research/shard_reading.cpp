@@ -1,8 +1,19 @@
 #include "research/shard_reading.h"
 
-#include "research/number_text.h"
+#include <charconv>
 
 namespace dilemma {
+
+namespace {
+
+// A bound as the user would write it: 1000000, 0.5.
+std::string plain_text(double value) {
+  char text[400];
+  const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+  return std::string(text, written.ptr);
+}
+
+}  // namespace
 
 void damaged_shard(const std::string& what) { throw shard_error("damaged shard file: " + what); }
 
@@ -33,8 +44,7 @@ uint64_t whole_member(const shard_json& object, const char* key, uint64_t low, u
 
 double number_in(const shard_json& value, const std::string& what, double low, double high) {
   if (!value.is_number() || !(value.get<double>() >= low && value.get<double>() <= high)) {
-    damaged_shard(what + " is not a number from " + general_text(low) + " to " +
-                  general_text(high));
+    damaged_shard(what + " is not a number from " + plain_text(low) + " to " + plain_text(high));
   }
   return value.get<double>();
 }

@@ -1,58 +1,16 @@
 #include "tournament/shard_document.h"
 
-#include <charconv>
 #include <cmath>
 #include <utility>
 #include <vector>
 
 #include "research/common_options.h"
+#include "research/shard_reading.h"
 #include "research/strategy_spec.h"
 
 namespace dilemma {
 
 namespace {
-
-[[noreturn]] void damaged(const std::string& what) {
-  throw shard_error("damaged shard file: " + what);
-}
-
-const shard_json& member(const shard_json& object, const char* key) {
-  const auto found = object.find(key);
-  if (found == object.end()) damaged(std::string("no \"") + key + "\"");
-  return *found;
-}
-
-uint64_t whole_number(const shard_json& value, const std::string& what, uint64_t low,
-                      uint64_t high) {
-  if (!value.is_number_unsigned() || value.get<uint64_t>() < low || value.get<uint64_t>() > high) {
-    damaged(what + " is not a whole number from " + std::to_string(low) + " to " +
-            std::to_string(high));
-  }
-  return value.get<uint64_t>();
-}
-
-uint64_t whole_member(const shard_json& object, const char* key, uint64_t low, uint64_t high) {
-  return whole_number(member(object, key), std::string("\"") + key + "\"", low, high);
-}
-
-std::string plain(double value) {
-  char text[64];
-  const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-  return std::string(text, written.ptr);
-}
-
-double number(const shard_json& value, const std::string& what, double low, double high) {
-  if (!value.is_number() || !(value.get<double>() >= low && value.get<double>() <= high)) {
-    damaged(what + " is not a number from " + plain(low) + " to " + plain(high));
-  }
-  return value.get<double>();
-}
-
-const shard_json& array_member(const shard_json& object, const char* key) {
-  const shard_json& value = member(object, key);
-  if (!value.is_array()) damaged(std::string("\"") + key + "\" is not a list");
-  return value;
-}
 
 // Every pair's matches and each entry's, over the repetitions.
 struct expected_rounds {
@@ -81,41 +39,41 @@ shard_json tournament_run_settings(const tournament_setup& setup) {
 
 tournament_setup tournament_setup_of(const shard_json& run) {
   tournament_setup setup;
-  const shard_json& entries = array_member(run, "entries");
-  if (entries.empty()) damaged("no entries");
-  if (entries.size() > max_entries) damaged("more than " + std::to_string(max_entries) + " entries");
+  const shard_json& entries = list_member(run, "entries");
+  if (entries.empty()) damaged_shard("no entries");
+  if (entries.size() > max_entries) damaged_shard("more than " + std::to_string(max_entries) + " entries");
   setup.entries.reserve(entries.size());
   for (const shard_json& entry : entries) {
-    if (!entry.is_string()) damaged("an entry is not a text");
+    if (!entry.is_string()) damaged_shard("an entry is not a text");
     try {
       setup.entries.push_back(parse_strategy_spec(entry.get<std::string>()));
     } catch (const usage_error& error) {
-      damaged(std::string("entries: ") + error.what());
+      damaged_shard(std::string("entries: ") + error.what());
     }
   }
   try {
     refuse_repeated_entries(setup.entries);
   } catch (const usage_error& error) {
-    damaged(std::string("entries: ") + error.what());
+    damaged_shard(std::string("entries: ") + error.what());
   }
-  const shard_json& rounds = member(run, "rounds");
-  const shard_json& continuation = member(run, "continuation");
+  const shard_json& rounds = member_of(run, "rounds");
+  const shard_json& continuation = member_of(run, "continuation");
   setup.random_length = rounds.is_null();
   if (setup.random_length) {
-    setup.continuation = number(continuation, "\"continuation\"", 0, 1);
-    if (setup.continuation >= 1) damaged("\"continuation\" is not below 1");
+    setup.continuation = number_in(continuation, "\"continuation\"", 0, 1);
+    if (setup.continuation >= 1) damaged_shard("\"continuation\" is not below 1");
   } else {
-    if (!continuation.is_null()) damaged("both \"rounds\" and \"continuation\"");
-    setup.rounds = static_cast<int32_t>(whole_number(rounds, "\"rounds\"", 1, max_rounds));
+    if (!continuation.is_null()) damaged_shard("both \"rounds\" and \"continuation\"");
+    setup.rounds = static_cast<int32_t>(whole_number_in(rounds, "\"rounds\"", 1, max_rounds));
   }
-  setup.noise = number(member(run, "noise"), "\"noise\"", 0, 1);
-  const shard_json& payoffs = array_member(run, "payoffs");
-  if (payoffs.size() != 4) damaged("\"payoffs\" is not four numbers");
+  setup.noise = number_in(member_of(run, "noise"), "\"noise\"", 0, 1);
+  const shard_json& payoffs = list_member(run, "payoffs");
+  if (payoffs.size() != 4) damaged_shard("\"payoffs\" is not four numbers");
   double pay[4];
-  for (size_t k = 0; k < 4; ++k) pay[k] = number(payoffs[k], "a payoff", -max_payoff, max_payoff);
+  for (size_t k = 0; k < 4; ++k) pay[k] = number_in(payoffs[k], "a payoff", -max_payoff, max_payoff);
   setup.payoffs = {pay[0], pay[1], pay[2], pay[3]};
-  const shard_json& self_play = member(run, "self_play");
-  if (!self_play.is_boolean()) damaged("\"self_play\" is not true or false");
+  const shard_json& self_play = member_of(run, "self_play");
+  if (!self_play.is_boolean()) damaged_shard("\"self_play\" is not true or false");
   setup.self_play = self_play.get<bool>();
   setup.repetitions = whole_member(run, "repetitions", 1, max_repetitions);
   setup.seed = whole_member(run, "seed", 0, UINT64_MAX);
@@ -154,15 +112,15 @@ round_robin_part tournament_part_of(const tournament_setup& setup, const shard_d
   part.range = shard_pairs(setup, {document.shard - 1, document.shards});
   if (whole_member(data, "first_pair", 0, UINT64_MAX) != part.range.first ||
       whole_member(data, "end_pair", 0, UINT64_MAX) != part.range.end) {
-    damaged("its pairs are not those of shard " + std::to_string(document.shard) + " of " +
+    damaged_shard("its pairs are not those of shard " + std::to_string(document.shard) + " of " +
             std::to_string(document.shards));
   }
-  const shard_json& pairs = array_member(data, "pairs");
-  const shard_json& tallies = array_member(data, "tallies");
-  if (pairs.size() != part.range.size()) damaged("\"pairs\" has not one item per pair");
+  const shard_json& pairs = list_member(data, "pairs");
+  const shard_json& tallies = list_member(data, "tallies");
+  if (pairs.size() != part.range.size()) damaged_shard("\"pairs\" has not one item per pair");
   // Both lists are in memory already: their sizes bound what is made of them.
   if (tallies.size() / 4 / n != repetitions || tallies.size() != 4 * n * repetitions) {
-    damaged("\"tallies\" has not four counts per entry and repetition");
+    damaged_shard("\"tallies\" has not four counts per entry and repetition");
   }
 
   expected_rounds expected;
@@ -183,22 +141,22 @@ round_robin_part tournament_part_of(const tournament_setup& setup, const shard_d
       if (column != row) ++expected.matches[column];
       const shard_json& item = pairs[index - part.range.first];
       const std::string what = "pair " + std::to_string(index);
-      if (!item.is_array() || item.size() != 9) damaged(what + " is not nine numbers");
+      if (!item.is_array() || item.size() != 9) damaged_shard(what + " is not nine numbers");
       uint64_t counts[7];
       for (size_t k = 0; k < 7; ++k) {
-        counts[k] = whole_number(item[k], what, 0, k < 4 ? expected.per_pair : repetitions);
+        counts[k] = whole_number_in(item[k], what, 0, k < 4 ? expected.per_pair : repetitions);
       }
       pair_outcome& pair = part.pairs[index - part.range.first];
       pair.counts = {counts[0], counts[1], counts[2], counts[3]};
       pair.row_wins = counts[4];
       pair.column_wins = counts[5];
       pair.draws = counts[6];
-      if (pair.counts.rounds() != expected.per_pair) damaged(what + ": the rounds do not add up");
+      if (pair.counts.rounds() != expected.per_pair) damaged_shard(what + ": the rounds do not add up");
       if (pair.row_wins + pair.column_wins + pair.draws != repetitions) {
-        damaged(what + ": the matches do not add up");
+        damaged_shard(what + ": the matches do not add up");
       }
-      pair.row_mean = number(item[7], what, -max_payoff, max_payoff);
-      pair.column_mean = number(item[8], what, -max_payoff, max_payoff);
+      pair.row_mean = number_in(item[7], what, -max_payoff, max_payoff);
+      pair.column_mean = number_in(item[8], what, -max_payoff, max_payoff);
     }
   }
 
@@ -209,11 +167,11 @@ round_robin_part tournament_part_of(const tournament_setup& setup, const shard_d
       const uint64_t rounds = 2 * static_cast<uint64_t>(expected.lengths[k]) * expected.matches[e];
       const std::string what = "the tally of entry " + std::to_string(e);
       outcome_counts& tally = part.tallies[e * repetitions + k];
-      tally = {whole_number(tallies[at], what, 0, rounds),
-               whole_number(tallies[at + 1], what, 0, rounds),
-               whole_number(tallies[at + 2], what, 0, rounds),
-               whole_number(tallies[at + 3], what, 0, rounds)};
-      if (tally.rounds() != rounds) damaged(what + ": the rounds do not add up");
+      tally = {whole_number_in(tallies[at], what, 0, rounds),
+               whole_number_in(tallies[at + 1], what, 0, rounds),
+               whole_number_in(tallies[at + 2], what, 0, rounds),
+               whole_number_in(tallies[at + 3], what, 0, rounds)};
+      if (tally.rounds() != rounds) damaged_shard(what + ": the rounds do not add up");
     }
   }
   return part;

@@ -237,7 +237,7 @@ TEST(MoranShardFileTest, DamagedFilesAreRefused) {
       {"a population too large", 1, [](shard_json& f) { f["run"]["counts"][0] = 999999; },
        prefix + "the counts do not add up to a population from 2 to 1000000"},
       {"a negative payoff", 1, [](shard_json& f) { f["run"]["payoffs"][1] = -1; },
-       prefix + "a payoff is not a number from 0 to 1e+06"},
+       prefix + "a payoff is not a number from 0 to 1000000"},
       {"noise above 1", 1, [](shard_json& f) { f["run"]["noise"] = 1.5; },
        prefix + "\"noise\" is not a number from 0 to 1"},
       {"rounds and continuation", 1, [](shard_json& f) { f["run"]["continuation"] = 0.5; },
