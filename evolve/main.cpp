@@ -65,40 +65,24 @@ std::optional<moran_results> merged_results(const std::vector<std::string>& path
                                             evolve_options& options) {
   std::optional<moran_setup> setup;
   std::optional<moran_combiner> combiner;
-  shard_collection collection;
-  for (const std::string& path : paths) {
-    try {
-      const shard_document document =
-          parse_shard_document(read_whole_file(path), program, version);
-      if (!setup) {
-        const evolve_options read = moran_options_of(document.run);
-        const unsigned jobs = options.common.setup.jobs;
-        options.common.setup = read.common.setup;
-        options.common.setup.jobs = jobs;
-        options.common.seed_given = true;
-        options.counts = read.counts;
-        options.mutation = read.mutation;
-        options.generations = read.generations;
-        options.runs = read.runs;
-        setup.emplace(moran_setup_of(options));
-      }
-      collection.admit(path, document);
-      moran_part part = moran_part_of(*setup, document);
-      if (!combiner) combiner.emplace(*setup);
-      combiner->add(std::move(part));
-    } catch (const shard_error& error) {
-      const std::string what = error.what();
-      // Problems of one file name it first; those of the set name theirs.
-      complain(what.front() == '"' ? what : quoted_path(path) + ": " + what);
-      return std::nullopt;
+  const bool whole = read_shard_set(paths, program, version, [&](const shard_document& document) {
+    if (!setup) {
+      const evolve_options read = moran_options_of(document.run);
+      const unsigned jobs = options.common.setup.jobs;
+      options.common.setup = read.common.setup;
+      options.common.setup.jobs = jobs;
+      options.common.seed_given = true;
+      options.counts = read.counts;
+      options.mutation = read.mutation;
+      options.generations = read.generations;
+      options.runs = read.runs;
+      setup.emplace(moran_setup_of(options));
     }
-  }
-  try {
-    collection.check_complete();
-  } catch (const shard_error& error) {
-    complain(error.what());
-    return std::nullopt;
-  }
+    moran_part part = moran_part_of(*setup, document);
+    if (!combiner) combiner.emplace(*setup);
+    combiner->add(std::move(part));
+  });
+  if (!whole) return std::nullopt;
   return combiner->finish();
 }
 

@@ -201,15 +201,11 @@ shard_json moran_run_settings(const evolve_options& options) {
   const tournament_setup& setup = options.common.setup;
   shard_json entries = shard_json::array();
   for (const strategy_spec& entry : setup.entries) entries.push_back(entry.name);
-  const payoff_values& pay = setup.payoffs;
   shard_json run;
   run["model"] = "moran";
   run["entries"] = std::move(entries);
   run["counts"] = options.counts;
-  run["rounds"] = setup.random_length ? shard_json(nullptr) : shard_json(setup.rounds);
-  run["continuation"] = setup.random_length ? shard_json(setup.continuation) : shard_json(nullptr);
-  run["noise"] = setup.noise;
-  run["payoffs"] = {pay.reward, pay.sucker, pay.temptation, pay.punishment};
+  write_match_settings(setup, run);
   run["mutation"] = options.mutation;
   run["max_steps"] = options.generations;
   run["runs"] = options.runs;
@@ -252,22 +248,7 @@ evolve_options moran_options_of(const shard_json& run) {
     damaged_shard("the counts do not add up to a population from 2 to " +
                   std::to_string(max_population));
   }
-  const shard_json& rounds = member_of(run, "rounds");
-  const shard_json& continuation = member_of(run, "continuation");
-  setup.random_length = rounds.is_null();
-  if (setup.random_length) {
-    setup.continuation = number_in(continuation, "\"continuation\"", 0, 1);
-    if (setup.continuation >= 1) damaged_shard("\"continuation\" is not below 1");
-  } else {
-    if (!continuation.is_null()) damaged_shard("both \"rounds\" and \"continuation\"");
-    setup.rounds = static_cast<int32_t>(whole_number_in(rounds, "\"rounds\"", 1, max_rounds));
-  }
-  setup.noise = number_in(member_of(run, "noise"), "\"noise\"", 0, 1);
-  const shard_json& payoffs = list_member(run, "payoffs");
-  if (payoffs.size() != 4) damaged_shard("\"payoffs\" is not four numbers");
-  double pay[4];
-  for (size_t k = 0; k < 4; ++k) pay[k] = number_in(payoffs[k], "a payoff", 0, max_payoff);
-  setup.payoffs = {pay[0], pay[1], pay[2], pay[3]};
+  read_match_settings(run, 0, setup);
   options.mutation = number_in(member_of(run, "mutation"), "\"mutation\"", 0, 1);
   options.generations = whole_member(run, "max_steps", 1, max_generations);
   options.runs = whole_member(run, "runs", 1, max_runs);

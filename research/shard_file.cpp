@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "research/program_run.h"  // complain
 #include "research/shard_reading.h"
 #include "research/usage_error.h"
 
@@ -155,6 +156,32 @@ void shard_collection::check_complete() const {
     throw shard_error("shard " + std::to_string(expected) + " of " + std::to_string(shards_) +
                       " is missing");
   }
+}
+
+bool read_shard_set(const std::vector<std::string>& paths, const char* program,
+                    const char* version,
+                    const std::function<void(const shard_document& document)>& take) {
+  shard_collection collection;
+  for (const std::string& path : paths) {
+    try {
+      const shard_document document =
+          parse_shard_document(read_whole_file(path), program, version);
+      collection.admit(path, document);
+      take(document);
+    } catch (const shard_error& error) {
+      const std::string what = error.what();
+      // Problems of one file name it first; those of the set name theirs.
+      complain(what.front() == '"' ? what : quoted_path(path) + ": " + what);
+      return false;
+    }
+  }
+  try {
+    collection.check_complete();
+  } catch (const shard_error& error) {
+    complain(error.what());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace dilemma

@@ -15,10 +15,12 @@
 // what the run's settings imply before it relies on it.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -77,6 +79,15 @@ class shard_collection {
   uint64_t shards_ = 0;
   std::map<uint64_t, std::string> path_of_shard_;
 };
+
+// Reads the shard files of one run in turn, each a whole file checked as
+// parse_shard_document() and shard_collection do, and hands every document
+// to `take`, which may throw shard_error for a document it cannot use. On
+// the first problem, or a shard missing at the end, complains (naming the
+// file when the problem is one file's) and returns false.
+bool read_shard_set(const std::vector<std::string>& paths, const char* program,
+                    const char* version,
+                    const std::function<void(const shard_document& document)>& take);
 
 // "\"PATH\"" with control characters escaped, for messages.
 std::string quoted_path(const std::string& path);

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "research/common_options.h"
+
 namespace dilemma {
 
 namespace {
@@ -52,6 +54,34 @@ double number_in(const shard_json& value, const std::string& what, double low, d
 std::string text_in(const shard_json& value, const std::string& what) {
   if (!value.is_string()) damaged_shard(what + " is not a text");
   return value.get<std::string>();
+}
+
+void write_match_settings(const tournament_setup& setup, shard_json& run) {
+  const payoff_values& pay = setup.payoffs;
+  run["rounds"] =
+      setup.random_length ? shard_json(nullptr) : shard_json(static_cast<uint64_t>(setup.rounds));
+  run["continuation"] = setup.random_length ? shard_json(setup.continuation) : shard_json(nullptr);
+  run["noise"] = setup.noise;
+  run["payoffs"] = {pay.reward, pay.sucker, pay.temptation, pay.punishment};
+}
+
+void read_match_settings(const shard_json& run, double lowest_payoff, tournament_setup& setup) {
+  const shard_json& rounds = member_of(run, "rounds");
+  const shard_json& continuation = member_of(run, "continuation");
+  setup.random_length = rounds.is_null();
+  if (setup.random_length) {
+    setup.continuation = number_in(continuation, "\"continuation\"", 0, 1);
+    if (setup.continuation >= 1) damaged_shard("\"continuation\" is not below 1");
+  } else {
+    if (!continuation.is_null()) damaged_shard("both \"rounds\" and \"continuation\"");
+    setup.rounds = static_cast<int32_t>(whole_number_in(rounds, "\"rounds\"", 1, max_rounds));
+  }
+  setup.noise = number_in(member_of(run, "noise"), "\"noise\"", 0, 1);
+  const shard_json& payoffs = list_member(run, "payoffs");
+  if (payoffs.size() != 4) damaged_shard("\"payoffs\" is not four numbers");
+  double pay[4];
+  for (size_t k = 0; k < 4; ++k) pay[k] = number_in(payoffs[k], "a payoff", lowest_payoff, max_payoff);
+  setup.payoffs = {pay[0], pay[1], pay[2], pay[3]};
 }
 
 }  // namespace dilemma

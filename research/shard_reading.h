@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "research/round_robin.h"  // tournament_setup
 #include "research/shard_file.h"
 
 namespace dilemma {
@@ -33,6 +34,15 @@ double number_in(const shard_json& value, const std::string& what, double low, d
 
 // A text: "WHAT is not a text".
 std::string text_in(const shard_json& value, const std::string& what);
+
+// The settings of a match both programs' shard files keep in "run":
+// "rounds" (null with a continuation), "continuation" (null with rounds),
+// "noise" and "payoffs" [R, S, T, P].
+void write_match_settings(const tournament_setup& setup, shard_json& run);
+
+// Reads them back into `setup`, each payoff from `lowest_payoff` to
+// max_payoff, as a command line may give them.
+void read_match_settings(const shard_json& run, double lowest_payoff, tournament_setup& setup);
 
 }  // namespace dilemma
 

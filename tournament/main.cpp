@@ -64,33 +64,17 @@ int play_shard(tournament_options& options) {
 std::optional<round_robin_results> merged_results(const std::vector<std::string>& paths,
                                                   tournament_setup& setup) {
   std::optional<round_robin_combiner> combiner;
-  shard_collection collection;
-  for (const std::string& path : paths) {
-    try {
-      const shard_document document =
-          parse_shard_document(read_whole_file(path), program, version);
-      if (!combiner) {
-        const unsigned jobs = setup.jobs;
-        setup = tournament_setup_of(document.run);
-        setup.jobs = jobs;
-      }
-      collection.admit(path, document);
-      round_robin_part part = tournament_part_of(setup, document);
-      if (!combiner) combiner.emplace(setup);
-      combiner->add(std::move(part));
-    } catch (const shard_error& error) {
-      const std::string what = error.what();
-      // Problems of one file name it first; those of the set name theirs.
-      complain(what.front() == '"' ? what : quoted_path(path) + ": " + what);
-      return std::nullopt;
+  const bool whole = read_shard_set(paths, program, version, [&](const shard_document& document) {
+    if (!combiner) {
+      const unsigned jobs = setup.jobs;
+      setup = tournament_setup_of(document.run);
+      setup.jobs = jobs;
     }
-  }
-  try {
-    collection.check_complete();
-  } catch (const shard_error& error) {
-    complain(error.what());
-    return std::nullopt;
-  }
+    round_robin_part part = tournament_part_of(setup, document);
+    if (!combiner) combiner.emplace(setup);
+    combiner->add(std::move(part));
+  });
+  if (!whole) return std::nullopt;
   return combiner->finish();
 }
 

@@ -24,13 +24,9 @@ struct expected_rounds {
 shard_json tournament_run_settings(const tournament_setup& setup) {
   shard_json entries = shard_json::array();
   for (const strategy_spec& entry : setup.entries) entries.push_back(entry.name);
-  const payoff_values& pay = setup.payoffs;
   shard_json run;
   run["entries"] = std::move(entries);
-  run["rounds"] = setup.random_length ? shard_json(nullptr) : shard_json(static_cast<uint64_t>(setup.rounds));
-  run["continuation"] = setup.random_length ? shard_json(setup.continuation) : shard_json(nullptr);
-  run["noise"] = setup.noise;
-  run["payoffs"] = {pay.reward, pay.sucker, pay.temptation, pay.punishment};
+  write_match_settings(setup, run);
   run["self_play"] = setup.self_play;
   run["repetitions"] = setup.repetitions;
   run["seed"] = setup.seed;
@@ -56,22 +52,7 @@ tournament_setup tournament_setup_of(const shard_json& run) {
   } catch (const usage_error& error) {
     damaged_shard(std::string("entries: ") + error.what());
   }
-  const shard_json& rounds = member_of(run, "rounds");
-  const shard_json& continuation = member_of(run, "continuation");
-  setup.random_length = rounds.is_null();
-  if (setup.random_length) {
-    setup.continuation = number_in(continuation, "\"continuation\"", 0, 1);
-    if (setup.continuation >= 1) damaged_shard("\"continuation\" is not below 1");
-  } else {
-    if (!continuation.is_null()) damaged_shard("both \"rounds\" and \"continuation\"");
-    setup.rounds = static_cast<int32_t>(whole_number_in(rounds, "\"rounds\"", 1, max_rounds));
-  }
-  setup.noise = number_in(member_of(run, "noise"), "\"noise\"", 0, 1);
-  const shard_json& payoffs = list_member(run, "payoffs");
-  if (payoffs.size() != 4) damaged_shard("\"payoffs\" is not four numbers");
-  double pay[4];
-  for (size_t k = 0; k < 4; ++k) pay[k] = number_in(payoffs[k], "a payoff", -max_payoff, max_payoff);
-  setup.payoffs = {pay[0], pay[1], pay[2], pay[3]};
+  read_match_settings(run, -max_payoff, setup);
   const shard_json& self_play = member_of(run, "self_play");
   if (!self_play.is_boolean()) damaged_shard("\"self_play\" is not true or false");
   setup.self_play = self_play.get<bool>();
