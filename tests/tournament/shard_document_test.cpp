@@ -90,7 +90,7 @@ TEST(TournamentShardTest, MadeUpCountsAreRefused) {
   const round_robin_part part = play_round_robin_part(setup, position);
   const shard_document good =
       document_of(format_tournament_shard(setup, position, part, version));
-  const uint64_t rounds = 7 * 5;  // one pair's rounds over the repetitions
+  constexpr uint64_t rounds = 7 * 5;  // one pair's rounds over the repetitions
 
   struct mutation {
     const char* what;
@@ -109,7 +109,7 @@ TEST(TournamentShardTest, MadeUpCountsAreRefused) {
       {"rounds that do not add up", [](shard_document& d) { d.data["pairs"][1][0] = 0; },
        "damaged shard file: pair 1: the rounds do not add up"},
       {"a count beyond the rounds",
-       [rounds](shard_document& d) { d.data["pairs"][1][2] = rounds + 1; },
+       [](shard_document& d) { d.data["pairs"][1][2] = rounds + 1; },
        "damaged shard file: pair 1 is not a whole number from 0 to 35"},
       {"a count that would wrap",
        [](shard_document& d) { d.data["pairs"][1][3] = UINT64_MAX; },
