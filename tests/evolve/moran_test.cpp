@@ -31,6 +31,7 @@
 
 #include "research/match.h"
 #include "research/strategy_spec.h"
+#include "tests/evolve/moran_expectations.h"
 
 namespace dilemma {
 namespace {
@@ -279,7 +280,6 @@ TEST(MoranTest, ADeterministicMatchIsTheSameFromEitherSeat) {
 
 // --- runs, generations, trajectory, mean shares ------------------------
 
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 void expect_trajectory_of(const moran_setup& setup, const moran_results& results,
                           const std::string& tag) {
@@ -447,19 +447,6 @@ TEST(MoranTest, AMutantPlaysAnotherEntry) {
 
 // --- threads and seeds -------------------------------------------------
 
-void expect_identical(const moran_results& a, const moran_results& b, const std::string& tag) {
-  ASSERT_EQ(a.runs.size(), b.runs.size()) << tag;
-  for (size_t r = 0; r < a.runs.size(); ++r) {
-    EXPECT_EQ(a.runs[r].fixed, b.runs[r].fixed) << tag << ", run " << r;
-    EXPECT_EQ(a.runs[r].steps, b.runs[r].steps) << tag << ", run " << r;
-  }
-  EXPECT_EQ(a.trajectory, b.trajectory) << tag;
-  ASSERT_EQ(a.mean_shares.size(), b.mean_shares.size()) << tag;
-  for (size_t e = 0; e < a.mean_shares.size(); ++e) {
-    EXPECT_TRUE(same_bits(a.mean_shares[e], b.mean_shares[e])) << tag << ", entry " << e;
-  }
-  EXPECT_EQ(a.matches_played, b.matches_played) << tag;
-}
 
 std::vector<moran_setup> varied_setups() {
   std::vector<moran_setup> setups;

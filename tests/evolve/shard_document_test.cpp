@@ -16,6 +16,7 @@
 #include "evolve/evolution.h"
 #include "evolve/options.h"
 #include "research/shard_file.h"
+#include "tests/evolve/moran_expectations.h"
 
 namespace dilemma {
 namespace {
@@ -23,7 +24,6 @@ namespace {
 constexpr const char* program = "dilemma-evolve";
 constexpr const char* version = "1.0.0";
 
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 evolve_options options_of(const std::vector<std::string>& arguments) {
   return parse_evolve_options(arguments, 2);
@@ -40,19 +40,6 @@ moran_part read_part(const std::string& text, const moran_setup& setup) {
   return moran_part_of(setup, parse_shard_document(text, program, version));
 }
 
-void expect_identical(const moran_results& a, const moran_results& b, const std::string& tag) {
-  ASSERT_EQ(a.runs.size(), b.runs.size()) << tag;
-  for (size_t r = 0; r < a.runs.size(); ++r) {
-    EXPECT_EQ(a.runs[r].fixed, b.runs[r].fixed) << tag << ", run " << r;
-    EXPECT_EQ(a.runs[r].steps, b.runs[r].steps) << tag << ", run " << r;
-  }
-  EXPECT_EQ(a.trajectory, b.trajectory) << tag;
-  ASSERT_EQ(a.mean_shares.size(), b.mean_shares.size()) << tag;
-  for (size_t e = 0; e < a.mean_shares.size(); ++e) {
-    EXPECT_TRUE(same_bits(a.mean_shares[e], b.mean_shares[e])) << tag << ", entry " << e;
-  }
-  EXPECT_EQ(a.matches_played, b.matches_played) << tag;
-}
 
 // --- written and read back --------------------------------------------
 
