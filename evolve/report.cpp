@@ -121,12 +121,15 @@ std::vector<std::string> settings_lines(const evolve_options& options) {
             " of at most " + std::to_string(options.generations) + " steps";
   }
   const payoff_values& v = setup.payoffs;
-  std::string rules = setup.random_length ? "continuation " + general_text(setup.continuation)
-                                          : std::to_string(setup.rounds) + " rounds";
-  rules += ", payoffs R=" + general_text(v.reward) + " S=" + general_text(v.sucker) +
-           " T=" + general_text(v.temptation) + " P=" + general_text(v.punishment) + ", noise " +
-           general_text(setup.noise);
-  if (options.model == evolve_model::moran) rules += ", mutation " + general_text(options.mutation);
+  std::string rules = setup.random_length
+                          ? "continuation " + exact_general_text(setup.continuation)
+                          : std::to_string(setup.rounds) + " rounds";
+  rules += ", payoffs R=" + exact_general_text(v.reward) + " S=" + exact_general_text(v.sucker) +
+           " T=" + exact_general_text(v.temptation) + " P=" + exact_general_text(v.punishment) +
+           ", noise " + exact_general_text(setup.noise);
+  if (options.model == evolve_model::moran) {
+    rules += ", mutation " + exact_general_text(options.mutation);
+  }
   return {model, rules, "seed " + std::to_string(setup.seed)};
 }
 

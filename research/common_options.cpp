@@ -18,7 +18,8 @@ namespace {
 
 constexpr uint64_t max_jobs = 256;
 
-// Four numbers R,S,T,P, each a decimal within +-max_payoff.
+// Four numbers R,S,T,P, each a decimal within +-max_payoff, exactly as
+// typed and once rounded.
 payoff_values parse_payoffs(const std::string& option, const std::string& value) {
   double numbers[4];
   size_t start = 0;
@@ -28,11 +29,18 @@ payoff_values parse_payoffs(const std::string& option, const std::string& value)
     const char* first = value.data() + start;
     const char* last = comma == std::string::npos ? value.data() + value.size()
                                                   : value.data() + comma;
-    const auto [end, error] = std::from_chars(first, last, numbers[k]);
-    if (first == last || error != std::errc() || end != last || !std::isfinite(numbers[k]) ||
-        std::fabs(numbers[k]) > max_payoff) {
+    if (!decimal_within(std::string_view(first, static_cast<size_t>(last - first)),
+                        static_cast<uint64_t>(max_payoff))) {
       break;
     }
+    const auto [end, error] = std::from_chars(first, last, numbers[k]);
+    // Within the bound, only a number too small for a double is out of range.
+    if (error == std::errc::result_out_of_range && end == last) numbers[k] = 0;
+    if ((error != std::errc() && error != std::errc::result_out_of_range) || end != last ||
+        !std::isfinite(numbers[k]) || std::fabs(numbers[k]) > max_payoff) {
+      break;
+    }
+    numbers[k] += 0.0;  // -0 is shown as 0
     if (k == 3) return {numbers[0], numbers[1], numbers[2], numbers[3]};
     start = comma + 1;
   }
@@ -65,6 +73,12 @@ void apply_common_option(const std::string& name, const std::string& value,
   } else if (name == "--continuation") {
     const std::optional<double> chance = probability_as_double(value, true);
     if (!chance) bad_value(name, value, "a probability from 0 to below 1");
+    // Below 1 as typed, but 1 as the run would use it: every match endless.
+    if (*chance >= 1) {
+      throw usage_error("bad value \"" + value + "\" for " + name +
+                        ": it rounds to 1 in double precision; a probability from 0 to below 1 "
+                        "is expected");
+    }
     setup.continuation = *chance;
     setup.random_length = true;
   } else if (name == "--noise") {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "research/usage_error.h"
 
@@ -47,12 +48,37 @@ class entry_lines {
   }
 
   // Ends the last line, which needs no line end.
-  void finish() { end_line(); }
+  void finish() {
+    replay_mark();
+    end_line();
+  }
 
   bool any_entry() const { return any_entry_; }
 
  private:
+  // A UTF-8 byte-order mark, which some editors put first, is no part of
+  // the first entry; it may come a byte at a time from a pipe.
   void add(char c) {
+    if (mark_seen_ < byte_order_mark.size()) {
+      if (c == byte_order_mark[mark_seen_]) {
+        ++mark_seen_;
+        return;
+      }
+      replay_mark();
+    }
+    add_text(c);
+  }
+
+  // The bytes of a mark begun but not finished belong to the text.
+  void replay_mark() {
+    const size_t seen = mark_seen_;
+    mark_seen_ = byte_order_mark.size();
+    if (seen < byte_order_mark.size()) {
+      for (size_t k = 0; k < seen; ++k) add_text(byte_order_mark[k]);
+    }
+  }
+
+  void add_text(char c) {
     if (c == '\0') fail("NUL byte (not a text file)");
     if (c == '\n') {
       end_line();
@@ -102,6 +128,8 @@ class entry_lines {
 
   const std::string& shown_name_;
   const std::function<void(const std::string& entry)>& take_;
+  static constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+  size_t mark_seen_ = 0;  // bytes of the mark at the start so far; its size once decided
   uint64_t line_ = 1;
   std::string entry_;   // the line's entry so far, ending in neither blank nor CR
   std::string blanks_;  // blanks and CRs after it

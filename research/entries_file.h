@@ -4,9 +4,9 @@
 // The entries of an --entries file: one entry per line, spelt as on the
 // command line. Blank lines are skipped, and so is everything from a "#" to
 // the end of its line (no entry's spelling holds one); blanks and CRs at
-// either end of an entry are dropped, so that CR LF line ends do. The file
-// is read in blocks: a comment or a line of blanks costs no memory however
-// long it is.
+// either end of an entry are dropped, so that CR LF line ends do, and so is
+// a UTF-8 byte-order mark at the start of the file. The file is read in
+// blocks: a comment or a line of blanks costs no memory however long it is.
 
 #include <cstddef>
 #include <functional>

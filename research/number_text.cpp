@@ -1,5 +1,6 @@
 #include "research/number_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -16,6 +17,19 @@ std::string general_text(double value) {
   if (std::isnan(value)) return "-";
   char text[64];
   std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+std::string exact_general_text(double value) {
+  if (!std::isfinite(value)) return general_text(value);
+  char text[64];
+  for (int digits = 6;; ++digits) {
+    const int length = std::snprintf(text, sizeof text, "%.*g", digits, value);
+    double read = 0;
+    const auto [end, error] = std::from_chars(text, text + length, read);
+    // Seventeen significant digits always read back.
+    if (digits == 17 || (error == std::errc() && end == text + length && read == value)) break;
+  }
   return text;
 }
 

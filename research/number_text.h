@@ -15,6 +15,11 @@ std::string fixed_text(double value, int decimals);
 // most (printf's %g): "3", "0.05", "1e-07"; "-" for NaN.
 std::string general_text(double value);
 
+// As general_text, but with as many significant digits as it takes (six to
+// seventeen) for the text to read back as `value`: "0.9999999", never "1"
+// for a value below 1. For settings a run used.
+std::string exact_general_text(double value);
+
 // Pads on the left or the right up to `width` characters; longer texts stay whole.
 std::string padded_left(const std::string& text, size_t width);
 std::string padded_right(const std::string& text, size_t width);

@@ -188,6 +188,23 @@ std::optional<double> probability_as_double(std::string_view text, bool below_on
   return probability<double>(text, below_one);
 }
 
+bool decimal_within(std::string_view text, uint64_t bound) {
+  const std::optional<decimal_parts> parts = split_decimal(text);
+  if (!parts) return false;
+  const std::string& digits = parts->digits;
+  if (digits.empty()) return true;
+  if (bound == 0) return false;
+  // 0.digits times 10^point against the bound's L digits: below 10^(L-1)
+  // when point < L, at least 10^L when point > L; else digit by digit.
+  const std::string limit = std::to_string(bound);
+  const auto length = static_cast<int64_t>(limit.size());
+  if (parts->point != length) return parts->point < length;
+  std::string leading = digits.substr(0, limit.size());
+  leading.resize(limit.size(), '0');
+  if (leading != limit) return leading < limit;
+  return digits.find_first_not_of('0', limit.size()) == std::string::npos;
+}
+
 std::optional<unsigned> reciprocal_of(std::string_view text, unsigned largest) {
   std::string numerator, denominator;
   // m times the numerator has at most ten digits more than the numerator.

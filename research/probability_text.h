@@ -6,6 +6,7 @@
 // range is checked on the exact value typed; only then is it rounded, so
 // that 1e-50 is accepted (and becomes 0) while 1.00000001 is refused.
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -16,6 +17,11 @@ namespace dilemma {
 // [0, 1) when `below_one`.
 std::optional<float> probability_as_float(std::string_view text, bool below_one = false);
 std::optional<double> probability_as_double(std::string_view text, bool below_one = false);
+
+// Whether `text` is a decimal number, [-]digits[.digits][(e|E)[+|-]digits],
+// whose exact value lies from -bound to bound: "1000000.0000000001" is not
+// within 1000000, though it rounds to 1000000 as a double.
+bool decimal_within(std::string_view text, uint64_t bound);
 
 // The whole number m from 1 to `largest` whose reciprocal `text` spells
 // exactly ("0.25", "25e-2" and "2/8" give 4); nothing for any other value,

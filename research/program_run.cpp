@@ -16,6 +16,7 @@
 #include "console/random_draws.h"
 #include "research/common_options.h"
 #include "research/interruption.h"
+#include "research/number_text.h"
 #include "research/write_all.h"
 
 namespace dilemma {
@@ -101,11 +102,7 @@ std::string version_text() {
          "Free software under the MIT License (see LICENSE); there is NO WARRANTY.\n";
 }
 
-std::string shortest_number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
-  return text;
-}
+std::string shortest_number(double value) { return exact_general_text(value); }
 
 void note_unusual_payoffs(const payoff_values& v) {
   if (is_prisoners_dilemma(v)) return;

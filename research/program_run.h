@@ -88,7 +88,8 @@ uint64_t announced_clock_seed();
 constexpr const char* research_version = "1.0.0";
 std::string version_text();
 
-// A payoff as the user would write it: 3, 0.5, -1.25.
+// A payoff as the user would write it: 3, 0.5, -1.25; with the digits that
+// tell it from its neighbours, 3.0000001.
 std::string shortest_number(double value);
 
 // Complains (a note, the status stays) when the payoffs make no Prisoner's

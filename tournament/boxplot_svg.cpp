@@ -42,10 +42,12 @@ std::string format_boxplot(const tournament_setup& setup, const round_robin_resu
   const std::vector<standing> table = rank_entries(setup, results);
   const size_t n = table.size();
   std::vector<box_summary> boxes;
+  std::vector<char> drawn;  // whether the entry has repetition means to draw
   double low = 0;
   double high = 0;
   for (size_t k = 0; k < n; ++k) {
-    std::vector<double> means = repetition_means_of(results, table[k].entry);
+    std::vector<double> means = repetition_means_of(setup, results, table[k].entry);
+    drawn.push_back(!means.empty());
     boxes.push_back(means.empty() ? box_summary{} : box_of(means));
     const double mean = std::isnan(table[k].mean) ? boxes.back().median : table[k].mean;
     const double smallest = std::min(boxes.back().minimum, mean);
@@ -121,7 +123,7 @@ std::string format_boxplot(const tournament_setup& setup, const round_robin_resu
     const box_summary& box = boxes[k];
     const double centre = plot_x + slot * (static_cast<double>(k) + 0.5);
     const double left = centre - box_width / 2;
-    if (results.repetitions() > 0) {
+    if (drawn[k]) {
       svg.line(centre, y_of(box.upper_whisker), centre, y_of(box.third_quartile), ink);
       svg.line(centre, y_of(box.first_quartile), centre, y_of(box.lower_whisker), ink);
       svg.line(centre - cap_width / 2, y_of(box.upper_whisker), centre + cap_width / 2,

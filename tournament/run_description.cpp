@@ -8,7 +8,7 @@ namespace dilemma {
 std::string size_line(const tournament_setup& setup, const round_robin_results& results) {
   const std::string length =
       setup.random_length
-          ? "continuation " + general_text(setup.continuation) + " (mean length " +
+          ? "continuation " + exact_general_text(setup.continuation) + " (mean length " +
                 fixed_text(match_length_summary(setup, results).mean, 2) + ")"
           : std::to_string(setup.rounds) + " rounds";
   return std::to_string(setup.entries.size()) + " strategies, " + length + ", " +
@@ -17,9 +17,9 @@ std::string size_line(const tournament_setup& setup, const round_robin_results& 
 
 std::string rules_line(const tournament_setup& setup) {
   const payoff_values& p = setup.payoffs;
-  return "payoffs R=" + general_text(p.reward) + " S=" + general_text(p.sucker) +
-         " T=" + general_text(p.temptation) + " P=" + general_text(p.punishment) +
-         ", noise " + general_text(setup.noise) + ", self-play " +
+  return "payoffs R=" + exact_general_text(p.reward) + " S=" + exact_general_text(p.sucker) +
+         " T=" + exact_general_text(p.temptation) + " P=" + exact_general_text(p.punishment) +
+         ", noise " + exact_general_text(setup.noise) + ", self-play " +
          (setup.self_play ? "included" : "left out");
 }
 

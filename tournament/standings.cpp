@@ -86,7 +86,10 @@ outcome_frequencies frequencies_of(const round_robin_results& results, size_t ro
           share(counts.dd, rounds)};
 }
 
-std::vector<double> repetition_means_of(const round_robin_results& results, size_t entry) {
+std::vector<double> repetition_means_of(const tournament_setup& setup,
+                                        const round_robin_results& results, size_t entry) {
+  const bool meets_someone = setup.self_play || setup.entries.size() > 1;
+  if (!meets_someone) return {};
   std::vector<double> means(results.repetitions());
   for (uint64_t k = 0; k < results.repetitions(); ++k) means[k] = results.repetition_mean(entry, k);
   return means;
@@ -100,7 +103,7 @@ std::vector<standing> rank_entries(const tournament_setup& setup,
     standing& s = table[e];
     s.entry = e;
     s.mean = row_score(setup, results, e);
-    std::vector<double> means = repetition_means_of(results, e);
+    std::vector<double> means = repetition_means_of(setup, results, e);
     const sample_summary summary = summarize(means);
     s.sd = summary.sd;
     s.median = summary.median;

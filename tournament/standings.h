@@ -58,8 +58,11 @@ struct outcome_frequencies {
 outcome_frequencies frequencies_of(const round_robin_results& results, size_t row,
                                    size_t column);
 
-// The entry's mean payoff per round in each repetition.
-std::vector<double> repetition_means_of(const round_robin_results& results, size_t entry);
+// The entry's mean payoff per round in each repetition; none when it meets
+// no one (a single entry without self-play), so that its row's statistics
+// are all NaN.
+std::vector<double> repetition_means_of(const tournament_setup& setup,
+                                        const round_robin_results& results, size_t entry);
 
 // The mean match length; with random lengths its deviation and 95%
 // interval over the repetitions, with a fixed length a deviation of 0 and

@@ -79,6 +79,15 @@ TEST(EntriesFileTest, LinesCommentsAndBlanks) {
       {"--rounds 5\n", {"--rounds 5"}},
       {"\xc3\xa9\n", {"\xc3\xa9"}},
       {straddling, {"alld"}},
+      // A UTF-8 byte-order mark first is skipped; anywhere else, or cut
+      // short, its bytes are text.
+      {"\xEF\xBB\xBFtft\nalld\n", {"tft", "alld"}},
+      {"\xEF\xBB\xBF# list\r\ntft", {"tft"}},
+      {"\xEF\xBB\xBF", {}},
+      {"\xEF\xBB\xBF\xEF\xBB\xBFtft\n", {"\xEF\xBB\xBFtft"}},
+      {"tft\n\xEF\xBB\xBF" "alld\n", {"tft", "\xEF\xBB\xBF" "alld"}},
+      {"\xEF\xBBtft\n", {"\xEF\xBBtft"}},
+      {"\xEF\xBB", {"\xEF\xBB"}},
       {longest + "\n", {longest}},
       {" " + longest + " \r\n", {longest}},
   };
