@@ -1,5 +1,7 @@
 # Front door: `make` builds everything, `make run` plays the game, `make
-# test` builds and runs every test.
+# test` builds and runs the tests. Each first installs the Debian packages
+# that it needs and this machine lacks (scripts/install-deps; with
+# DILEMMA_NO_INSTALL=1 it only names them).
 BUILD_DIR   ?= build
 RELEASE_DIR := $(BUILD_DIR)/release
 TEST_DIR    := $(BUILD_DIR)/test
@@ -7,25 +9,48 @@ JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 # WERROR=ON turns every compiler warning into an error (CI builds so).
 WERROR      ?= OFF
 
+INSTALL_DEPS := scripts/install-deps
+# CMake's nested makes do not announce every directory they enter.
+MAKEFLAGS   += --no-print-directory
+
 .DEFAULT_GOAL := all
-.PHONY: all run build test clean
+.PHONY: all run build test test-all test-build clean
 
 all: build
 
 # The build's progress shows; the programs are then in $(RELEASE_DIR).
 build:
+	@$(INSTALL_DEPS) build
 	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)
 	@echo "Built: $(RELEASE_DIR)/dilemma, $(RELEASE_DIR)/dilemma-tournament, $(RELEASE_DIR)/dilemma-evolve"
 
-run: build
+# Only what the game needs, installed and built, so that the first game
+# comes soonest: one line of progress while building, nothing when the
+# game is up to date.
+run:
+	@$(INSTALL_DEPS) run
+	@scripts/build-quietly $(RELEASE_DIR) $(JOBS) dilemma
 	@$(RELEASE_DIR)/dilemma
 
-test:
+# Tests that need root or change the system (package), a cluster or a
+# browser carry these labels: `make test` leaves them out, `make test-all`
+# runs every test.
+SYSTEM_LABELS := package|cluster|browser
+
+test: DEPS_GROUP := test
+test: test-build
+	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) -LE '$(SYSTEM_LABELS)'
+
+test-all: DEPS_GROUP := test-all
+test-all: test-build
+	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+
+test-build:
+	@$(INSTALL_DEPS) $(or $(DEPS_GROUP),test)
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDILEMMA_TESTS=ON \
 	  -DDILEMMA_WERROR=$(WERROR)
 	cmake --build $(TEST_DIR) -j $(JOBS)
-	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD_DIR)
@@ -42,6 +67,7 @@ install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_DIR) --prefix "$(PREFIX)"
 
 package:
+	@$(INSTALL_DEPS) package
 	rm -rf $(PACKAGE_DIR)
 	mkdir -p $(PACKAGE_DIR)/dilemma
 	tar --exclude=./build --exclude=./$(BUILD_DIR) --exclude=./.git -cf - . | tar -xf - -C $(PACKAGE_DIR)/dilemma
@@ -63,19 +89,21 @@ FUZZ_TARGETS  := integer_reader real_reader character_reader session options ent
                  tournament_shard evolve_shard
 FUZZ_SECONDS  ?= 60
 
-# The sanitizer and fuzzer builds use clang 14, whose runtime .ci/run
+# The sanitizer and fuzzer builds use clang 14, whose runtime install-deps
 # installs, or the unversioned clang++ where there is no clang++-14.
 CLANGXX := $(shell command -v clang++-14 >/dev/null 2>&1 && echo clang++-14 || echo clang++)
 
 .PHONY: sanitize fuzz-build fuzz-smoke
 
 sanitize:
+	@$(INSTALL_DEPS) sanitize
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_CXX_COMPILER=$(CLANGXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DDILEMMA_TESTS=ON -DDILEMMA_SANITIZE=ON -DDILEMMA_WERROR=$(WERROR)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
 fuzz-build:
+	@$(INSTALL_DEPS) sanitize
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=$(CLANGXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DDILEMMA_FUZZ=ON -DDILEMMA_WERROR=$(WERROR)
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGETS:%=%_fuzz)
@@ -101,6 +129,7 @@ BENCH_DIR := $(BUILD_DIR)/bench
 .PHONY: bench
 
 bench:
+	@$(INSTALL_DEPS) bench
 	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DDILEMMA_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target dilemma dilemma-tournament reader_bench \
 	  listing_bench tournament_bench evolve_bench strict_floor scenario_bench shard_bench >/dev/null

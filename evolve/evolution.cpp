@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "evolve/trajectory_sampling.h"
+
 namespace dilemma {
 
 namespace {
@@ -28,6 +30,8 @@ evolution moran_evolution(const evolve_options& options, const moran_results& re
   evolution result;
   result.options = options;
   result.trajectory = shares_of_counts(results.trajectory);
+  result.trajectory_end = results.runs.front().steps;
+  result.trajectory_stride = trajectory_stride(result.trajectory_end);
   result.moran = summarize_moran(results, options.counts.size());
   return result;
 }
@@ -46,6 +50,7 @@ evolution run_evolution(const evolve_options& options, std::atomic<uint64_t>* do
     const std::vector<double> initial(options.counts.begin(), options.counts.end());
     ecology_result ecology = run_ecology(result.matrix, initial, options.generations);
     result.trajectory = std::move(ecology.trajectory);
+    result.trajectory_end = result.trajectory.size() - 1;
     result.fell_below = std::move(ecology.fell_below);
     result.settled = ecology.settled;
     return result;

@@ -18,9 +18,15 @@ namespace dilemma {
 
 struct evolution {
   evolve_options options;  // with the seed drawn, when it was
-  // trajectory[t]: each entry's share after t generations (ecology) or t
-  // steps of the first run (moran).
+  // trajectory[t]: each entry's share after time_of_row(t) generations
+  // (ecology: t) or steps of the first run (moran: t in a short run; in a
+  // long one, rows at a stride of trajectory_stride and the last step).
   std::vector<std::vector<double>> trajectory;
+  uint64_t trajectory_stride = 1;
+  uint64_t trajectory_end = 0;  // the time of the last row
+  uint64_t time_of_row(size_t t) const {
+    return t + 1 == trajectory.size() ? trajectory_end : t * trajectory_stride;
+  }
   // Ecology: the payoff matrix, the generation each entry fell below 0.1%
   // and whether the shares settled before the last generation.
   payoff_matrix matrix;

@@ -1,6 +1,7 @@
 // format_evolve_json() of evolve/report.h: nlohmann's JSON stays in this file.
 
 #include <cmath>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -86,6 +87,12 @@ std::string format_evolve_json(const evolution& run, const char* version) {
   document["results"] =
       run.options.model == evolve_model::ecology ? ecology_results(run) : moran_results_of(run);
   document["trajectory"] = run.trajectory;  // shares, one array per generation or step
+  // A long run's rows are at a stride: their steps say which.
+  if (run.trajectory_stride > 1) {
+    json steps = json::array();
+    for (size_t t = 0; t < run.trajectory.size(); ++t) steps.push_back(run.time_of_row(t));
+    document["trajectory_steps"] = std::move(steps);
+  }
   return document.dump(2) + "\n";
 }
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "console/require.h"
+#include "evolve/trajectory_sampling.h"
 #include "research/match.h"
 #include "research/parallel_pieces.h"
 #include "research/seed_mixing.h"
@@ -114,7 +116,7 @@ class moran_worker {
       : plan_(plan), steps_done_(steps_done) {}
 
   // Runs run r; `trajectory`, when not null, receives its counts after
-  // every step.
+  // the steps that evolve/trajectory_sampling.h keeps.
   moran_run run(uint64_t r, run_tally& tally,
                 std::vector<std::vector<uint32_t>>* trajectory) {
     const moran_setup& setup = *plan_.setup;
@@ -124,25 +126,28 @@ class moran_worker {
     tally.count_sums.assign(plan_.entries, 0);
     tally.played = 0;
     tally_ = &tally;
-    trajectory_ = trajectory;
     unreported_ = 0;
-    if (trajectory_ != nullptr) {
-      trajectory_->clear();
-      trajectory_->reserve(static_cast<size_t>(std::min<uint64_t>(setup.generations + 1, 1 << 16)));
+    recorder_.reset();
+    if (trajectory != nullptr) {
+      trajectory->clear();
+      trajectory->reserve(
+          static_cast<size_t>(std::min(setup.generations + 1, trajectory_grid_states + 1)));
+      recorder_.emplace(*trajectory);
     }
     const moran_run outcome = plan_.by_entry ? run_by_entry() : run_by_individual();
+    if (recorder_) recorder_->finish(outcome.steps, counts_);
     if (steps_done_ != nullptr && unreported_ != 0) steps_done_->fetch_add(unreported_);
     return outcome;
   }
 
  private:
-  // The state after a step (or the start): counted, recorded, reported.
-  void note_state() {
+  // The state after `step` steps: counted, recorded, reported.
+  void note_state(uint64_t step) {
     for (size_t e = 0; e < plan_.entries; ++e) tally_->count_sums[e] += counts_[e];
-    if (trajectory_ != nullptr) trajectory_->push_back(counts_);
+    if (recorder_) recorder_->note(step, counts_);
   }
-  void note_step() {
-    note_state();
+  void note_step(uint64_t step) {
+    note_state(step);
     if (steps_done_ != nullptr && ++unreported_ == progress_batch) {
       steps_done_->fetch_add(unreported_);
       unreported_ = 0;
@@ -193,7 +198,7 @@ class moran_worker {
     }
     weights_.resize(n);
     moran_run outcome;
-    note_state();
+    note_state(0);
     if (!plan_.mutating) outcome.fixed = fixed_entry();
     while (outcome.fixed < 0 && outcome.steps < setup.generations) {
       double total = 0;
@@ -226,7 +231,7 @@ class moran_worker {
         }
       }
       ++outcome.steps;
-      note_step();
+      note_step(outcome.steps);
       if (!plan_.mutating && counts_[born] == plan_.population) {
         outcome.fixed = static_cast<int32_t>(born);
       }
@@ -299,7 +304,7 @@ class moran_worker {
     double total = update_fitness();
 
     moran_run outcome;
-    note_state();
+    note_state(0);
     if (!plan_.mutating) outcome.fixed = fixed_entry();
     while (outcome.fixed < 0 && outcome.steps < setup.generations) {
       const uint32_t parent = total > 0 ? weighted_choice(total) : events_.below(n);
@@ -325,7 +330,7 @@ class moran_worker {
       }
       individual_sums_[dead] = newborn;
       total = update_fitness();
-      note_step();
+      note_step(outcome.steps);
       if (!plan_.mutating && counts_[born] == n) outcome.fixed = static_cast<int32_t>(born);
     }
     return outcome;
@@ -355,7 +360,7 @@ class moran_worker {
   std::vector<outcome_counts> individual_sums_;
   std::vector<pair_counts> pairs_;  // i's side of its match with j at i * N + j
   run_tally* tally_ = nullptr;
-  std::vector<std::vector<uint32_t>>* trajectory_ = nullptr;
+  std::optional<trajectory_recorder> recorder_;  // run 0's, while it runs
   uint64_t unreported_ = 0;
 };
 

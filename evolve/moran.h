@@ -66,8 +66,10 @@ struct moran_run {
 
 struct moran_results {
   std::vector<moran_run> runs;  // in run order
-  // Run 0's population: trajectory[t][e] is entry e's count after t steps
-  // (t = 0 the start), for every step of run 0.
+  // Run 0's population: trajectory[t][e] is entry e's count after
+  // trajectory_step(steps, t) steps of its `steps` (t = 0 the start): after
+  // every step of a short run, at a stride in a long one
+  // (evolve/trajectory_sampling.h).
   std::vector<std::vector<uint32_t>> trajectory;
   // Each entry's share of the population averaged over every step of every
   // run (the measure with mutation, where no run fixes). The states after
@@ -135,7 +137,8 @@ struct moran_part {
   // the runs of the range's piece p, added run by run as doubles.
   std::vector<double> piece_sums;
   uint64_t matches_played = 0;  // by the runs; the cached pairs' not included
-  // Run 0's trajectory when the range holds run 0, else empty.
+  // Run 0's trajectory (as in moran_results) when the range holds run 0,
+  // else empty.
   std::vector<std::vector<uint32_t>> trajectory;
 };
 

@@ -48,7 +48,7 @@ std::string interval_text(const interval& range) {
   return "[" + fixed_text(range.low, 3) + ", " + fixed_text(range.high, 3) + "]";
 }
 
-// Generations 0, about a tenth of the way, ..., and the last, keyed by entry
+// Rows 0, about a tenth of the way, ..., and the last, keyed by entry
 // number: names would not fit.
 std::string trajectory_excerpt(const evolution& run) {
   const size_t last = run.trajectory.size() - 1;
@@ -61,7 +61,7 @@ std::string trajectory_excerpt(const evolution& run) {
     const size_t t = last * k / trajectory_lines;
     if (t == previous) continue;
     previous = t;
-    std::vector<std::string> row = {std::to_string(t)};
+    std::vector<std::string> row = {std::to_string(run.time_of_row(t))};
     for (const double share : run.trajectory[t]) row.push_back(fixed_text(share, 3));
     rows.push_back(row);
   }
@@ -153,7 +153,7 @@ std::string format_trajectory_csv(const evolution& run) {
   out += "\n";
   char number[32];
   for (size_t t = 0; t < run.trajectory.size(); ++t) {
-    out += std::to_string(t);
+    out += std::to_string(run.time_of_row(t));
     for (const double share : run.trajectory[t]) {
       std::snprintf(number, sizeof number, "%.17g", share);
       out += std::string(",") + number;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "evolve/trajectory_sampling.h"
 #include "research/common_options.h"
 #include "research/shard_reading.h"
 #include "research/strategy_spec.h"
@@ -138,23 +139,27 @@ uint64_t matches_of(const shard_json& data, const moran_part& part, const run_ru
   return whole_member(data, "matches", least, most);
 }
 
-// Run 0's trajectory, row by row against the process: it starts from the
-// counts, keeps the population, moves one individual at most a step (a
-// newborn of an entry present, without mutation) and, without mutation,
-// stops at the first fixation, the run's.
+// Run 0's trajectory, row by row against the process: it has the rows the
+// run's steps give (evolve/trajectory_sampling.h), starts from the counts,
+// keeps the population, moves one individual at most a step (a newborn of
+// an entry present, without mutation) and, without mutation, stops at the
+// first fixation, the run's.
 std::vector<std::vector<uint32_t>> trajectory_of(const shard_json& rows, const moran_run& run,
                                                  const run_rules& rules) {
   const moran_setup& setup = *rules.setup;
   const size_t n = setup.counts.size();
   if (!rows.is_array()) damaged_shard("\"trajectory\" is not a list");
-  if (rows.empty() || rows.size() - 1 != run.steps) {
-    damaged_shard("the trajectory has not one row per state of run 1");
+  const uint64_t expected_rows = trajectory_rows(run.steps);
+  if (rows.size() != expected_rows) {
+    damaged_shard("the trajectory has not " + std::to_string(expected_rows) + " rows for run 1's " +
+                  std::to_string(run.steps) + " steps");
   }
   std::vector<std::vector<uint32_t>> trajectory;
   trajectory.reserve(rows.size());
   for (size_t t = 0; t < rows.size(); ++t) {
     const shard_json& row = rows[t];
-    const std::string what = "step " + std::to_string(t) + " of the trajectory";
+    const uint64_t step = trajectory_step(run.steps, t);
+    const std::string what = "step " + std::to_string(step) + " of the trajectory";
     if (!row.is_array() || row.size() != n) damaged_shard(what + " has not one count per entry");
     std::vector<uint32_t> counts(n);
     uint64_t population = 0;
@@ -172,20 +177,26 @@ std::vector<std::vector<uint32_t>> trajectory_of(const shard_json& rows, const m
       damaged_shard("the trajectory does not start from the counts");
     }
     if (t > 0) {
+      // Each step has one newborn: the rows' steps apart, at most as many.
       const std::vector<uint32_t>& before = trajectory.back();
-      size_t grown = 0;
+      const uint64_t steps_between = step - trajectory_step(run.steps, t - 1);
+      uint64_t born = 0;
       bool possible = true;
       for (size_t e = 0; e < n; ++e) {
-        if (counts[e] > before[e] + 1 || before[e] > counts[e] + 1) possible = false;
         if (counts[e] > before[e]) {
-          ++grown;
+          born += counts[e] - before[e];
           if (!rules.mutating && before[e] == 0) possible = false;
         }
       }
-      if (!possible || grown > 1) damaged_shard(what + " is not one step of the process");
+      if (!possible || born > steps_between) {
+        damaged_shard(what + " is not " +
+                      (steps_between == 1 ? std::string("one step")
+                                          : std::to_string(steps_between) + " steps") +
+                      " of the process");
+      }
     }
     if (!rules.mutating && fixed >= 0 && t + 1 < rows.size()) {
-      damaged_shard("the trajectory goes on after a fixation at step " + std::to_string(t));
+      damaged_shard("the trajectory goes on after a fixation at step " + std::to_string(step));
     }
     if (!rules.mutating && t + 1 == rows.size() && fixed != run.fixed) {
       damaged_shard("the trajectory does not end as run 1 ended");

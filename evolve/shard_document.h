@@ -17,7 +17,8 @@
 //                                               per entry (moran_part)
 //            "matches": M,                      played by the runs
 //            "trajectory": [[count, ...], ...]  run 0's, in the shard that
-//                          or null}             holds it
+//                          or null}             holds it (at a stride when
+//                                               long: moran_results)
 
 #include <string>
 

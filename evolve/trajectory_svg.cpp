@@ -65,7 +65,7 @@ std::string format_trajectory_svg(const evolution& run) {
   if (fixation_panel) height = second_y + plot_height + 40 + 20 + margin;
 
   svg_canvas svg(width, height, title, subtitle);
-  const double last = static_cast<double>(std::max<size_t>(run.trajectory.size() - 1, 1));
+  const double last = static_cast<double>(std::max<uint64_t>(run.trajectory_end, 1));
   const std::vector<double> x_ticks = axis_ticks(0, last, 6);
   const double x_high = x_ticks.back();
   const auto x_of = [&](double t) { return plot_x + plot_width * t / x_high; };
@@ -97,7 +97,7 @@ std::string format_trajectory_svg(const evolution& run) {
     std::string points;
     for (const size_t t : rows) {
       if (!points.empty()) points += ' ';
-      points += coordinate(x_of(static_cast<double>(t)));
+      points += coordinate(x_of(static_cast<double>(run.time_of_row(t))));
       points += ',';
       points += coordinate(y_in(plot_y, run.trajectory[t][e]));
     }

@@ -8,6 +8,7 @@
 #
 #   entries.sh DILEMMA_TOURNAMENT DILEMMA_EVOLVE
 set -u
+source "$(dirname "$0")/require_tools.sh" python3
 tournament=$1
 evolve=$2
 work=$(mktemp -d)

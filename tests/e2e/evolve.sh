@@ -5,6 +5,7 @@
 #
 #   evolve.sh DILEMMA_EVOLVE
 set -u
+source "$(dirname "$0")/require_tools.sh" python3 rsvg-convert
 evolve=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

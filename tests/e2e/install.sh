@@ -6,6 +6,7 @@
 #
 #   install.sh CMAKE BUILD_DIR
 set -u
+source "$(dirname "$0")/require_tools.sh" groff
 cmake=$1 build=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -89,10 +90,6 @@ if [ -f "$prefix/bin/dilemma-evolve" ]; then
 fi
 
 # --- the installed manual pages render cleanly ---------------------------
-if ! command -v groff >/dev/null; then
-  echo "groff is missing (Debian package groff-base): cannot render the manual pages"
-  exit 1
-fi
 # check_page PAGE NAME_LINE: no warnings, the NAME line, at most 80 columns.
 check_page() {
   local page=$1 name_line=$2 base

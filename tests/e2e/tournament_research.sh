@@ -7,6 +7,7 @@
 #
 #   tournament_research.sh DILEMMA_TOURNAMENT
 set -u
+source "$(dirname "$0")/require_tools.sh" python3 rsvg-convert
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -83,10 +84,8 @@ for figure in heat.svg box.svg; do
   fi
   python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' "$figure" ||
     fail "$figure is not well-formed XML"
-  if command -v rsvg-convert >/dev/null; then
-    rsvg-convert -o "${figure%.svg}.png" "$figure" && [ -s "${figure%.svg}.png" ] ||
-      fail "$figure does not render"
-  fi
+  rsvg-convert -o "${figure%.svg}.png" "$figure" && [ -s "${figure%.svg}.png" ] ||
+    fail "$figure does not render"
 done
 
 # --- a seed repeats a noisy run with random lengths, whatever the threads ----

@@ -7,6 +7,7 @@
 #
 #   tournament_shards.sh DILEMMA_TOURNAMENT
 set -u
+source "$(dirname "$0")/require_tools.sh" python3
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "evolve/trajectory_sampling.h"
 #include "research/match.h"
 #include "research/strategy_spec.h"
 #include "tests/evolve/moran_expectations.h"
@@ -281,27 +282,35 @@ TEST(MoranTest, ADeterministicMatchIsTheSameFromEitherSeat) {
 // --- runs, generations, trajectory, mean shares ------------------------
 
 
+// Run 0's trajectory: the rows the stride rule keeps (every state of a
+// run under 4096 steps), each at most as far from the last as the steps
+// between them allow, one newborn a step.
 void expect_trajectory_of(const moran_setup& setup, const moran_results& results,
                           const std::string& tag) {
   const uint32_t n = population_of(setup);
   const moran_run& run = results.runs[0];
-  ASSERT_EQ(run.steps + 1, results.trajectory.size()) << tag;
+  ASSERT_EQ(trajectory_rows(run.steps), results.trajectory.size()) << tag;
+  if (run.steps < trajectory_grid_states) {
+    ASSERT_EQ(run.steps + 1, results.trajectory.size()) << tag;
+  }
   EXPECT_EQ(setup.counts, results.trajectory[0]) << tag;
   for (size_t t = 0; t < results.trajectory.size(); ++t) {
     const std::vector<uint32_t>& row = results.trajectory[t];
     ASSERT_EQ(setup.counts.size(), row.size()) << tag;
-    uint32_t sum = 0, up = 0, down = 0;
+    const uint64_t steps = t == 0 ? 0
+                                  : trajectory_step(run.steps, t) -
+                                        trajectory_step(run.steps, t - 1);
+    uint32_t sum = 0;
+    int64_t up = 0, down = 0;
     for (size_t e = 0; e < row.size(); ++e) {
       sum += row[e];
       if (t == 0) continue;
       const int64_t change = int64_t{row[e]} - int64_t{results.trajectory[t - 1][e]};
-      EXPECT_LE(std::abs(change), 1) << tag << ", step " << t;
-      up += change > 0;
-      down += change < 0;
+      (change > 0 ? up : down) += std::abs(change);
     }
-    EXPECT_EQ(n, sum) << tag << ", step " << t;
-    EXPECT_EQ(up, down) << tag << ", step " << t << ": one born for one dead";
-    EXPECT_LE(up, 1u) << tag << ", step " << t;
+    EXPECT_EQ(n, sum) << tag << ", row " << t;
+    EXPECT_EQ(up, down) << tag << ", row " << t << ": one born for one dead";
+    EXPECT_LE(up, static_cast<int64_t>(steps)) << tag << ", row " << t;
   }
   if (run.fixed >= 0) {
     EXPECT_EQ(n, results.trajectory.back()[static_cast<size_t>(run.fixed)]) << tag;

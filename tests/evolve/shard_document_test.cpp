@@ -317,7 +317,8 @@ TEST(MoranShardFileTest, DamagedFilesAreRefused) {
       {"no trajectory", 1, [](shard_json& f) { f["data"]["trajectory"] = nullptr; },
        prefix + "\"trajectory\" is not a list"},
       {"a state short", 1, [](shard_json& f) { f["data"]["trajectory"].erase(1); },
-       prefix + "the trajectory has not one row per state of run 1"},
+       prefix + "the trajectory has not " + std::to_string(run_one_steps + 1) +
+           " rows for run 1's " + std::to_string(run_one_steps) + " steps"},
       {"an individual more", 1,
        [](shard_json& f) {
          shard_json& count = f["data"]["trajectory"][1][0];
