@@ -132,8 +132,9 @@ bench:
 	@$(INSTALL_DEPS) bench
 	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DDILEMMA_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target dilemma dilemma-tournament reader_bench \
-	  listing_bench tournament_bench evolve_bench strict_floor scenario_bench shard_bench >/dev/null
-	@mkdir -p $(BENCH_DIR)/shards
+	  listing_bench tournament_bench evolve_bench strict_floor scenario_bench shard_bench \
+	  dilemma-evolve moran_memory_bench >/dev/null
+	@mkdir -p $(BENCH_DIR)/shards $(BENCH_DIR)/moran
 	@status=0; \
 	$(BENCH_DIR)/bench/scenario_bench --dilemma $(BENCH_DIR)/dilemma --floor $(BENCH_DIR)/bench/strict_floor \
 	  --micro $(BENCH_DIR)/bench/reader_bench \
@@ -142,4 +143,6 @@ bench:
 	  --evolve-micro $(BENCH_DIR)/bench/evolve_bench || status=$$?; \
 	$(BENCH_DIR)/bench/shard_bench --tournament $(BENCH_DIR)/dilemma-tournament \
 	  --work $(BENCH_DIR)/shards || status=$$?; \
+	$(BENCH_DIR)/bench/moran_memory_bench --evolve $(BENCH_DIR)/dilemma-evolve \
+	  --work $(BENCH_DIR)/moran || status=$$?; \
 	exit $$status
