@@ -108,13 +108,20 @@ fuzz-build:
 	  -DDILEMMA_FUZZ=ON -DDILEMMA_WERROR=$(WERROR)
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGETS:%=%_fuzz)
 
+# One target ($$0) for FUZZ_SECONDS; its exit status lands beside its log.
+FUZZ_ONE = mkdir -p $(FUZZ_DIR)/corpus/$$0 $(FUZZ_DIR)/findings/$$0; \
+  $(FUZZ_DIR)/tests/fuzz/$${0}_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+    -timeout=10 -rss_limit_mb=4096 -artifact_prefix=$(FUZZ_DIR)/findings/$$0/ \
+    $(FUZZ_DIR)/corpus/$$0 tests/fuzz/corpus/$$0 2>$(FUZZ_DIR)/$$0.log; \
+  echo $$? >$(FUZZ_DIR)/$$0.status
+
+# JOBS targets at a time, each on one core; then the results in order.
 fuzz-smoke: fuzz-build
+	@rm -f $(FUZZ_DIR)/*.status
+	@printf '%s\n' $(FUZZ_TARGETS) | xargs -P $(JOBS) -n 1 sh -c '$(FUZZ_ONE)'
 	@passed=0; failed=0; \
 	for target in $(FUZZ_TARGETS); do \
-	  mkdir -p $(FUZZ_DIR)/corpus/$$target $(FUZZ_DIR)/findings/$$target; \
-	  if $(FUZZ_DIR)/tests/fuzz/$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
-	       -timeout=10 -rss_limit_mb=4096 -artifact_prefix=$(FUZZ_DIR)/findings/$$target/ \
-	       $(FUZZ_DIR)/corpus/$$target tests/fuzz/corpus/$$target 2>$(FUZZ_DIR)/$$target.log; then \
+	  if [ "$$(cat $(FUZZ_DIR)/$$target.status 2>/dev/null)" = 0 ]; then \
 	    passed=$$((passed + 1)); echo "$$target: $$(grep '^Done' $(FUZZ_DIR)/$$target.log)"; \
 	  else \
 	    failed=$$((failed + 1)); echo "$$target: FINDING"; tail -n 40 $(FUZZ_DIR)/$$target.log; \
