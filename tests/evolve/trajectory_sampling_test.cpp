@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "evolve/evolution.h"
 #include "evolve/moran.h"
+#include "evolve/options.h"
+#include "evolve/shard_document.h"
+#include "research/shard_file.h"
 #include "research/strategy_spec.h"
 
 namespace dilemma {
@@ -137,6 +141,59 @@ TEST(TrajectorySamplingTest, MoranRunsKeepTheirRows) {
       if (row[e] > long_run.trajectory[t - 1][e]) born += row[e] - long_run.trajectory[t - 1][e];
     }
     EXPECT_LE(born, 8u) << "row " << t;
+  }
+}
+
+// A long run's strided trajectory in a shard file comes back as written; a
+// file whose rows are not the stride's, or whose rows move more
+// individuals than the steps between them can, is refused. 10000 steps:
+// stride 4, 2501 rows.
+TEST(TrajectorySamplingTest, ShardFilesCarryTheStridedTrajectory) {
+  const evolve_options options = parse_evolve_options(
+      {"moran", "--seed", "5", "--mutation", "0.05", "--generations", "10000", "tft*10",
+       "alld*10", "pavlov*10"},
+      1);
+  const moran_setup setup = moran_setup_of(options);
+  const moran_part part = run_moran_part(setup, {0, 1});
+  ASSERT_EQ(2501u, part.trajectory.size());
+  const std::string text = format_moran_shard(options, {0, 1}, part, "1.0.0");
+  const auto read = [&](const shard_json& file) {
+    shard_document document;
+    document.shard = 1;
+    document.shards = 1;
+    document.run = file["run"];
+    document.data = file["data"];
+    const std::string sealed = format_shard_document("dilemma-evolve", "1.0.0", document);
+    return moran_part_of(setup, parse_shard_document(sealed, "dilemma-evolve", "1.0.0"));
+  };
+  const shard_json file = shard_json::parse(text);
+  EXPECT_EQ(part.trajectory, read(file).trajectory);
+
+  shard_json short_one = file;
+  short_one["data"]["trajectory"].erase(2500);
+  try {
+    read(short_one);
+    ADD_FAILURE() << "a row short accepted";
+  } catch (const shard_error& error) {
+    EXPECT_EQ(std::string("damaged shard file: the trajectory has not 2501 rows for run 1's "
+                          "10000 steps"),
+              error.what());
+  }
+  // Row 2 (step 8) five individuals away from row 1 (step 4): five births
+  // in four steps.
+  shard_json jumped = file;
+  std::vector<uint32_t> row = part.trajectory[1];
+  const size_t from = row[0] >= 5 ? 0 : row[1] >= 5 ? 1 : 2;
+  row[from] -= 5;
+  row[(from + 1) % 3] += 5;
+  jumped["data"]["trajectory"][2] = row;
+  try {
+    read(jumped);
+    ADD_FAILURE() << "five births in four steps accepted";
+  } catch (const shard_error& error) {
+    EXPECT_EQ(std::string("damaged shard file: step 8 of the trajectory is not 4 steps of the "
+                          "process"),
+              error.what());
   }
 }
 
