@@ -1,7 +1,5 @@
 // dilemma-evolve: which strategy of the dilemma game takes over a population?
 
-#include <unistd.h>
-
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,7 +15,6 @@
 #include "research/program_run.h"
 #include "research/result_files.h"
 #include "research/shard_file.h"
-#include "research/write_all.h"
 
 namespace {
 
@@ -31,14 +28,16 @@ using format_function = std::string (*)(const evolution&);
 std::string json_document(const evolution& run) { return format_evolve_json(run, version); }
 
 // Runs one shard of the Moran runs and writes its shard file (or standard
-// output, for "--json -"); standard output otherwise gets one line saying
-// what was run.
+// output, for "--json -" or another name of it); standard output otherwise
+// gets one line saying what was run.
 int run_shard(const evolve_options& options) {
   std::optional<result_files> files;
   std::vector<result_request> planned;
-  const bool to_standard_output = options.common.json_path == "-";
+  const bool to_standard_output = names_standard_output(options.common.json_path);
   if (!to_standard_output) planned.push_back({"--json", options.common.json_path});
-  if (!create_result_files(files, planned)) return exit_usage;
+  if (!create_result_files(files, planned, run_inputs(options.common.entries_files, {}))) {
+    return exit_usage;
+  }
 
   note_unusual_payoffs(options.common.setup.payoffs);
   const moran_setup setup = moran_setup_of(options);
@@ -94,24 +93,23 @@ int run(const std::vector<std::string>& arguments) {
   std::vector<result_request> planned;
   try {
     options = parse_evolve_options(arguments, std::thread::hardware_concurrency());
-    if (options.common.show_help) {
-      return write_all(STDOUT_FILENO, evolve_help_text()) ? exit_success : exit_failure;
-    }
-    if (options.common.show_version) {
-      return write_all(STDOUT_FILENO, version_text()) ? exit_success : exit_failure;
-    }
+    if (options.common.show_help) return show_text(evolve_help_text());
+    if (options.common.show_version) return show_text(version_text());
     if (options.sharded) return run_shard(options);
     standard_output = plan_outputs<format_function>(
         {
-            {"--csv", options.common.csv_path, format_trajectory_csv, true},
-            {"--json", options.common.json_path, json_document, true},
-            {"--svg", options.common.svg_path, format_trajectory_svg, false},
+            {"--csv", options.common.csv_path, format_trajectory_csv},
+            {"--json", options.common.json_path, json_document},
+            {"--svg", options.common.svg_path, format_trajectory_svg},
         },
         format_text_report, planned, formats);
   } catch (const usage_error& error) {
     return refuse_command_line(error.what());
   }
-  if (!create_result_files(files, planned)) return exit_usage;
+  if (!create_result_files(files, planned,
+                           run_inputs(options.common.entries_files, options.shard_files))) {
+    return exit_usage;
+  }
 
   std::optional<evolution> done;
   if (options.merge) {

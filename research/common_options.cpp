@@ -197,6 +197,7 @@ void parse_command_line(const std::vector<std::string>& arguments, unsigned defa
     options.given.push_back(name);
     if (name == "--entries") {
       take_entries_file(value, own, standard_input_read);
+      options.entries_files.push_back(value);
     } else if (common_valued) {
       apply_common_option(name, value, options);
     } else {

@@ -36,6 +36,7 @@ struct common_options {
   bool show_help = false;
   bool show_version = false;
   std::vector<std::string> given;  // the names of the options given, in order
+  std::vector<std::string> entries_files;  // as given to --entries, "-" included
 };
 
 // What a program adds to the common options: the names of its flags and of

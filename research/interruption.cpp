@@ -12,6 +12,7 @@ namespace {
 
 std::atomic<const char*> temporary_files[max_temporary_files];
 std::atomic<bool> progress_shown{false};
+std::atomic<int> status_when_done{-1};  // -1: the run is not done
 
 constexpr int interrupting_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
@@ -31,7 +32,8 @@ extern "C" void on_interruption(int signal_number) {
     if (path != nullptr) ::unlink(path);
   }
   erase_line_now();
-  ::_exit(128 + signal_number);
+  const int done = status_when_done.load();
+  ::_exit(done >= 0 ? done : 128 + signal_number);
 }
 
 sigset_t interrupting_set() {
@@ -57,7 +59,10 @@ void install_interruption_handlers() {
     sigaction(signal_number, &action, nullptr);
   }
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 }
+
+void end_interruptions_with(int status) { status_when_done.store(status); }
 
 held_signals::held_signals() {
   const sigset_t set = interrupting_set();

@@ -3,17 +3,24 @@
 
 // What an interrupted run leaves behind. On SIGINT, SIGTERM or SIGHUP the
 // temporary files registered here are removed, a progress line on standard
-// error is erased, and the program ends with status 128 + the signal number.
-// The handler only calls unlink(2), write(2) and _exit(2).
+// error is erased, and the program ends with status 128 + the signal number,
+// or with the run's own status once its results are all in place. The
+// handler only calls unlink(2), write(2) and _exit(2).
 
 #include <csignal>
 
 namespace dilemma {
 
 // Installs the handlers for the three signals (a SIGHUP ignored by nohup
-// stays ignored) and ignores SIGPIPE, so that a reader that went away is a
-// write error (EPIPE) instead of a death.
+// stays ignored) and ignores SIGPIPE and SIGXFSZ, so that a reader that
+// went away or a file over `ulimit -f` is a write error (EPIPE, EFBIG)
+// instead of a death.
 void install_interruption_handlers();
+
+// From now on an interrupting signal ends the program with `status`: the
+// run's results are all in place, and nothing is left to remove.
+// REQUIRES: signals held.
+void end_interruptions_with(int status);
 
 // Holds the three signals back in the calling thread while it lives; one
 // that arrives meanwhile is handled when it ends. Wrap every step that

@@ -31,7 +31,7 @@ const char* program_name() { return current_program; }
 
 void complain(const std::string& problem) {
   erase_progress_line();
-  write_all(STDERR_FILENO, std::string(current_program) + ": " + problem + "\n");
+  write_all(STDERR_FILENO, std::string(current_program) + ": " + one_line(problem) + "\n");
 }
 
 void run_with_progress(uint64_t total,
@@ -69,10 +69,19 @@ void run_with_progress(uint64_t total,
   if (failure) std::rethrow_exception(failure);
 }
 
+std::vector<input_file> run_inputs(const std::vector<std::string>& entries_files,
+                                   const std::vector<std::string>& shard_files) {
+  std::vector<input_file> inputs;
+  for (const std::string& path : entries_files) inputs.push_back({"entries file", path});
+  for (const std::string& path : shard_files) inputs.push_back({"shard file", path});
+  return inputs;
+}
+
 bool create_result_files(std::optional<result_files>& files,
-                         const std::vector<result_request>& planned) {
+                         const std::vector<result_request>& planned,
+                         const std::vector<input_file>& inputs) {
   try {
-    files.emplace(planned);
+    files.emplace(planned, inputs);
     return true;
   } catch (const usage_error& error) {
     complain(error.what());
@@ -102,6 +111,12 @@ std::string version_text() {
          "Free software under the MIT License (see LICENSE); there is NO WARRANTY.\n";
 }
 
+int show_text(const std::string& text) {
+  if (write_all(STDOUT_FILENO, text)) return exit_success;
+  complain(std::string("cannot write to standard output: ") + std::strerror(errno));
+  return exit_failure;
+}
+
 std::string shortest_number(double value) { return exact_general_text(value); }
 
 void note_unusual_payoffs(const payoff_values& v) {
@@ -125,10 +140,10 @@ int deliver_results(result_files& files, const std::vector<std::function<std::st
     complain(std::string("cannot write to standard output: ") + std::strerror(errno));
     status = exit_failure;
   }
-  const std::string problem = files.commit();
+  const std::string problem = files.commit(status);
   if (!problem.empty()) {
     complain(problem);
-    status = exit_failure;
+    return exit_failure;
   }
   return status;
 }

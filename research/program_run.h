@@ -24,28 +24,28 @@ namespace dilemma {
 enum exit_code { exit_success = 0, exit_failure = 1, exit_usage = 2 };
 
 // Erases a progress line, then writes "PROGRAM: PROBLEM" and a line break
-// to standard error. REQUIRES: program_name() set by research_main().
+// to standard error, control characters of PROBLEM escaped as usage errors
+// show them. REQUIRES: program_name() set by research_main().
 void complain(const std::string& problem);
 
 // Refuses a command line: the complaint, then "Try 'PROGRAM --help' for
 // more information." Returns exit_usage.
 int refuse_command_line(const std::string& problem);
 
-// An output the user asked for: its option, its path ("-": standard
-// output, in place of the report, where `may_be_standard_output`) and
+// An output the user asked for: its option, its path ("-", or any name of
+// standard output's file: standard output, in place of the report) and
 // what writes it.
 template <typename Format>
 struct requested_output {
   const char* option;
   const std::string& path;
   Format format;
-  bool may_be_standard_output;
 };
 
 // Sorts the outputs asked for into result files (`requests`, with their
 // `formats`) and what standard output carries: the report, or the one
-// output given as "-". Throws usage_error when two outputs ask for
-// standard output.
+// output that names standard output. Throws usage_error when two outputs
+// ask for standard output.
 template <typename Format>
 Format plan_outputs(const std::vector<requested_output<Format>>& outputs, Format report,
                     std::vector<result_request>& requests, std::vector<Format>& formats) {
@@ -53,7 +53,7 @@ Format plan_outputs(const std::vector<requested_output<Format>>& outputs, Format
   const char* taken_by = nullptr;
   for (const requested_output<Format>& output : outputs) {
     if (output.path.empty()) continue;
-    if (output.path == "-" && output.may_be_standard_output) {
+    if (names_standard_output(output.path)) {
       if (taken_by != nullptr) {
         throw usage_error(std::string("options ") + taken_by + " and " + output.option +
                           " cannot both write to standard output");
@@ -88,6 +88,10 @@ uint64_t announced_clock_seed();
 constexpr const char* research_version = "1.0.0";
 std::string version_text();
 
+// Writes the text of --help or --version to standard output. Returns
+// exit_success, or exit_failure after complaining that it could not.
+int show_text(const std::string& text);
+
 // A payoff as the user would write it: 3, 0.5, -1.25; with the digits that
 // tell it from its neighbours, 3.0000001.
 std::string shortest_number(double value);
@@ -96,11 +100,18 @@ std::string shortest_number(double value);
 // Dilemma.
 void note_unusual_payoffs(const payoff_values& payoffs);
 
-// Checks the planned result files and creates their temporary files into
-// `files`. False after complaining when one cannot be made: the run then
-// ends with exit_usage, nothing played and no file touched.
+// The files a run reads, which no result may replace.
+std::vector<input_file> run_inputs(const std::vector<std::string>& entries_files,
+                                   const std::vector<std::string>& shard_files);
+
+// Checks the planned result files against each other and the run's
+// `inputs`, and creates their temporary files into `files`. False after
+// complaining when one cannot be made: the run then ends with exit_usage,
+// nothing played and no file touched. A lack of system resources is thrown
+// on as std::system_error (status 1, by research_main()).
 bool create_result_files(std::optional<result_files>& files,
-                         const std::vector<result_request>& planned);
+                         const std::vector<result_request>& planned,
+                         const std::vector<input_file>& inputs);
 
 // The texts of the result files, each made by its format from the results
 // only when it is written.
@@ -117,7 +128,9 @@ std::vector<std::function<std::string()>> result_texts(const std::vector<Format>
 // Writes texts[k] to result file k, then `standard_output`, then commits the
 // files: a failing standard output does not cost the result files. Each
 // text is made only when it is written. Returns the exit status, having
-// complained of any problem. REQUIRES: one text per request of `files`.
+// complained of any problem; once the files are in place, a signal ends
+// the program with that status too. REQUIRES: one text per request of
+// `files`.
 int deliver_results(result_files& files, const std::vector<std::function<std::string()>>& texts,
                     const std::string& standard_output);
 

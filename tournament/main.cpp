@@ -1,7 +1,5 @@
 // dilemma-tournament: which strategy of the dilemma game wins a round robin?
 
-#include <unistd.h>
-
 #include <optional>
 #include <string>
 #include <thread>
@@ -11,7 +9,6 @@
 #include "research/result_files.h"
 #include "research/round_robin.h"
 #include "research/shard_file.h"
-#include "research/write_all.h"
 #include "tournament/options.h"
 #include "tournament/report.h"
 #include "tournament/shard_document.h"
@@ -34,14 +31,16 @@ std::string text_report(const tournament_setup& setup, const round_robin_results
 }
 
 // Plays one shard and writes its shard file (or standard output, for
-// "--json -"); standard output otherwise gets one line saying what was
-// played.
+// "--json -" or another name of it); standard output otherwise gets one
+// line saying what was played.
 int play_shard(tournament_options& options) {
   std::optional<result_files> files;
   std::vector<result_request> planned;
-  const bool to_standard_output = options.json_path == "-";
+  const bool to_standard_output = names_standard_output(options.json_path);
   if (!to_standard_output) planned.push_back({"--json", options.json_path});
-  if (!create_result_files(files, planned)) return exit_usage;
+  if (!create_result_files(files, planned, run_inputs(options.entries_files, {}))) {
+    return exit_usage;
+  }
 
   const tournament_setup& setup = options.setup;
   note_unusual_payoffs(setup.payoffs);
@@ -86,23 +85,24 @@ int run(const std::vector<std::string>& arguments) {
   std::vector<result_request> planned;
   try {
     options = parse_options(arguments, std::thread::hardware_concurrency());
-    if (options.show_help) return write_all(STDOUT_FILENO, help_text()) ? exit_success : exit_failure;
-    if (options.show_version) {
-      return write_all(STDOUT_FILENO, version_text()) ? exit_success : exit_failure;
-    }
+    if (options.show_help) return show_text(help_text());
+    if (options.show_version) return show_text(version_text());
     if (options.sharded) return play_shard(options);
     standard_output = plan_outputs<format_function>(
         {
-            {"--csv", options.csv_path, format_csv, true},
-            {"--json", options.json_path, json_document, true},
-            {"--svg", options.svg_path, format_svg, false},
-            {"--boxplot", options.boxplot_path, format_boxplot, false},
+            {"--csv", options.csv_path, format_csv},
+            {"--json", options.json_path, json_document},
+            {"--svg", options.svg_path, format_svg},
+            {"--boxplot", options.boxplot_path, format_boxplot},
         },
         text_report, planned, formats);
   } catch (const usage_error& error) {
     return refuse_command_line(error.what());
   }
-  if (!create_result_files(files, planned)) return exit_usage;
+  if (!create_result_files(files, planned,
+                           run_inputs(options.entries_files, options.shard_files))) {
+    return exit_usage;
+  }
 
   tournament_setup& setup = options.setup;
   std::optional<round_robin_results> played;

@@ -101,6 +101,7 @@ tournament_options parse_options(const std::vector<std::string>& arguments,
   options.svg_path = std::move(common.svg_path);
   options.boxplot_path = std::move(boxplot_path);
   options.json_path = std::move(common.json_path);
+  options.entries_files = std::move(common.entries_files);
   options.show_help = common.show_help;
   options.show_version = common.show_version;
   options.sharded = sharded;

@@ -19,6 +19,7 @@ struct tournament_options {
   std::string svg_path;
   std::string boxplot_path;
   std::string json_path;     // "-": the JSON document on standard output instead of the report
+  std::vector<std::string> entries_files;  // read for entries; no result may replace one
   bool show_help = false;
   bool show_version = false;
   // --shard K/N: only shard K of N (index K - 1) is played, its results

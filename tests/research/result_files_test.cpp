@@ -1,6 +1,6 @@
-// Tests for research/result_files: a result file is replaced whole or not
-// at all, its path is checked before anything is created, and no two
-// options may name the same file.
+// Tests for research/result_files: the result files are replaced all or
+// none, their paths are checked before anything is created, and no two
+// options may name the same file, nor a result an input.
 
 #include "research/result_files.h"
 
@@ -30,7 +30,14 @@ class ResultFilesTest : public ::testing::Test {
   }
   void TearDown() override {
     for (const std::string& entry : entries()) ::unlink((dir_ + "/" + entry).c_str());
-    ::rmdir((dir_ + "/sub").c_str());
+    for (const char* sub : {"/sub", "/moved"}) {
+      const std::string directory = dir_ + sub;
+      if (DIR* d = ::opendir(directory.c_str())) {
+        while (dirent* e = ::readdir(d)) ::unlink((directory + "/" + e->d_name).c_str());
+        ::closedir(d);
+      }
+      ::rmdir(directory.c_str());
+    }
     ::rmdir(dir_.c_str());
   }
 
@@ -47,10 +54,10 @@ class ResultFilesTest : public ::testing::Test {
     return text.str();
   }
 
-  // Every name in the directory, hidden ones included.
-  std::set<std::string> entries() const {
+  // Every name in the directory (or its subdirectory), hidden ones included.
+  std::set<std::string> entries(const std::string& sub = "") const {
     std::set<std::string> names;
-    if (DIR* d = ::opendir(dir_.c_str())) {
+    if (DIR* d = ::opendir((sub.empty() ? dir_ : path(sub)).c_str())) {
       while (dirent* e = ::readdir(d)) {
         const std::string name = e->d_name;
         if (name != "." && name != "..") names.insert(name);
@@ -61,9 +68,10 @@ class ResultFilesTest : public ::testing::Test {
   }
 
   // The usage error a set of requests is refused with; empty if accepted.
-  static std::string refusal(const std::vector<result_request>& requests) {
+  static std::string refusal(const std::vector<result_request>& requests,
+                             const std::vector<input_file>& inputs = {}) {
     try {
-      result_files files(requests);
+      result_files files(requests, inputs);
     } catch (const usage_error& error) {
       return error.what();
     }
@@ -84,7 +92,7 @@ TEST_F(ResultFilesTest, CommitReplacesWholeFilesAndKeepsTheirMode) {
     // Nothing reaches the targets before the commit.
     EXPECT_EQ("precious\n", contents("old.csv"));
     EXPECT_EQ(3u, entries().size()) << "old.csv and a temporary file beside each target";
-    EXPECT_EQ("", files.commit());
+    EXPECT_EQ("", files.commit(0));
   }
   EXPECT_EQ("row,column\n", contents("old.csv"));
   EXPECT_EQ("<svg/>\n", contents("new.svg"));
@@ -152,7 +160,7 @@ TEST_F(ResultFilesTest, ALinkKeepsPointingAtTheReplacedFile) {
   {
     result_files files(std::vector<result_request>{{"--csv", path("link.csv")}});
     EXPECT_EQ("", files.write(0, "new\n"));
-    EXPECT_EQ("", files.commit());
+    EXPECT_EQ("", files.commit(0));
   }
   struct stat status;
   ASSERT_EQ(0, ::lstat(path("link.csv").c_str(), &status));
@@ -165,7 +173,7 @@ TEST_F(ResultFilesTest, ADeviceIsWrittenNotReplaced) {
   {
     result_files files(std::vector<result_request>{{"--csv", "/dev/null"}});
     EXPECT_EQ("", files.write(0, "discarded\n"));
-    EXPECT_EQ("", files.commit());
+    EXPECT_EQ("", files.commit(0));
   }
   struct stat status;
   ASSERT_EQ(0, ::stat("/dev/null", &status));
@@ -176,10 +184,107 @@ TEST_F(ResultFilesTest, ADeviceIsWrittenNotReplaced) {
     result_files files({{"--csv", path("old.csv")}, {"--svg", "/dev/full"}});
     EXPECT_EQ("", files.write(0, "new\n"));
     EXPECT_EQ("", files.write(1, "<svg/>\n"));
-    EXPECT_EQ("cannot write \"/dev/full\": No space left on device", files.commit());
+    EXPECT_EQ("cannot write \"/dev/full\": No space left on device", files.commit(0));
   }
   EXPECT_EQ("precious\n", contents("old.csv"));
   EXPECT_EQ(std::set<std::string>{"old.csv"}, entries());
+}
+
+TEST_F(ResultFilesTest, ANameOfAnInputIsRefused) {
+  put("list", "tft\n");
+  put("a.json", "{}\n");
+  ASSERT_EQ(0, ::symlink("list", path("soft").c_str()));
+  ASSERT_EQ(0, ::link(path("a.json").c_str(), path("hard").c_str()));
+  const std::vector<input_file> inputs = {{"entries file", path("list")},
+                                          {"shard file", path("a.json")},
+                                          {"entries file", path("missing")},
+                                          {"shard file", "/dev/null"}};
+  static const struct {
+    const char* result;
+    const char* message;  // @ for the directory
+  } cases[] = {
+      {"list", "--csv \"@list\" would overwrite the entries file \"@list\""},
+      {"soft", "--csv \"@soft\" would overwrite the entries file \"@list\""},
+      {"hard", "--csv \"@hard\" would overwrite the shard file \"@a.json\""},
+      {"./a.json", "--csv \"@./a.json\" would overwrite the shard file \"@a.json\""},
+      // An input that is missing or no regular file holds nothing to lose.
+      {"missing", ""},
+  };
+  for (const auto& c : cases) {
+    std::string expected = c.message;
+    for (size_t at; (at = expected.find('@')) != std::string::npos;) {
+      expected.replace(at, 1, dir_ + "/");
+    }
+    EXPECT_EQ(expected, refusal({{"--csv", path(c.result)}}, inputs)) << c.result;
+    EXPECT_EQ("tft\n", contents("list")) << c.result;
+    EXPECT_EQ((std::set<std::string>{"list", "a.json", "soft", "hard"}), entries()) << c.result;
+  }
+  EXPECT_EQ("", refusal({{"--csv", "/dev/null"}}, inputs));
+}
+
+TEST_F(ResultFilesTest, NamesOfStandardOutput) {
+  EXPECT_TRUE(names_standard_output("-"));
+  EXPECT_TRUE(names_standard_output("/dev/stdout"));
+  EXPECT_TRUE(names_standard_output("/proc/self/fd/1"));
+  put("file", "");
+  EXPECT_FALSE(names_standard_output(path("file")));
+  EXPECT_FALSE(names_standard_output(path("missing")));
+  EXPECT_FALSE(names_standard_output(""));
+}
+
+TEST_F(ResultFilesTest, ADanglingLinkGetsTheFileItNames) {
+  ASSERT_EQ(0, ::symlink("named.csv", path("link.csv").c_str()));
+  {
+    result_files files(std::vector<result_request>{{"--csv", path("link.csv")}});
+    EXPECT_EQ("", files.write(0, "new\n"));
+    EXPECT_EQ("", files.commit(0));
+  }
+  struct stat status;
+  ASSERT_EQ(0, ::lstat(path("link.csv").c_str(), &status));
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  EXPECT_EQ("new\n", contents("named.csv"));
+  EXPECT_EQ((std::set<std::string>{"named.csv", "link.csv"}), entries());
+}
+
+// A rename that fails after another succeeded: the replaced file is put
+// back, the new one removed, and no temporary or backup file stays.
+TEST_F(ResultFilesTest, AFailedRenamePutsBackWhatWasReplaced) {
+  put("old.csv", "precious\n");
+  {
+    result_files files({{"--csv", path("old.csv")},
+                        {"--json", path("new.json")},
+                        {"--svg", path("new.svg")}});
+    EXPECT_EQ("", files.write(0, "new\n"));
+    EXPECT_EQ("", files.write(1, "{}\n"));
+    EXPECT_EQ("", files.write(2, "<svg/>\n"));
+    for (const std::string& name : entries()) {
+      if (name.rfind(".new.svg.", 0) == 0) ::unlink(path(name).c_str());
+    }
+    EXPECT_EQ("cannot replace \"" + path("new.svg") + "\": No such file or directory",
+              files.commit(0));
+  }
+  EXPECT_EQ("precious\n", contents("old.csv"));
+  EXPECT_EQ(std::set<std::string>{"old.csv"}, entries());
+}
+
+TEST_F(ResultFilesTest, ATargetWhoseDirectoryMovedReplacesNothing) {
+  put("old.csv", "precious\n");
+  ASSERT_EQ(0, ::mkdir(path("sub").c_str(), 0755));
+  put("sub/old.svg", "<svg>precious</svg>\n");
+  {
+    result_files files({{"--csv", path("old.csv")}, {"--svg", path("sub/old.svg")}});
+    EXPECT_EQ("", files.write(0, "new\n"));
+    EXPECT_EQ("", files.write(1, "<svg/>\n"));
+    ASSERT_EQ(0, ::rename(path("sub").c_str(), path("moved").c_str()));
+    ASSERT_EQ(0, ::mkdir(path("sub").c_str(), 0755));
+    EXPECT_EQ("cannot replace \"" + path("sub/old.svg") + "\": its directory was moved or removed",
+              files.commit(0));
+  }
+  EXPECT_EQ("precious\n", contents("old.csv"));
+  EXPECT_EQ("<svg>precious</svg>\n", contents("moved/old.svg"));
+  EXPECT_EQ((std::set<std::string>{"old.csv", "sub", "moved"}), entries());
+  EXPECT_EQ(std::set<std::string>{"old.svg"}, entries("moved"));
+  EXPECT_EQ(std::set<std::string>{}, entries("sub"));
 }
 
 }  // namespace
