@@ -6,7 +6,8 @@
 # test) when a tool is missing, naming each one and the Debian package that
 # brings it; scripts/install-deps installs them for `make test`.
 declare -A tool_package=([python3]=python3 [rsvg-convert]=librsvg2-bin [groff]=groff-base
-                         [lintian]=lintian [dpkg-buildpackage]=dpkg-dev [apt-get]=apt)
+                         [lintian]=lintian [dpkg-buildpackage]=dpkg-dev [apt-get]=apt
+                         [strace]=strace)
 tools_missing=()
 for tool in "$@"; do
   command -v "$tool" >/dev/null 2>&1 || tools_missing+=("$tool (${tool_package[$tool]:-no Debian package known})")

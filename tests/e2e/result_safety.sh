@@ -14,10 +14,11 @@
 #   stderr_names  a result named by any name of standard error's file
 #   inputs        a result that is an entries file or a shard file
 #   all_or_none   a target that cannot be replaced at commit: none is
-#   statuses      ulimit -f, ulimit -n, --help to a failing standard output,
-#                 a signal during the commit
+#   statuses      ulimit -f, ulimit -n, --help to a failing standard output
+#   late_signal   SIGTERM before the renames and at the last one (strace)
 #   messages      control characters in a runtime message, "-" for figures
 set -u
+here=$(cd "$(dirname "$0")" && pwd)
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 name=$(basename "$program")
 case=$2
@@ -376,7 +377,14 @@ EOF
       expect_status 1 "$option full: "
       expect_stderr "$name: cannot write to standard output: No space left on device"
     done
-
+    ;;
+  late_signal)
+    # A signal ends the run with 128 + N until the results are all in
+    # place, and with the run's status after.
+    source "$here/require_tools.sh" strace
+    printf 'precious,csv\n' >old.csv
+    printf '<svg>precious</svg>\n' >old.svg
+    keep old.csv old.svg
     # SIGTERM while the commit waits for a FIFO's reader: nothing replaced.
     mkfifo fifo
     env --default-signal=TERM "$program" "${run[@]}" --csv old.csv --json fifo --svg old.svg \
@@ -394,22 +402,19 @@ EOF
     rm fifo
     # SIGTERM at the last rename (strace sends it as the system call
     # starts): the results are all in place, so the status is 0.
-    if command -v strace >/dev/null && strace -qq -o /dev/null true 2>/dev/null; then
-      renames=rename,renameat,renameat2
-      strace -f -qq -o "$saved/trace" -e trace=$renames -e inject=$renames:signal=SIGTERM:when=2 \
-        env --default-signal=TERM "$program" "${run[@]}" --csv old.csv --svg old.svg >out 2>err
-      status=$?
-      grep -q 'SIGTERM' "$saved/trace" || fail "strace sent no SIGTERM: $(cat "$saved/trace")"
-      [ "$(grep -c '^[0-9]* *rename' "$saved/trace")" = 2 ] ||
-        fail "not two renames: $(cat "$saved/trace")"
-      expect_status 0 "SIGTERM at the last rename: "
-      expect_stderr
-      expect_bytes old.csv "$saved/csv"
-      expect_bytes old.svg "$saved/svg"
-      expect_only . old.csv old.svg out err
-    else
-      echo "$name $case: strace cannot run here; the signal at the last rename is not checked"
-    fi
+    strace -qq -o /dev/null true 2>/dev/null || skip "strace cannot trace here"
+    renames=rename,renameat,renameat2
+    strace -f -qq -o "$saved/trace" -e trace=$renames -e inject=$renames:signal=SIGTERM:when=2 \
+      env --default-signal=TERM "$program" "${run[@]}" --csv old.csv --svg old.svg >out 2>err
+    status=$?
+    grep -q 'SIGTERM' "$saved/trace" || fail "strace sent no SIGTERM: $(cat "$saved/trace")"
+    [ "$(grep -c '^[0-9]* *rename' "$saved/trace")" = 2 ] ||
+      fail "not two renames: $(cat "$saved/trace")"
+    expect_status 0 "SIGTERM at the last rename: "
+    expect_stderr
+    expect_bytes old.csv "$saved/csv"
+    expect_bytes old.svg "$saved/svg"
+    expect_only . old.csv old.svg out err
     ;;
   messages)
     printf 'precious,csv\n' >old.csv
