@@ -64,9 +64,11 @@ std::optional<moran_results> merged_results(const std::vector<std::string>& path
                                             evolve_options& options) {
   std::optional<moran_setup> setup;
   std::optional<moran_combiner> combiner;
-  const bool whole = read_shard_set(paths, program, version, [&](const shard_document& document) {
+  // The settings are read from the first file's header; every later one
+  // has the same (read_shard_set() checks).
+  const auto largest_data = [&](const shard_document& header) {
     if (!setup) {
-      const evolve_options read = moran_options_of(document.run);
+      const evolve_options read = moran_options_of(header.run);
       const unsigned jobs = options.common.setup.jobs;
       options.common.setup = read.common.setup;
       options.common.setup.jobs = jobs;
@@ -77,6 +79,10 @@ std::optional<moran_results> merged_results(const std::vector<std::string>& path
       options.runs = read.runs;
       setup.emplace(moran_setup_of(options));
     }
+    return moran_largest_data(*setup, {header.shard - 1, header.shards});
+  };
+  const bool whole = read_shard_set(paths, program, version, largest_data,
+                                    [&](const shard_document& document) {
     moran_part part = moran_part_of(*setup, document);
     if (!combiner) combiner.emplace(*setup);
     combiner->add(std::move(part));

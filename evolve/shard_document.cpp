@@ -1,10 +1,13 @@
 #include "evolve/shard_document.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
+#include "evolve/share_bounds.h"
 #include "evolve/trajectory_sampling.h"
 #include "research/common_options.h"
 #include "research/shard_reading.h"
@@ -118,6 +121,29 @@ void read_piece_sums(const shard_json& row, run_range runs, const moran_part& pa
   }
   if (exact && whole_total != total) {
     damaged_shard(what + " do not add up to the population in every state");
+  }
+}
+
+// Each entry's sum over each piece within what the steps of the piece's
+// runs allow (evolve/share_bounds.h).
+void check_share_bounds(const moran_part& part, const moran_pieces& pieces, uint64_t first_piece,
+                        const run_rules& rules) {
+  const size_t n = rules.setup->counts.size();
+  for (size_t p = 0; p * n < part.piece_sums.size(); ++p) {
+    const run_range runs = pieces.runs_of(first_piece + p);
+    const std::span<const moran_run> piece =
+        std::span(part.runs).subspan(runs.first - part.range.first, runs.size());
+    const share_bounds bounds(rules.setup->counts, rules.population, rules.mutating, piece);
+    for (size_t e = 0; e < n; ++e) {
+      const auto [low, high] = bounds.of(e);
+      const long double sum = part.piece_sums[p * n + e];
+      const long double room = 1 + high * 0x1p-50L;  // the rounding of sums beyond 2^53
+      if (sum < low - room || sum > high + room) {
+        damaged_shard("the share sums of " + runs_name(runs) +
+                      " are not within what the runs' steps allow for \"" +
+                      rules.setup->game.entries[e].name + "\"");
+      }
+    }
   }
 }
 
@@ -297,6 +323,18 @@ std::string format_moran_shard(const evolve_options& options, shard_position pos
   return format_shard_document("dilemma-evolve", version, document);
 }
 
+uint64_t moran_largest_data(const moran_setup& setup, shard_position position) {
+  constexpr uint64_t real = 26;   // "-1.2345678901234567e-308" and a comma
+  constexpr uint64_t count = 8;   // a count of the population (7 digits) and a comma
+  const run_range runs = shard_runs(setup, position);
+  const uint64_t n = setup.counts.size();
+  const uint64_t run_items = runs.size() * (9 + 11);  // an entry or -1, up to 10^9 steps
+  const uint64_t sums = moran_piece_plan(setup).pieces_in(runs) * (2 + n * real);
+  const uint64_t rows = std::min(setup.generations + 1, trajectory_grid_states + 1);
+  const uint64_t trajectory = runs.holds(0) ? rows * (2 + n * count) : 0;
+  return 256 + run_items + sums + trajectory;
+}
+
 moran_part moran_part_of(const moran_setup& setup, const shard_document& document) {
   const shard_json& data = document.data;
   const size_t n = setup.counts.size();
@@ -336,6 +374,7 @@ moran_part moran_part_of(const moran_setup& setup, const shard_document& documen
   } else if (!trajectory.is_null()) {
     damaged_shard("a trajectory in a shard without run 1");
   }
+  check_share_bounds(part, pieces, first_piece, rules);
   return part;
 }
 

@@ -41,6 +41,11 @@ evolve_options moran_options_of(const shard_json& run);
 std::string format_moran_shard(const evolve_options& options, shard_position position,
                                const moran_part& part, const char* version);
 
+// The most bytes of compact "data" that shard `position` of `setup` can
+// write: every run, sum and count of run 1's trajectory (its rows at most
+// trajectory_grid_states + 1) at their longest.
+uint64_t moran_largest_data(const moran_setup& setup, shard_position position);
+
 // One shard's part from its document, checked against the setup: the runs
 // are the shard's, each run's steps and fixation fit the settings, there
 // is one sum per piece and entry and each is within what the runs' states

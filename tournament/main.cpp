@@ -63,12 +63,20 @@ int play_shard(tournament_options& options) {
 std::optional<round_robin_results> merged_results(const std::vector<std::string>& paths,
                                                   tournament_setup& setup) {
   std::optional<round_robin_combiner> combiner;
-  const bool whole = read_shard_set(paths, program, version, [&](const shard_document& document) {
-    if (!combiner) {
+  bool settings_read = false;
+  // The settings are read from the first file's header; every later one
+  // has the same (read_shard_set() checks).
+  const auto largest_data = [&](const shard_document& header) {
+    if (!settings_read) {
       const unsigned jobs = setup.jobs;
-      setup = tournament_setup_of(document.run);
+      setup = tournament_setup_of(header.run);
       setup.jobs = jobs;
+      settings_read = true;
     }
+    return tournament_largest_data(setup, {header.shard - 1, header.shards});
+  };
+  const bool whole = read_shard_set(paths, program, version, largest_data,
+                                    [&](const shard_document& document) {
     round_robin_part part = tournament_part_of(setup, document);
     if (!combiner) combiner.emplace(setup);
     combiner->add(std::move(part));

@@ -7,6 +7,7 @@
 #include "research/common_options.h"
 #include "research/shard_reading.h"
 #include "research/strategy_spec.h"
+#include "tournament/pair_checks.h"
 
 namespace dilemma {
 
@@ -85,6 +86,14 @@ std::string format_tournament_shard(const tournament_setup& setup, shard_positio
   return format_shard_document("dilemma-tournament", version, document);
 }
 
+uint64_t tournament_largest_data(const tournament_setup& setup, shard_position position) {
+  constexpr uint64_t whole = 21;  // up to 20 digits and a comma
+  constexpr uint64_t real = 26;   // "-1.2345678901234567e-308" and a comma
+  const uint64_t pairs = shard_pairs(setup, position).size();
+  const uint64_t tallies = 4 * setup.entries.size() * setup.repetitions;
+  return 128 + pairs * (2 + 7 * whole + 2 * real) + tallies * whole;
+}
+
 round_robin_part tournament_part_of(const tournament_setup& setup, const shard_document& document) {
   const shard_json& data = document.data;
   const size_t n = setup.entries.size();
@@ -111,12 +120,22 @@ round_robin_part tournament_part_of(const tournament_setup& setup, const shard_d
     expected.per_pair += static_cast<uint64_t>(expected.lengths[k]);
   }
   expected.matches.assign(n, 0);
+  const length_profile profile(expected.lengths);
+  const bool same_every_time = setup.noise == 0 && !setup.random_length;
+  // Each entry's counts over the range's matches, from its own side, as the
+  // tallies must add up to: every match twice, against itself from each seat.
+  std::vector<outcome_counts> from_pairs(n);
 
   part.pairs.resize(pairs.size());
   uint64_t index = 0;
   for (size_t row = 0; row < n && index < part.range.end; ++row) {
-    for (size_t column = setup.self_play ? row : row + 1; column < n && index < part.range.end;
-         ++column, ++index) {
+    const size_t start = setup.self_play ? row : row + 1;
+    // Whole rows before the range are stepped over at once.
+    if (index + (n - start) <= part.range.first) {
+      index += n - start;
+      continue;
+    }
+    for (size_t column = start; column < n && index < part.range.end; ++column, ++index) {
       if (index < part.range.first) continue;
       ++expected.matches[row];
       if (column != row) ++expected.matches[column];
@@ -138,12 +157,24 @@ round_robin_part tournament_part_of(const tournament_setup& setup, const shard_d
       }
       pair.row_mean = number_in(item[7], what, -max_payoff, max_payoff);
       pair.column_mean = number_in(item[8], what, -max_payoff, max_payoff);
+      const bool identical = same_every_time && is_deterministic(setup.entries[row]) &&
+                             is_deterministic(setup.entries[column]);
+      check_pair_results(setup, profile, identical, pair, what);
+      const outcome_counts& c = pair.counts;
+      const outcome_counts mirrored = {c.cc, c.dc, c.cd, c.dd};
+      from_pairs[row] += c;
+      from_pairs[column] += mirrored;
+      if (column != row) {
+        from_pairs[row] += c;
+        from_pairs[column] += mirrored;
+      }
     }
   }
 
   part.tallies.resize(n * repetitions);
   size_t at = 0;
   for (size_t e = 0; e < n; ++e) {
+    outcome_counts sum;
     for (uint64_t k = 0; k < repetitions; ++k, at += 4) {
       const uint64_t rounds = 2 * static_cast<uint64_t>(expected.lengths[k]) * expected.matches[e];
       const std::string what = "the tally of entry " + std::to_string(e);
@@ -153,6 +184,11 @@ round_robin_part tournament_part_of(const tournament_setup& setup, const shard_d
                whole_number_in(tallies[at + 2], what, 0, rounds),
                whole_number_in(tallies[at + 3], what, 0, rounds)};
       if (tally.rounds() != rounds) damaged_shard(what + ": the rounds do not add up");
+      sum += tally;
+    }
+    if (sum != from_pairs[e]) {
+      damaged_shard("the tallies of entry " + std::to_string(e) +
+                    " do not add up to the counts of its pairs");
     }
   }
   return part;

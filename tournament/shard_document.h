@@ -39,10 +39,17 @@ tournament_setup tournament_setup_of(const shard_json& run);
 std::string format_tournament_shard(const tournament_setup& setup, shard_position position,
                                     const round_robin_part& part, const char* version);
 
+// The most bytes of compact "data" that shard `position` of `setup` can
+// write: every pair and tally with the longest numbers.
+uint64_t tournament_largest_data(const tournament_setup& setup, shard_position position);
+
 // One shard's part from its document, checked against the setup: the pair
 // range is the shard's, there is one pair per pair of it, the tallies are
-// entries * repetitions, and every count adds up to the rounds its matches
-// played. Throws shard_error saying what is wrong.
+// entries * repetitions, every count adds up to the rounds its matches
+// played, each entry's tallies add up to its pairs' counts, and each pair's
+// means and wins fit its counts (tournament/pair_checks.h). Costs
+// O(entries + pairs of the shard + entries * repetitions). Throws
+// shard_error saying what is wrong.
 round_robin_part tournament_part_of(const tournament_setup& setup, const shard_document& document);
 
 }  // namespace dilemma

@@ -131,8 +131,13 @@ TEST(MoranShardFileTest, LargeShareSumsComeBackBitForBit) {
   ASSERT_EQ(40000u, part.range.end);
   part.runs.assign(20000, moran_run{-1, 1000000000});
   const double bound = 10 * 1e6 * (1e9 + 1);
-  const double samples[] = {std::nextafter(bound, 0.0), 9007199254740994.0, 9876543210987654.0,
-                            std::floor(bound / 3), 0, 1};
+  // Each entry, half of the million at the start, has over the 10 runs of
+  // a piece at least 10 c(c + 1)/2 and at most 10 (N(s + 1) - m(m + 1)/2),
+  // m = N - c (evolve/share_bounds.h); sums beyond 2^53 in between.
+  const double least = 10 * (500000.0 * 500001 / 2);
+  const double most = 10 * (1e6 * (1e9 + 1) - 500000.0 * 500001 / 2);
+  const double samples[] = {most, 9007199254740994.0, 9876543210987654.0,
+                            std::floor(bound / 3), least, least + 1};
   for (size_t piece = 0; piece < 2000; ++piece) {
     part.piece_sums.push_back(samples[piece % 6]);
     part.piece_sums.push_back(samples[(piece + 1) % 6]);

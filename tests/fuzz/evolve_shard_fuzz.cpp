@@ -90,13 +90,17 @@ void check_merged(const evolve_options& options, const moran_setup& setup,
   if (format_trajectory_svg(merged).empty()) std::abort();
 }
 
-// The file read as a merge reads it.
+// The file read as a merge reads it: the header, the size its settings
+// allow, then the whole.
 void read_as_merge(std::string_view text) {
   try {
+    const shard_document header = parse_shard_header(text, "dilemma-evolve", research_version);
+    const evolve_options options = moran_options_of(header.run);
+    const moran_setup setup = moran_setup_of(options);
+    const shard_position position{header.shard - 1, header.shards};
+    if (text.size() > shard_file_limit(header, moran_largest_data(setup, position))) return;
     const shard_document document =
         parse_shard_document(text, "dilemma-evolve", research_version);
-    const evolve_options options = moran_options_of(document.run);
-    const moran_setup setup = moran_setup_of(options);
     moran_part part = moran_part_of(setup, document);
     check_part(setup, part);
     if (document.shards != 1) return;
@@ -115,7 +119,12 @@ void read_as_merge(std::string_view text) {
 // The text of the file with its checksum made to match, or nothing when it
 // has not the parts of a shard file.
 std::string with_matching_checksum(std::string_view text) {
-  const shard_json file = shard_json::parse(text, nullptr, false);
+  shard_json file;
+  try {
+    file = parse_shard_json(text);
+  } catch (const shard_error&) {
+    return {};  // read_as_merge() has refused it already
+  }
   if (!file.is_object()) return {};
   const auto shard = file.find("shard"), shards = file.find("shards");
   const auto run = file.find("run"), data = file.find("data");

@@ -3,7 +3,9 @@
 // that matches it, so that made-up counts reach the checks behind the
 // checksum. Every input must end in one shard_error of one line, or in a
 // part that keeps the reader's promises; a complete set of one shard is
-// merged, and its results must be finite and within the payoffs.
+// merged, and its results must be finite and within the payoffs. Nothing
+// may recurse over nesting deeper than a shard file's, the sealing again
+// included.
 
 #include <algorithm>
 #include <cmath>
@@ -54,10 +56,15 @@ void check_part(const tournament_setup& setup, const shard_document& document,
   }
 }
 
+// The text read as a merge reads a file: the header, the size its
+// settings allow, then the whole.
 void read(std::string_view text) {
   try {
+    const shard_document header = parse_shard_header(text, program, research_version);
+    const tournament_setup setup = tournament_setup_of(header.run);
+    const shard_position position{header.shard - 1, header.shards};
+    if (text.size() > shard_file_limit(header, tournament_largest_data(setup, position))) return;
     const shard_document document = parse_shard_document(text, program, research_version);
-    const tournament_setup setup = tournament_setup_of(document.run);
     check_part(setup, document, tournament_part_of(setup, document));
   } catch (const shard_error& error) {
     check_one_line(error);
@@ -69,7 +76,13 @@ void read(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   read(text);
-  const shard_json file = shard_json::parse(text, nullptr, false);
+  shard_json file;
+  try {
+    file = parse_shard_json(text);
+  } catch (const shard_error& error) {
+    check_one_line(error);
+    return 0;
+  }
   if (!file.is_object() || !file.contains("run") || !file.contains("data")) return 0;
   shard_document resealed;
   resealed.run = file["run"];

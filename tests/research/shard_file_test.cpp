@@ -95,6 +95,74 @@ TEST(ShardFileTest, DamagedOrForeignDocumentsAreRefused) {
   for (const refusal& c : cases) EXPECT_EQ(c.message, message_of_parse(c.text)) << c.what;
 }
 
+// Lists and objects deeper than a shard file nests them are refused
+// before anything recurses over them, however deep.
+TEST(ShardFileTest, NestingDeeperThanTheLayoutIsRefused) {
+  const std::string deep = std::string(70000, '[') + std::string(70000, ']');
+  const std::string good = format_shard_document(program, version, document_of(2, 4));
+  auto with_data = [](shard_json data) {
+    shard_document document = document_of(2, 4);
+    document.data = std::move(data);
+    return format_shard_document(program, version, document);
+  };
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    return text.replace(text.find(from), from.size(), to);
+  };
+  const std::string too_deep = "damaged shard file: nested deeper than a shard file";
+  const struct {
+    const char* what;
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"lists of lists in data", with_data({{"pairs", {{1, 2}, {3, 4}}}}), ""},
+      {"lists three deep in data", with_data({{"pairs", {{{1}, 2}}}}), too_deep},
+      {"an object in data", with_data({{"inner", {{"a", 1}}}}), too_deep},
+      {"an object in a list", with_data({{"pairs", {{{"a", 1}}}}}), too_deep},
+      {"70000 lists in data", replaced("[1,2,3]", deep), too_deep},
+      {"70000 lists in run", replaced("\"seed\":7", "\"seed\":" + deep), too_deep},
+      {"70000 lists in a report", R"({"program":"a report","x":)" + deep + "}",
+       "not a shard file of dilemma-tournament"},
+      {"70000 lists, not JSON", deep.substr(0, 70000), "damaged shard file: not JSON"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.message, message_of_parse(c.text)) << c.what;
+    try {
+      parse_shard_header(c.text, program, version);
+      EXPECT_TRUE(c.message.empty()) << c.what << ": the header was taken";
+    } catch (const shard_error& error) {
+      EXPECT_EQ(c.message, error.what()) << c.what;
+    }
+  }
+}
+
+// The header is read without "data", wherever it stands; the whole
+// document reads the same whatever the order of its members.
+TEST(ShardFileTest, TheHeaderIsReadWithoutTheData) {
+  const shard_document written = document_of(1, 2);
+  const std::string text = format_shard_document(program, version, written);
+  const size_t data_at = text.find(",\"data\":");
+  const size_t checksum_at = text.find(",\"checksum\":");
+  const std::string data_first = "{" + text.substr(data_at + 1, checksum_at - data_at - 1) + "," +
+                                 text.substr(1, data_at - 1) + text.substr(checksum_at);
+  for (const std::string& shown : {text, data_first}) {
+    const shard_document header = parse_shard_header(shown, program, version);
+    EXPECT_EQ(written.run, header.run);
+    EXPECT_TRUE(header.data.is_null());
+    EXPECT_EQ(2u, header.shards);
+    EXPECT_EQ(written.data, parse_shard_document(shown, program, version).data);
+  }
+}
+
+TEST(ShardFileTest, TheLimitIsTwiceTheLargestFileAndRoomForBlanks) {
+  shard_document header = document_of(1, 1);
+  header.run = {{"seed", 7}};  // {"seed":7}: 10 bytes
+  EXPECT_EQ(2 * (256 + 10 + 1000) + 65536u, shard_file_limit(header, 1000));
+  EXPECT_EQ(2 * (256 + 10) + 65536u, shard_file_limit(header, 0));
+  EXPECT_EQ(max_shard_file_bytes, shard_file_limit(header, max_shard_file_bytes / 2));
+  EXPECT_EQ(max_shard_file_bytes, shard_file_limit(header, UINT64_MAX));
+}
+
 std::string message_of_admitting(const std::vector<std::pair<std::string, shard_document>>& files,
                                  bool check_complete) {
   shard_collection collection;
@@ -165,6 +233,24 @@ TEST(ShardFileTest, UnreadableFilesSayWhy) {
   ASSERT_EQ(static_cast<ssize_t>(text.size()), write(fd, text.data(), text.size()));
   close(fd);
   EXPECT_EQ(text, read_whole_file(path));
+  EXPECT_EQ(text, read_whole_file(path, text.size()));
+  const struct {
+    const char* path;
+    uint64_t limit;
+  } too_large[] = {
+      {path, text.size() - 1},   // known from its size before it is read
+      {"/dev/zero", 1000000},    // endless: stops at the limit
+  };
+  for (const auto& c : too_large) {
+    try {
+      read_whole_file(c.path, c.limit);
+      ADD_FAILURE() << c.path << " was read";
+    } catch (const shard_error& error) {
+      EXPECT_EQ("larger than the " + std::to_string(c.limit) + " bytes a shard file may have",
+                error.what())
+          << c.path;
+    }
+  }
   std::remove(path);
 }
 

@@ -130,6 +130,28 @@ TEST(TournamentShardTest, MadeUpCountsAreRefused) {
        "damaged shard file: the tally of entry 0 is not a whole number from 0 to 56"},
       {"no pairs", [](shard_document& d) { d.data.erase("pairs"); },
        "damaged shard file: no \"pairs\""},
+      // Made-up results that add up but contradict each other.
+      {"a mean that is not of its counts",
+       [](shard_document& d) { d.data["pairs"][0][7] = -999999; },
+       "damaged shard file: pair 0: its means do not follow from its counts"},
+      {"counts that are not the tallies'",
+       [&setup](shard_document& d) {
+         shard_json& pair = d.data["pairs"][0];
+         outcome_counts c = {pair[0].get<uint64_t>(), pair[1].get<uint64_t>(),
+                             pair[2].get<uint64_t>(), pair[3].get<uint64_t>()};
+         // A C-C round made D-D, or the other way, the means made to match.
+         if (c.cc > 0) {
+           --c.cc;
+           ++c.dd;
+         } else {
+           ++c.cc;
+           --c.dd;
+         }
+         const double rounds = 5.0 * 7;
+         pair = {c.cc, c.cd, c.dc, c.dd, pair[4], pair[5], pair[6],
+                 row_payoff(setup.payoffs, c) / rounds, column_payoff(setup.payoffs, c) / rounds};
+       },
+       "damaged shard file: the tallies of entry 0 do not add up to the counts of its pairs"},
   };
   for (const mutation& c : cases) {
     shard_document changed = good;
