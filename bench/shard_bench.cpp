@@ -13,6 +13,14 @@
 // write a JSON document of about 64 MB, flushed to disk before it replaces
 // its target, so their wall time depends much on the disk. Exits with status 3 when the merge's
 // output differs from the single run's.
+//
+// Then, in this process, the cost of checking one shard file of a grid too
+// large to play whole (step 1/20: 194481 entries, 18.9 billion pairs, 1
+// repetition) in 1000000 shards: the first shard's and the last's, each
+// read back from the text the shard writes and checked as a merge checks
+// it, the fastest of 5 (the least disturbed by other processes). Finding a
+// shard's pairs must not walk the pairs before it: the last may take at
+// most twice the first's time (status 4 otherwise).
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -29,6 +37,11 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "research/memory_one_grid.h"
+#include "research/round_robin.h"
+#include "research/shard_file.h"
+#include "tournament/shard_document.h"
 
 namespace {
 
@@ -105,6 +118,54 @@ std::vector<std::string> grid_entries() {
   return entries;
 }
 
+// The fastest of 5 checks of shard `position` of `setup`, read from the
+// text it writes; the part is played once beforehand.
+double check_ms(const dilemma::tournament_setup& setup, dilemma::shard_position position) {
+  using namespace dilemma;
+  const round_robin_part part = play_round_robin_part(setup, position);
+  const shard_document document = parse_shard_document(
+      format_tournament_shard(setup, position, part, "bench"), "dilemma-tournament", "bench");
+  std::vector<double> times;
+  for (int k = 0; k < 5; ++k) {
+    const double start = now_ms();
+    const round_robin_part checked = tournament_part_of(setup, document);
+    times.push_back(now_ms() - start);
+    if (checked.pairs.size() != part.pairs.size()) {
+      std::fprintf(stderr, "shard_bench: shard %llu read back wrong\n",
+                   static_cast<unsigned long long>(position.index + 1));
+      std::exit(1);
+    }
+  }
+  return *std::min_element(times.begin(), times.end());
+}
+
+// Prints the cost of checking the first and the last shard; whether the
+// last is within twice the first.
+bool check_costs() {
+  using namespace dilemma;
+  tournament_setup setup;
+  memory_one_grid grid;
+  grid.steps = max_grid_steps;
+  append_grid_members(grid, setup.entries);
+  setup.rounds = 10;
+  setup.repetitions = 1;
+  setup.seed = 2026;
+  setup.jobs = 1;
+  constexpr uint64_t count = max_shards;
+  const double first = check_ms(setup, {0, count});
+  const double last = check_ms(setup, {count - 1, count});
+  std::printf("\nChecking one shard file of the memory-one grid with step 1/20 (%zu entries, "
+              "%llu pairs) in %llu shards (the fastest of 5)\n",
+              setup.entries.size(), static_cast<unsigned long long>(pair_count(setup)),
+              static_cast<unsigned long long>(count));
+  std::printf("  %-34s %7.1f ms\n", "shard 1", first);
+  std::printf("  %-34s %7.1f ms\n", "shard 1000000", last);
+  const bool within = last <= 2 * first;
+  std::printf("  last / first: %.2f (target: at most 2): %s\n", last / first,
+              within ? "met" : "MISSED");
+  return within;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,5 +236,6 @@ int main(int argc, char** argv) {
   row("4 machines, end to end", median(shard_wall) + median(merge_wall),
       median(shard_cpu) + median(merge_cpu), std::max(median(shard_peak), median(merge_peak)));
   std::printf("  merged output identical to the single run: %s\n", identical ? "yes" : "NO");
-  return identical ? 0 : 3;
+  const bool checked_in_time = check_costs();
+  return !identical ? 3 : !checked_in_time ? 4 : 0;
 }
