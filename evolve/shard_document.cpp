@@ -125,23 +125,35 @@ void read_piece_sums(const shard_json& row, run_range runs, const moran_part& pa
 }
 
 // Each entry's sum over each piece within what the steps of the piece's
-// runs allow (evolve/share_bounds.h).
+// runs allow (evolve/share_bounds.h); run 1's part exactly that of its
+// trajectory when the trajectory has every state.
 void check_share_bounds(const moran_part& part, const moran_pieces& pieces, uint64_t first_piece,
                         const run_rules& rules) {
   const size_t n = rules.setup->counts.size();
   for (size_t p = 0; p * n < part.piece_sums.size(); ++p) {
     const run_range runs = pieces.runs_of(first_piece + p);
-    const std::span<const moran_run> piece =
+    std::span<const moran_run> piece =
         std::span(part.runs).subspan(runs.first - part.range.first, runs.size());
+    std::vector<long double> known(n, 0);
+    const bool whole_trajectory =
+        runs.holds(0) && part.trajectory.size() == part.runs[0].steps + 1;
+    if (whole_trajectory) {
+      for (const std::vector<uint32_t>& state : part.trajectory) {
+        for (size_t e = 0; e < n; ++e) known[e] += state[e];
+      }
+      piece = piece.subspan(1);  // run 1 opens the first piece
+    }
     const share_bounds bounds(rules.setup->counts, rules.population, rules.mutating, piece);
     for (size_t e = 0; e < n; ++e) {
-      const auto [low, high] = bounds.of(e);
+      const long double low = bounds.of(e)[0] + known[e], high = bounds.of(e)[1] + known[e];
       const long double sum = part.piece_sums[p * n + e];
-      const long double room = 1 + high * 0x1p-50L;  // the rounding of sums beyond 2^53
+      // Runs' sums added as doubles round beyond 2^53, half a unit each.
+      const long double room =
+          high <= 0x1p53L ? 0 : high * 0x1p-53L * static_cast<long double>(runs.size() + 1);
       if (sum < low - room || sum > high + room) {
-        damaged_shard("the share sums of " + runs_name(runs) +
-                      " are not within what the runs' steps allow for \"" +
-                      rules.setup->game.entries[e].name + "\"");
+        damaged_shard("the share sums of " + runs_name(runs) + " are not within what " +
+                      (whole_trajectory ? "run 1's trajectory and " : "") +
+                      "the runs' steps allow for \"" + rules.setup->game.entries[e].name + "\"");
       }
     }
   }

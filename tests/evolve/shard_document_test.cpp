@@ -257,6 +257,25 @@ TEST(MoranShardFileTest, DamagedFilesAreRefused) {
        prefix + "\"fixed\" has not one item per run"},
       {"a run's steps short", 1, [](shard_json& f) { f["data"]["steps"].erase(2); },
        prefix + "\"steps\" has not one item per run"},
+      // Run 1 alone in its piece, every state in its trajectory: its sums
+      // are the trajectory's.
+      {"run 1's sums moved by one", 1,
+       [](shard_json& f) {
+         shard_json& sums = f["data"]["share_sums"][0];
+         sums[0] = sums[0].get<double>() + 1;
+         sums[1] = sums[1].get<double>() - 1;
+       },
+       prefix + "the share sums of run 1 are not within what run 1's trajectory and the "
+                "runs' steps allow for \"tft\""},
+      // Run 4, shard 2's first, in its piece alone: a population of 6 that
+      // starts with 3 tft has at least 3 of them in its first state.
+      {"tft absent from run 4", 2,
+       [](shard_json& f) {
+         shard_json& sums = f["data"]["share_sums"][0];
+         sums[1] = sums[1].get<double>() + sums[0].get<double>();
+         sums[0] = 0.0;
+       },
+       prefix + "the share sums of run 4 are not within what the runs' steps allow for \"tft\""},
       {"a piece too many", 1,
        [](shard_json& f) { f["data"]["share_sums"].push_back(f["data"]["share_sums"][0]); },
        prefix + "\"share_sums\" has not one item per piece of the runs"},
