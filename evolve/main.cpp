@@ -35,9 +35,9 @@ int run_shard(const evolve_options& options) {
   std::vector<result_request> planned;
   const bool to_standard_output = names_standard_output(options.common.json_path);
   if (!to_standard_output) planned.push_back({"--json", options.common.json_path});
-  if (!create_result_files(files, planned, run_inputs(options.common.entries_files, {}))) {
-    return exit_usage;
-  }
+  const int created =
+      create_result_files(files, planned, run_inputs(options.common.entries_files, {}));
+  if (created != exit_success) return created;
 
   note_unusual_payoffs(options.common.setup.payoffs);
   const moran_setup setup = moran_setup_of(options);
@@ -112,10 +112,9 @@ int run(const std::vector<std::string>& arguments) {
   } catch (const usage_error& error) {
     return refuse_command_line(error.what());
   }
-  if (!create_result_files(files, planned,
-                           run_inputs(options.common.entries_files, options.shard_files))) {
-    return exit_usage;
-  }
+  const int created = create_result_files(
+      files, planned, run_inputs(options.common.entries_files, options.shard_files));
+  if (created != exit_success) return created;
 
   std::optional<evolution> done;
   if (options.merge) {

@@ -77,15 +77,18 @@ std::vector<input_file> run_inputs(const std::vector<std::string>& entries_files
   return inputs;
 }
 
-bool create_result_files(std::optional<result_files>& files,
-                         const std::vector<result_request>& planned,
-                         const std::vector<input_file>& inputs) {
+int create_result_files(std::optional<result_files>& files,
+                        const std::vector<result_request>& planned,
+                        const std::vector<input_file>& inputs) {
   try {
     files.emplace(planned, inputs);
-    return true;
+    return exit_success;
   } catch (const usage_error& error) {
     complain(error.what());
-    return false;
+    return exit_usage;
+  } catch (const resource_error& error) {
+    complain(error.what());
+    return exit_failure;
   }
 }
 

@@ -105,13 +105,13 @@ std::vector<input_file> run_inputs(const std::vector<std::string>& entries_files
                                    const std::vector<std::string>& shard_files);
 
 // Checks the planned result files against each other and the run's
-// `inputs`, and creates their temporary files into `files`. False after
-// complaining when one cannot be made: the run then ends with exit_usage,
-// nothing played and no file touched. A lack of system resources is thrown
-// on as std::system_error (status 1, by research_main()).
-bool create_result_files(std::optional<result_files>& files,
-                         const std::vector<result_request>& planned,
-                         const std::vector<input_file>& inputs);
+// `inputs`, and creates their temporary files into `files`. Returns
+// exit_success, or the status the run ends with after complaining when one
+// cannot be made, nothing played and no file touched: exit_usage for a
+// path the user can mend, exit_failure when the system lacks resources.
+int create_result_files(std::optional<result_files>& files,
+                        const std::vector<result_request>& planned,
+                        const std::vector<input_file>& inputs);
 
 // The texts of the result files, each made by its format from the results
 // only when it is written.

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <system_error>
 
 #include "research/interruption.h"
 #include "research/usage_error.h"
@@ -92,7 +91,7 @@ bool lacks_resources(int error) {
 
 [[noreturn]] void refuse_creation(const std::string& path, int error) {
   if (lacks_resources(error)) {
-    throw std::system_error(error, std::generic_category(), "cannot create \"" + path + "\"");
+    throw resource_error(problem("create", path, error));
   }
   throw usage_error(problem("create", path, error));
 }

@@ -15,6 +15,7 @@
 // at commit time instead. A target that is standard error's file, under
 // any name, is written through descriptor 2, never replaced.
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,14 @@ namespace dilemma {
 struct result_request {
   std::string option;  // as the user typed it, "--csv", for messages
   std::string path;
+};
+
+// A temporary file the system lacks the resources for (descriptors, disk
+// space, a working disk): the run fails, though the path is good. what()
+// names the file and the system's reason in one line.
+class resource_error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // A file the run reads, which no result may replace.
@@ -42,9 +51,8 @@ class result_files {
   // Checks every request, then creates the temporary files. Throws
   // usage_error naming the first problem: a path whose directory cannot
   // take the file, a directory, two options naming the same file, a result
-  // that is one of `inputs`. Throws std::system_error when the system lacks
-  // the resources for a temporary file (descriptors, space, a failing
-  // disk). Nothing is left on disk then.
+  // that is one of `inputs`. Throws resource_error when the system lacks
+  // the resources for a temporary file. Nothing is left on disk then.
   explicit result_files(const std::vector<result_request>& requests,
                         const std::vector<input_file>& inputs = {});
   // Removes the temporary files not yet committed.
@@ -69,7 +77,7 @@ class result_files {
   struct planned_file;
   // Where the request's path leads and whether a file can be put there,
   // holding the target's directory open; throws usage_error otherwise (or
-  // std::system_error for a lack of resources). Nothing on disk changes.
+  // resource_error for a lack of resources). Nothing on disk changes.
   static void plan(planned_file& file, const result_request& request);
   void refuse_inputs(const std::vector<input_file>& inputs) const;
   void create_temporaries();

@@ -38,9 +38,8 @@ int play_shard(tournament_options& options) {
   std::vector<result_request> planned;
   const bool to_standard_output = names_standard_output(options.json_path);
   if (!to_standard_output) planned.push_back({"--json", options.json_path});
-  if (!create_result_files(files, planned, run_inputs(options.entries_files, {}))) {
-    return exit_usage;
-  }
+  const int created = create_result_files(files, planned, run_inputs(options.entries_files, {}));
+  if (created != exit_success) return created;
 
   const tournament_setup& setup = options.setup;
   note_unusual_payoffs(setup.payoffs);
@@ -107,10 +106,9 @@ int run(const std::vector<std::string>& arguments) {
   } catch (const usage_error& error) {
     return refuse_command_line(error.what());
   }
-  if (!create_result_files(files, planned,
-                           run_inputs(options.entries_files, options.shard_files))) {
-    return exit_usage;
-  }
+  const int created =
+      create_result_files(files, planned, run_inputs(options.entries_files, options.shard_files));
+  if (created != exit_success) return created;
 
   tournament_setup& setup = options.setup;
   std::optional<round_robin_results> played;

@@ -351,8 +351,10 @@ EOF
     expect_kept old.csv old.svg
     expect_only . old.csv old.svg out err
 
-    # Descriptors 0 to 2 and one more: the second file cannot be planned.
-    with_descriptors 4 "$program" "${run[@]}" --csv old.csv --svg old.svg >out 2>err
+    # Descriptors 0 to 2 and two more (one directory each for the CSV and
+    # the JSON): the third file cannot be planned.
+    with_descriptors 5 "$program" "${run[@]}" --csv old.csv --json new.json --svg old.svg \
+      >out 2>err
     status=$?
     expect_status 1 "ulimit -n: "
     expect_stderr "$name: cannot create \"old.svg\": Too many open files"
@@ -420,7 +422,8 @@ EOF
     printf 'precious,csv\n' >old.csv
     keep old.csv
     # A runtime message shows a path's control characters escaped.
-    with_descriptors 4 "$program" "${run[@]}" --csv old.csv --svg $'new\n\t\x1b.svg' >out 2>err
+    with_descriptors 5 "$program" "${run[@]}" --csv old.csv --json new.json \
+      --svg $'new\n\t\x1b.svg' >out 2>err
     status=$?
     expect_status 1 "control characters: "
     expect_stderr "$name: cannot create \"new\\n\\t\\x1b.svg\": Too many open files"
