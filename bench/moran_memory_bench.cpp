@@ -9,76 +9,23 @@
 // trajectory. Target: under 50 MiB resident, whatever the run's length;
 // exits with status 3 when it is missed.
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "bench/child_run.h"
+
 namespace {
 
+using bench::measure;
+using bench::median;
+using bench::now_ms;
+
 constexpr double target_mib = 50;
-
-[[noreturn]] void die(const std::string& what) {
-  std::fprintf(stderr, "moran_memory_bench: %s: %s\n", what.c_str(), std::strerror(errno));
-  std::exit(1);
-}
-
-struct measure {
-  double wall_ms = 0;
-  double cpu_ms = 0;  // user and system
-  long peak_rss_kb = 0;
-};
-
-double now_ms() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-// Runs argv with standard output to `out`; dies unless it succeeds.
-measure run(const std::vector<std::string>& argv, const std::string& out) {
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  const double start = now_ms();
-  const pid_t pid = ::fork();
-  if (pid < 0) die("fork");
-  if (pid == 0) {
-    const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) _exit(127);
-    ::dup2(fd, 1);
-    ::execv(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  if (::wait4(pid, &status, 0, &usage) < 0) die("wait4");
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "moran_memory_bench: %s failed\n", argv[0].c_str());
-    std::exit(1);
-  }
-  auto ms = [](const timeval& tv) {
-    return static_cast<double>(tv.tv_sec) * 1e3 + static_cast<double>(tv.tv_usec) / 1e3;
-  };
-  return {now_ms() - start, ms(usage.ru_utime) + ms(usage.ru_stime), usage.ru_maxrss};
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 size_t lines_of(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -108,7 +55,7 @@ int main(int argc, char** argv) {
       "--svg",  work + "/moran.svg", "tft*5",         "alld*5",  "pavlov*5"};
   std::vector<double> wall, cpu, peak;
   for (int r = 0; r < runs; ++r) {
-    const measure one = run(command, work + "/moran.txt");
+    const measure one = bench::run("moran_memory_bench", command, work + "/moran.txt");
     wall.push_back(one.wall_ms);
     cpu.push_back(one.cpu_ms);
     peak.push_back(static_cast<double>(one.peak_rss_kb));

@@ -22,21 +22,15 @@
 // shard's pairs must not walk the pairs before it: the last may take at
 // most twice the first's time (status 4 otherwise).
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "bench/child_run.h"
 
 #include "research/memory_one_grid.h"
 #include "research/round_robin.h"
@@ -45,62 +39,15 @@
 
 namespace {
 
+using bench::measure;
+using bench::median;
+using bench::now_ms;
+
 constexpr int shards = 4;
-
-[[noreturn]] void die(const std::string& what) {
-  std::fprintf(stderr, "shard_bench: %s: %s\n", what.c_str(), std::strerror(errno));
-  std::exit(1);
-}
-
-struct measure {
-  double wall_ms = 0;
-  double cpu_ms = 0;  // user and system
-  long peak_rss_kb = 0;
-};
-
-double now_ms() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-// Runs argv with standard output to `out`; dies unless it succeeds.
-measure run(const std::vector<std::string>& argv, const std::string& out) {
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  const double start = now_ms();
-  const pid_t pid = ::fork();
-  if (pid < 0) die("fork");
-  if (pid == 0) {
-    const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) _exit(127);
-    ::dup2(fd, 1);
-    ::execv(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  if (::wait4(pid, &status, 0, &usage) < 0) die("wait4");
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "shard_bench: %s failed\n", argv[0].c_str());
-    std::exit(1);
-  }
-  auto ms = [](const timeval& tv) {
-    return static_cast<double>(tv.tv_sec) * 1e3 + static_cast<double>(tv.tv_usec) / 1e3;
-  };
-  return {now_ms() - start, ms(usage.ru_utime) + ms(usage.ru_stime), usage.ru_maxrss};
-}
 
 std::string contents(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 std::vector<std::string> grid_entries() {
@@ -193,7 +140,7 @@ int main(int argc, char** argv) {
     single.push_back("--json");
     single.push_back(work + "/single.json");
     single.insert(single.end(), entries.begin(), entries.end());
-    const measure one = run(single, work + "/single.txt");
+    const measure one = bench::run("shard_bench", single, work + "/single.txt");
     single_wall.push_back(one.wall_ms);
     single_cpu.push_back(one.cpu_ms);
     single_peak.push_back(static_cast<double>(one.peak_rss_kb));
@@ -206,7 +153,7 @@ int main(int argc, char** argv) {
       shard.insert(shard.end(), {"--shard", std::to_string(k) + "/" + std::to_string(shards),
                                  "--json", file});
       shard.insert(shard.end(), entries.begin(), entries.end());
-      const measure part = run(shard, "/dev/null");
+      const measure part = bench::run("shard_bench", shard, "/dev/null");
       slowest = std::max(slowest, part.wall_ms);
       busiest = std::max(busiest, part.cpu_ms);
       largest = std::max(largest, static_cast<double>(part.peak_rss_kb));
@@ -215,7 +162,7 @@ int main(int argc, char** argv) {
     shard_wall.push_back(slowest);
     shard_cpu.push_back(busiest);
     shard_peak.push_back(largest);
-    const measure merged = run(merge, work + "/merged.txt");
+    const measure merged = bench::run("shard_bench", merge, work + "/merged.txt");
     merge_wall.push_back(merged.wall_ms);
     merge_cpu.push_back(merged.cpu_ms);
     merge_peak.push_back(static_cast<double>(merged.peak_rss_kb));

@@ -1,0 +1,31 @@
+#ifndef DILEMMA_BENCH_CHILD_RUN_H_
+#define DILEMMA_BENCH_CHILD_RUN_H_
+
+// What the benchmarks that run a built program measure of one run of it:
+// wall time, CPU time and peak resident memory, from wait4(2).
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct measure {
+  double wall_ms = 0;
+  double cpu_ms = 0;  // user and system
+  long peak_rss_kb = 0;
+};
+
+// Milliseconds on the monotonic clock.
+double now_ms();
+
+// Runs argv (argv[0] a path) with standard output to the file `out`; ends
+// the benchmark with status 1, naming `bench_name`, unless it exits 0.
+measure run(const char* bench_name, const std::vector<std::string>& argv,
+            const std::string& out);
+
+// The median of `values`. REQUIRES: values not empty.
+double median(std::vector<double> values);
+
+}  // namespace bench
+
+#endif  // DILEMMA_BENCH_CHILD_RUN_H_
