@@ -224,10 +224,8 @@ std::vector<pair_outcome> play_pairs(const tournament_setup& setup, pair_range r
       outcome.row_mean = row_rates[p] / k;
       outcome.column_mean = column_rates[p] / k;
     } else {
-      // From the whole counts: the same double however they were played.
-      const double rounds = k * static_cast<double>(setup.rounds);
-      outcome.row_mean = row_payoff(pay, outcome.counts) / rounds;
-      outcome.column_mean = column_payoff(pay, outcome.counts) / rounds;
+      outcome.row_mean = fixed_length_mean(setup, row_payoff(pay, outcome.counts));
+      outcome.column_mean = fixed_length_mean(setup, column_payoff(pay, outcome.counts));
     }
   }
   return outcomes;

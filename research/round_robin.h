@@ -59,6 +59,14 @@ inline double column_payoff(const payoff_values& pay, const outcome_counts& coun
          pay.sucker * static_cast<double>(counts.dc) + pay.punishment * static_cast<double>(counts.dd);
 }
 
+// At a fixed length, a side's mean payoff per round from its payoff over
+// every repetition's rounds: the same double however the matches were
+// split, so that a merge checks a shard's means exactly.
+// REQUIRES: !setup.random_length.
+inline double fixed_length_mean(const tournament_setup& setup, double payoff) {
+  return payoff / (static_cast<double>(setup.repetitions) * static_cast<double>(setup.rounds));
+}
+
 // The length of every match of repetition k: setup.rounds, or with
 // random_length a draw from a generator seeded from the seed and k alone,
 // 1 + the number of further rounds that each followed with probability

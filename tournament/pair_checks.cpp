@@ -66,11 +66,8 @@ void check_means(const tournament_setup& setup, const length_profile& lengths,
                  const pair_outcome& pair, const std::string& what) {
   const payoff_values& p = setup.payoffs;
   if (!setup.random_length) {
-    // The very expression the round robin computes them with.
-    const double rounds =
-        static_cast<double>(setup.repetitions) * static_cast<double>(setup.rounds);
-    if (pair.row_mean != row_payoff(p, pair.counts) / rounds ||
-        pair.column_mean != column_payoff(p, pair.counts) / rounds) {
+    if (pair.row_mean != fixed_length_mean(setup, row_payoff(p, pair.counts)) ||
+        pair.column_mean != fixed_length_mean(setup, column_payoff(p, pair.counts))) {
       damaged_shard(what + ": its means do not follow from its counts");
     }
     return;
