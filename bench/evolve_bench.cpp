@@ -15,8 +15,8 @@
 
 #include "evolve/ecology.h"
 #include "evolve/moran.h"
-#include "research/round_robin.h"
-#include "research/strategy_spec.h"
+#include "research/simulation/round_robin.h"
+#include "research/setup/strategy_spec.h"
 
 namespace dilemma {
 namespace {
@@ -74,7 +74,7 @@ void BM_moran_mutation_1e6_steps(benchmark::State& state) {
 BENCHMARK(BM_moran_mutation_1e6_steps)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ecology_9x1000(benchmark::State& state) {
-  tournament_setup setup;
+  run_setup setup;
   for (const std::string& name : default_field()) setup.entries.push_back(parse_strategy_spec(name));
   setup.repetitions = 1000;
   setup.seed = 1;

@@ -32,9 +32,9 @@
 
 #include "bench/child_run.h"
 
-#include "research/memory_one_grid.h"
-#include "research/round_robin.h"
-#include "research/shard_file.h"
+#include "research/setup/memory_one_grid.h"
+#include "research/simulation/round_robin.h"
+#include "research/cli/shard_file.h"
 #include "tournament/shard_document.h"
 
 namespace {
@@ -67,7 +67,7 @@ std::vector<std::string> grid_entries() {
 
 // The fastest of 5 checks of shard `position` of `setup`, read from the
 // text it writes; the part is played once beforehand.
-double check_ms(const dilemma::tournament_setup& setup, dilemma::shard_position position) {
+double check_ms(const dilemma::run_setup& setup, dilemma::shard_position position) {
   using namespace dilemma;
   const round_robin_part part = play_round_robin_part(setup, position);
   const shard_document document = parse_shard_document(
@@ -90,7 +90,7 @@ double check_ms(const dilemma::tournament_setup& setup, dilemma::shard_position 
 // last is within twice the first.
 bool check_costs() {
   using namespace dilemma;
-  tournament_setup setup;
+  run_setup setup;
   memory_one_grid grid;
   grid.steps = max_grid_steps;
   append_grid_members(grid, setup.entries);

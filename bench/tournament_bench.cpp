@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "research/round_robin.h"
-#include "research/strategy_spec.h"
+#include "research/simulation/round_robin.h"
+#include "research/setup/strategy_spec.h"
 #include "tournament/options.h"
 
 namespace dilemma {
 namespace {
 
-tournament_setup setup_of(const std::vector<const char*>& names) {
-  tournament_setup setup;
+run_setup setup_of(const std::vector<const char*>& names) {
+  run_setup setup;
   for (const char* name : names) setup.entries.push_back(parse_strategy_spec(name));
   setup.rounds = 10;
   setup.repetitions = 1000;
@@ -29,7 +29,7 @@ tournament_setup setup_of(const std::vector<const char*>& names) {
 }
 
 // Items: matches, or rounds when `rounds_as_items`.
-void tournament(benchmark::State& state, const tournament_setup& setup,
+void tournament(benchmark::State& state, const run_setup& setup,
                 bool rounds_as_items = false) {
   for (auto _ : state) {
     round_robin_results results = play_round_robin(setup);
@@ -49,14 +49,14 @@ void BM_eight_strategy_tournament(benchmark::State& state) {
 BENCHMARK(BM_eight_strategy_tournament)->Unit(benchmark::kMillisecond);
 
 void BM_eight_strategy_tournament_uncached(benchmark::State& state) {
-  tournament_setup setup = setup_of(eight);
+  run_setup setup = setup_of(eight);
   setup.cache_deterministic_pairs = false;
   tournament(state, setup);
 }
 BENCHMARK(BM_eight_strategy_tournament_uncached)->Unit(benchmark::kMillisecond);
 
 void BM_deterministic_pairs(benchmark::State& state) {
-  tournament_setup setup =
+  run_setup setup =
       setup_of({"alld", "allc", "tft", "tft:open=D", "pavlov", "spiteful", "tf2t"});
   setup.cache_deterministic_pairs = false;  // every match played
   tournament(state, setup);
@@ -65,7 +65,7 @@ BENCHMARK(BM_deterministic_pairs)->Unit(benchmark::kMillisecond);
 
 // Items are rounds.
 void BM_noisy_nine_strategies_200_rounds(benchmark::State& state) {
-  tournament_setup setup;
+  run_setup setup;
   for (const std::string& name : default_field()) {
     setup.entries.push_back(parse_strategy_spec(name));
   }

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "research/round_robin.h"
+#include "research/simulation/round_robin.h"
 
 namespace dilemma {
 

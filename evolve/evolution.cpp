@@ -8,8 +8,8 @@ namespace dilemma {
 
 namespace {
 
-tournament_setup ecology_tournament(const evolve_options& options) {
-  tournament_setup setup = options.common.setup;
+run_setup ecology_tournament(const evolve_options& options) {
+  run_setup setup = options.common.setup;
   setup.self_play = true;  // a population meets its own kind too
   return setup;
 }

@@ -17,7 +17,7 @@ using json = nlohmann::ordered_json;
 json number_or_null(double value) { return std::isnan(value) ? json(nullptr) : json(value); }
 
 json settings_of(const evolve_options& options) {
-  const tournament_setup& setup = options.common.setup;
+  const run_setup& setup = options.common.setup;
   json entries = json::array();
   for (size_t e = 0; e < setup.entries.size(); ++e) {
     entries.push_back({{"name", setup.entries[e].name}, {"count", options.counts[e]}});

@@ -12,9 +12,9 @@
 #include "evolve/report.h"
 #include "evolve/shard_document.h"
 #include "evolve/trajectory_svg.h"
-#include "research/program_run.h"
-#include "research/result_files.h"
-#include "research/shard_file.h"
+#include "research/cli/program_run.h"
+#include "research/cli/result_files.h"
+#include "research/cli/shard_file.h"
 
 namespace {
 

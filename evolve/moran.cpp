@@ -8,10 +8,10 @@
 
 #include "console/require.h"
 #include "evolve/trajectory_sampling.h"
-#include "research/match.h"
-#include "research/parallel_pieces.h"
-#include "research/seed_mixing.h"
-#include "research/strategy_spec.h"
+#include "research/simulation/match.h"
+#include "research/simulation/parallel_pieces.h"
+#include "research/simulation/seed_mixing.h"
+#include "research/setup/strategy_spec.h"
 
 namespace dilemma {
 
@@ -262,7 +262,7 @@ class moran_worker {
   outcome_counts meet(uint32_t a, uint32_t b, uint32_t first, uint32_t second, uint64_t step) {
     const size_t n = plan_.entries;
     if (plan_.cached[a * n + b]) return plan_.table[a * n + b];
-    const tournament_setup& game = plan_.setup->game;
+    const run_setup& game = plan_.setup->game;
     match_conditions conditions;
     conditions.rounds = game.rounds;
     conditions.seed_word = match_seed_word(key_, first, second, step);
@@ -365,13 +365,13 @@ class moran_worker {
 };
 
 // Whether pairs of deterministic entries are played once, before the runs.
-bool caches_pairs(const tournament_setup& game) {
+bool caches_pairs(const run_setup& game) {
   return game.cache_deterministic_pairs && game.noise == 0 && !game.random_length;
 }
 
 // The plan of every run, with the cached pairs played.
 void make_plan(const moran_setup& setup, moran_plan& plan) {
-  const tournament_setup& game = setup.game;
+  const run_setup& game = setup.game;
   const size_t n = game.entries.size();
   uint64_t population = 0;
   for (uint32_t count : setup.counts) population += count;
@@ -440,7 +440,7 @@ uint64_t cached_match_count(const moran_setup& setup) {
 
 moran_part run_moran_part(const moran_setup& setup, shard_position shard,
                           std::atomic<uint64_t>* steps_done) {
-  const tournament_setup& game = setup.game;
+  const run_setup& game = setup.game;
   const size_t n = game.entries.size();
   DILEMMA_REQUIRE(setup.counts.size() == n);
   uint64_t population = 0;

@@ -45,14 +45,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "research/round_robin.h"
+#include "research/simulation/round_robin.h"
 
 namespace dilemma {
 
 struct moran_setup {
   // Entries, match length, noise, payoffs, seed and jobs; repetitions and
   // self_play are not used.
-  tournament_setup game;
+  run_setup game;
   std::vector<uint32_t> counts;  // initial individuals of each entry; N = their sum >= 2
   double mutation = 0;           // [0, 1]
   uint64_t generations = 0;      // the most steps of a run, >= 1
@@ -124,7 +124,7 @@ struct moran_pieces {
 };
 moran_pieces moran_piece_plan(const moran_setup& setup);
 
-// The runs of shard `shard` (research/round_robin.h): whole pieces; the
+// The runs of shard `shard` (research/simulation/round_robin.h): whole pieces; the
 // shards follow each other and each holds runs / shard.count runs to within
 // one piece's, none when there are more shards than pieces.
 run_range shard_runs(const moran_setup& setup, shard_position shard);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "evolve/moran.h"
-#include "research/statistics.h"
+#include "research/statistics/statistics.h"
 
 namespace dilemma {
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <utility>
 
-#include "research/memory_one_grid.h"
-#include "research/probability_text.h"
-#include "research/strategy_spec.h"
+#include "research/setup/memory_one_grid.h"
+#include "research/setup/probability_text.h"
+#include "research/setup/strategy_spec.h"
 
 namespace dilemma {
 
@@ -146,7 +146,7 @@ evolve_options parse_evolve_options(const std::vector<std::string>& arguments,
   }
   check_shard_options(options);
   if (options.merge) return options;
-  tournament_setup& setup = options.common.setup;
+  run_setup& setup = options.common.setup;
   refuse_repeated_entries(setup.entries);
   refuse_negative_payoffs(setup.payoffs);
   if (setup.entries.empty()) {

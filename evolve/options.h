@@ -2,14 +2,14 @@
 #define DILEMMA_EVOLVE_OPTIONS_H_
 
 // The command line of dilemma-evolve: the model, the options the research
-// programs share (research/common_options.h), the models' own, and entries
+// programs share (research/cli/common_options.h), the models' own, and entries
 // with an optional count, "tft*9".
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "research/common_options.h"
+#include "research/cli/common_options.h"
 
 namespace dilemma {
 

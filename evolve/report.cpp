@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "research/number_text.h"
+#include "research/reports/number_text.h"
 
 namespace dilemma {
 
@@ -109,7 +109,7 @@ std::string moran_text(const evolution& run) {
 }  // namespace
 
 std::vector<std::string> settings_lines(const evolve_options& options) {
-  const tournament_setup& setup = options.common.setup;
+  const run_setup& setup = options.common.setup;
   const std::string strategies = std::to_string(setup.entries.size()) + " strategies";
   std::string model;
   if (options.model == evolve_model::ecology) {

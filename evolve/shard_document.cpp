@@ -9,9 +9,9 @@
 
 #include "evolve/share_bounds.h"
 #include "evolve/trajectory_sampling.h"
-#include "research/common_options.h"
-#include "research/shard_reading.h"
-#include "research/strategy_spec.h"
+#include "research/cli/common_options.h"
+#include "research/cli/shard_reading.h"
+#include "research/setup/strategy_spec.h"
 
 namespace dilemma {
 
@@ -247,7 +247,7 @@ std::vector<std::vector<uint32_t>> trajectory_of(const shard_json& rows, const m
 }  // namespace
 
 shard_json moran_run_settings(const evolve_options& options) {
-  const tournament_setup& setup = options.common.setup;
+  const run_setup& setup = options.common.setup;
   shard_json entries = shard_json::array();
   for (const strategy_spec& entry : setup.entries) entries.push_back(entry.name);
   shard_json run;
@@ -265,7 +265,7 @@ shard_json moran_run_settings(const evolve_options& options) {
 evolve_options moran_options_of(const shard_json& run) {
   evolve_options options;
   options.model = evolve_model::moran;
-  tournament_setup& setup = options.common.setup;
+  run_setup& setup = options.common.setup;
   if (text_in(member_of(run, "model"), "\"model\"") != "moran") {
     damaged_shard("\"model\" is not \"moran\"");
   }

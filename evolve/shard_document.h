@@ -1,7 +1,7 @@
 #ifndef DILEMMA_EVOLVE_SHARD_DOCUMENT_H_
 #define DILEMMA_EVOLVE_SHARD_DOCUMENT_H_
 
-// dilemma-evolve's shard files (research/shard_file.h): the settings of a
+// dilemma-evolve's shard files (research/cli/shard_file.h): the settings of a
 // Moran process, from which every shard's runs follow, and one shard's
 // results.
 //
@@ -24,7 +24,7 @@
 
 #include "evolve/moran.h"
 #include "evolve/options.h"
-#include "research/shard_file.h"
+#include "research/cli/shard_file.h"
 
 namespace dilemma {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "evolve/report.h"
-#include "research/number_text.h"
-#include "research/svg_canvas.h"
+#include "research/reports/number_text.h"
+#include "research/reports/svg_canvas.h"
 
 namespace dilemma {
 

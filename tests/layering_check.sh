@@ -5,34 +5,47 @@
 # Each folder may include its own headers and those of the folders listed
 # for it, which all lie below it:
 #
-#   driver, tournament -> strategies -> game -> console
-#   tournament, evolve -> research (what the research programs share; below
-#                 them, above strategies)
+#   driver -> strategies -> game -> console
+#   tournament, evolve -> research/cli -> research/simulation,
+#                 research/statistics, research/reports -> research/setup
+#                 -> strategies
 #
-# The library targets of CMakeLists.txt link the same way. A folder of
-# sources at ROOT that the table does not know is refused too, so that a new
-# one has to take its place in the table.
+# A folder is a layer's directory relative to ROOT (research/ holds rooms of
+# its own, one folder each); an include's folder is the directory part of
+# its path. The library targets of CMakeLists.txt link the same way. A
+# folder of sources that the table does not know is refused too, so that a
+# new one has to take its place in the table.
 set -euo pipefail
 root=${1:?usage: layering_check.sh ROOT}
 
+base="strategies game console"
+research_rooms="research/cli research/simulation research/statistics research/reports research/setup"
 declare -A allowed=(
   [console]=""
   [game]="console"
   [strategies]="game console"
-  [driver]="strategies game console"
-  [research]="strategies game console"
-  [tournament]="research strategies game console"
-  [evolve]="research strategies game console"
+  [driver]="$base"
+  [research/setup]="$base"
+  [research/statistics]="console"
+  [research/reports]="research/setup $base"
+  [research/simulation]="research/setup $base"
+  [research/cli]="research/simulation research/statistics research/reports research/setup $base"
+  [tournament]="$research_rooms $base"
+  [evolve]="$research_rooms $base"
 )
 # Folders with sources that are not layers of the programs.
 not_layers=" bench tests build "
 
+has_sources() { compgen -G "$1/*.cpp" >/dev/null || compgen -G "$1/*.h" >/dev/null; }
+
 status=0
-for dir in "$root"/*/; do
-  folder=$(basename "$dir")
-  [[ $not_layers == *" $folder "* ]] && continue
+for dir in "$root"/*/ "$root"/*/*/; do
+  [[ -d $dir ]] || continue
+  folder=${dir#"$root"/}
+  folder=${folder%/}
+  [[ $not_layers == *" ${folder%%/*} "* ]] && continue
   [[ -n ${allowed[$folder]+set} ]] && continue
-  if compgen -G "$dir*.cpp" >/dev/null || compgen -G "$dir*.h" >/dev/null; then
+  if has_sources "$root/$folder"; then
     echo "$folder/: a source folder missing from the layering table"
     status=1
   fi
@@ -45,7 +58,7 @@ for folder in "${!allowed[@]}"; do
     rest=${hit#*:}
     line=${rest%%:*}
     text=${rest#*:}
-    [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^/\"]+)/ ]] || continue
+    [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)/[^/\"]+\" ]] || continue
     target=${BASH_REMATCH[1]}
     [[ $target == "$folder" ]] && continue
     [[ " ${allowed[$folder]} " == *" $target "* ]] && continue

@@ -52,10 +52,28 @@ expect "strategies includes tests" 1 'strategies/ may not include tests/'
 
 make_tree
 mkdir "$work/tree/evolve"
-echo '#include "research/r.h"' >"$work/tree/evolve/f.cpp"
+echo '#include "research/cli/r.h"' >"$work/tree/evolve/f.cpp"
 expect "evolve includes research" 0 '^$'
 echo '#include "tournament/e.h"' >>"$work/tree/evolve/f.cpp"
 expect "evolve includes tournament" 1 '^evolve/f\.cpp:2: evolve/ may not include tournament/'
+
+# The research rooms: down from the command line to the setup, never up.
+make_tree
+mkdir -p "$work/tree/research"/{setup,simulation,cli}
+echo '#include "strategies/c.h"' >"$work/tree/research/setup/s.h"
+echo '#include "research/setup/s.h"' >"$work/tree/research/simulation/m.h"
+echo '#include "research/simulation/m.h"' >"$work/tree/research/cli/o.h"
+expect "research rooms downward" 0 '^$'
+echo '#include "research/cli/o.h"' >>"$work/tree/research/simulation/m.h"
+expect "simulation includes cli" 1 '^research/simulation/m\.h:2: research/simulation/ may not include research/cli/'
+make_tree
+mkdir -p "$work/tree/research/setup"
+echo '#include "tournament/e.h"' >"$work/tree/research/setup/s.h"
+expect "setup includes tournament" 1 'research/setup/ may not include tournament/'
+make_tree
+mkdir -p "$work/tree/research/plotting"
+echo '#include "game/b.h"' >"$work/tree/research/plotting/p.h"
+expect "unknown room" 1 '^research/plotting/: a source folder missing from the layering table'
 
 make_tree
 mkdir "$work/tree/plugins"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "research/number_text.h"
-#include "research/statistics.h"
-#include "research/svg_canvas.h"
+#include "research/reports/number_text.h"
+#include "research/statistics/statistics.h"
+#include "research/reports/svg_canvas.h"
 #include "tournament/run_description.h"
 #include "tournament/standings.h"
 
@@ -38,7 +38,7 @@ std::string dot(double x, double y) {
 
 }  // namespace
 
-std::string format_boxplot(const tournament_setup& setup, const round_robin_results& results) {
+std::string format_boxplot(const run_setup& setup, const round_robin_results& results) {
   const std::vector<standing> table = rank_entries(setup, results);
   const size_t n = table.size();
   std::vector<box_summary> boxes;

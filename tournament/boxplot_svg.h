@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "research/round_robin.h"
+#include "research/simulation/round_robin.h"
 
 namespace dilemma {
 
@@ -17,7 +17,7 @@ namespace dilemma {
 // the maximum when they lie beyond the whiskers. Its size does not grow
 // with the number of repetitions. A value axis, the names below, a title
 // and the run's settings.
-std::string format_boxplot(const tournament_setup& setup, const round_robin_results& results);
+std::string format_boxplot(const run_setup& setup, const round_robin_results& results);
 
 }  // namespace dilemma
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "research/number_text.h"
+#include "research/reports/number_text.h"
 #include "tournament/standings.h"
 
 namespace dilemma {
@@ -23,7 +23,7 @@ std::string csv_number(double value) { return std::isnan(value) ? "" : fixed_tex
 
 }  // namespace
 
-std::string format_csv(const tournament_setup& setup, const round_robin_results& results) {
+std::string format_csv(const run_setup& setup, const round_robin_results& results) {
   std::string text = "row,column,row_mean,column_mean,row_wins,column_wins,draws,cc,cd,dc,dd\n";
   for (size_t row = 0; row < setup.entries.size(); ++row) {
     for (size_t column = row; column < setup.entries.size(); ++column) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "research/round_robin.h"
+#include "research/simulation/round_robin.h"
 
 namespace dilemma {
 
@@ -15,7 +15,7 @@ namespace dilemma {
 // round; cc..dd are the shares of the pair's rounds ending in each pair of
 // moves, the row's first (empty without rounds). Names holding a comma, a
 // quote or a line break are quoted.
-std::string format_csv(const tournament_setup& setup, const round_robin_results& results);
+std::string format_csv(const run_setup& setup, const round_robin_results& results);
 
 }  // namespace dilemma
 

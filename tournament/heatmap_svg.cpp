@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "research/number_text.h"
-#include "research/svg_canvas.h"
+#include "research/reports/number_text.h"
+#include "research/reports/svg_canvas.h"
 #include "tournament/run_description.h"
 #include "tournament/standings.h"
 
@@ -48,7 +48,7 @@ std::string gradient_definition() {
 
 }  // namespace
 
-std::string format_svg(const tournament_setup& setup, const round_robin_results& results) {
+std::string format_svg(const run_setup& setup, const round_robin_results& results) {
   const std::vector<standing> table = rank_entries(setup, results);
   const size_t n = table.size();
   const scale payoffs = payoff_scale(setup.payoffs);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "research/round_robin.h"
+#include "research/simulation/round_robin.h"
 
 namespace dilemma {
 
@@ -16,7 +16,7 @@ namespace dilemma {
 // whichever reads better; a colour bar with its values; a title and the
 // run's settings. Without self-play the diagonal is an empty grey cell.
 // The margins grow with the longest name.
-std::string format_svg(const tournament_setup& setup, const round_robin_results& results);
+std::string format_svg(const run_setup& setup, const round_robin_results& results);
 
 }  // namespace dilemma
 

@@ -80,7 +80,7 @@ json strategy_of(const strategy_spec& entry) {
   return strategy;
 }
 
-json settings_of(const tournament_setup& setup) {
+json settings_of(const run_setup& setup) {
   json strategies = json::array();
   for (const strategy_spec& entry : setup.entries) strategies.push_back(strategy_of(entry));
   json settings = {{"strategies", strategies}};
@@ -100,7 +100,7 @@ json settings_of(const tournament_setup& setup) {
   return settings;
 }
 
-json ranking_of(const tournament_setup& setup, const round_robin_results& results) {
+json ranking_of(const run_setup& setup, const round_robin_results& results) {
   json ranking = json::array();
   const std::vector<standing> table = rank_entries(setup, results);
   for (size_t k = 0; k < table.size(); ++k) {
@@ -119,7 +119,7 @@ json ranking_of(const tournament_setup& setup, const round_robin_results& result
   return ranking;
 }
 
-json matrix_of(const tournament_setup& setup, const round_robin_results& results) {
+json matrix_of(const run_setup& setup, const round_robin_results& results) {
   const size_t n = setup.entries.size();
   json names = json::array();
   json rows = json::array();
@@ -136,7 +136,7 @@ json matrix_of(const tournament_setup& setup, const round_robin_results& results
   return {{"strategies", names}, {"mean_payoff", rows}};
 }
 
-json pair_of(const tournament_setup& setup, const round_robin_results& results, size_t row,
+json pair_of(const run_setup& setup, const round_robin_results& results, size_t row,
             size_t column) {
   const pair_outcome& pair = results.pair(row, column);
   const outcome_frequencies shares = frequencies_of(results, row, column);
@@ -162,7 +162,7 @@ std::string indented(const json& value) {
 // The list of pairs as the document's last member, "pairs": [...], indented
 // as dump() would, one pair at a time: a pair's object costs a small
 // multiple of its text, and a tournament has many pairs.
-void append_pairs(const tournament_setup& setup, const round_robin_results& results,
+void append_pairs(const run_setup& setup, const round_robin_results& results,
                   std::string& text) {
   bool first = true;
   for (size_t row = 0; row < setup.entries.size(); ++row) {
@@ -184,7 +184,7 @@ void append_pairs(const tournament_setup& setup, const round_robin_results& resu
 
 }  // namespace
 
-std::string format_json(const tournament_setup& setup, const round_robin_results& results,
+std::string format_json(const run_setup& setup, const round_robin_results& results,
                         const std::string& version) {
   const length_summary length = match_length_summary(setup, results);
   json document = {{"program", "dilemma-tournament"}, {"version", version}};

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "research/round_robin.h"
+#include "research/simulation/round_robin.h"
 
 namespace dilemma {
 
@@ -15,7 +15,7 @@ namespace dilemma {
 // "matrix" (names and mean payoffs in the order the entries were named) and
 // "pairs" (as in the CSV)}. Numbers are JSON numbers, null where the
 // results give none. Ends with a line break.
-std::string format_json(const tournament_setup& setup, const round_robin_results& results,
+std::string format_json(const run_setup& setup, const round_robin_results& results,
                         const std::string& version);
 
 }  // namespace dilemma

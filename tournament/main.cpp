@@ -5,10 +5,10 @@
 #include <thread>
 #include <vector>
 
-#include "research/program_run.h"
-#include "research/result_files.h"
-#include "research/round_robin.h"
-#include "research/shard_file.h"
+#include "research/cli/program_run.h"
+#include "research/cli/result_files.h"
+#include "research/simulation/round_robin.h"
+#include "research/cli/shard_file.h"
 #include "tournament/options.h"
 #include "tournament/report.h"
 #include "tournament/shard_document.h"
@@ -20,13 +20,13 @@ using namespace dilemma;
 constexpr const char* program = "dilemma-tournament";
 constexpr const char* version = research_version;
 
-using format_function = std::string (*)(const tournament_setup&, const round_robin_results&);
+using format_function = std::string (*)(const run_setup&, const round_robin_results&);
 
-std::string json_document(const tournament_setup& setup, const round_robin_results& results) {
+std::string json_document(const run_setup& setup, const round_robin_results& results) {
   return format_json(setup, results, version);
 }
 
-std::string text_report(const tournament_setup& setup, const round_robin_results& results) {
+std::string text_report(const run_setup& setup, const round_robin_results& results) {
   return format_heading(setup, results) + format_report(setup, results);
 }
 
@@ -41,7 +41,7 @@ int play_shard(tournament_options& options) {
   const int created = create_result_files(files, planned, run_inputs(options.entries_files, {}));
   if (created != exit_success) return created;
 
-  const tournament_setup& setup = options.setup;
+  const run_setup& setup = options.setup;
   note_unusual_payoffs(setup.payoffs);
   std::optional<round_robin_part> part;
   run_with_progress(match_count(setup, options.shard), [&](std::atomic<uint64_t>* matches_done) {
@@ -60,7 +60,7 @@ int play_shard(tournament_options& options) {
 // The tournament's results from its shard files: the same as one run's.
 // Complains and returns nothing when a file cannot be taken.
 std::optional<round_robin_results> merged_results(const std::vector<std::string>& paths,
-                                                  tournament_setup& setup) {
+                                                  run_setup& setup) {
   std::optional<round_robin_combiner> combiner;
   bool settings_read = false;
   // The settings are read from the first file's header; every later one
@@ -68,7 +68,7 @@ std::optional<round_robin_results> merged_results(const std::vector<std::string>
   const auto largest_data = [&](const shard_document& header) {
     if (!settings_read) {
       const unsigned jobs = setup.jobs;
-      setup = tournament_setup_of(header.run);
+      setup = run_setup_of(header.run);
       setup.jobs = jobs;
       settings_read = true;
     }
@@ -110,7 +110,7 @@ int run(const std::vector<std::string>& arguments) {
       create_result_files(files, planned, run_inputs(options.entries_files, options.shard_files));
   if (created != exit_success) return created;
 
-  tournament_setup& setup = options.setup;
+  run_setup& setup = options.setup;
   std::optional<round_robin_results> played;
   if (options.merge) {
     played = merged_results(options.shard_files, setup);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "research/memory_one_grid.h"
-#include "research/shard_file.h"
-#include "research/strategy_spec.h"
+#include "research/setup/memory_one_grid.h"
+#include "research/cli/shard_file.h"
+#include "research/setup/strategy_spec.h"
 
 namespace dilemma {
 
@@ -55,7 +55,7 @@ void check_shard_options(const common_options& common, const tournament_options&
 tournament_options parse_options(const std::vector<std::string>& arguments,
                                  unsigned default_jobs) {
   common_options common;
-  tournament_setup& setup = common.setup;
+  run_setup& setup = common.setup;
   std::string boxplot_path;
   own_options own;
   bool sharded = false, merge = false;

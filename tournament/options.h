@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "research/common_options.h"  // is_prisoners_dilemma
-#include "research/round_robin.h"
+#include "research/cli/common_options.h"  // is_prisoners_dilemma
+#include "research/simulation/round_robin.h"
 
 namespace dilemma {
 
 struct tournament_options {
-  tournament_setup setup;
+  run_setup setup;
   bool seed_given = false;
   std::string csv_path;      // empty: no such file
   std::string svg_path;

@@ -4,7 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "research/shard_reading.h"
+#include "research/cli/shard_reading.h"
 
 namespace dilemma {
 
@@ -62,7 +62,7 @@ std::array<double, 2> length_profile::mean_bounds(const std::array<double, 4>& p
 
 namespace {
 
-void check_means(const tournament_setup& setup, const length_profile& lengths,
+void check_means(const run_setup& setup, const length_profile& lengths,
                  const pair_outcome& pair, const std::string& what) {
   const payoff_values& p = setup.payoffs;
   if (!setup.random_length) {
@@ -90,7 +90,7 @@ void check_means(const tournament_setup& setup, const length_profile& lengths,
 
 // Row payoff minus column payoff in one match is (S - T)(cd - dc): the row
 // entry wins when that is above 0, in each repetition.
-void check_wins(const tournament_setup& setup, const length_profile& lengths, bool identical,
+void check_wins(const run_setup& setup, const length_profile& lengths, bool identical,
                 const pair_outcome& pair, const std::string& what) {
   const uint64_t k = setup.repetitions;
   const outcome_counts& c = pair.counts;
@@ -126,7 +126,7 @@ void check_wins(const tournament_setup& setup, const length_profile& lengths, bo
 
 }  // namespace
 
-void check_pair_results(const tournament_setup& setup, const length_profile& lengths,
+void check_pair_results(const run_setup& setup, const length_profile& lengths,
                         bool identical, const pair_outcome& pair, const std::string& what) {
   check_means(setup, lengths, pair, what);
   check_wins(setup, lengths, identical, pair, what);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "research/round_robin.h"
+#include "research/simulation/round_robin.h"
 
 namespace dilemma {
 
@@ -51,7 +51,7 @@ class length_profile {
 // repetition of the pair plays the same match (deterministic entries, no
 // noise, a fixed length). REQUIRES: counts and wins that add up to the
 // rounds and repetitions of `setup`.
-void check_pair_results(const tournament_setup& setup, const length_profile& lengths,
+void check_pair_results(const run_setup& setup, const length_profile& lengths,
                         bool identical, const pair_outcome& pair, const std::string& what);
 
 }  // namespace dilemma

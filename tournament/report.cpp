@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "research/number_text.h"
+#include "research/reports/number_text.h"
 #include "tournament/run_description.h"
 
 namespace dilemma {
@@ -48,7 +48,7 @@ struct text_table {
   }
 };
 
-std::string ranking_text(const tournament_setup& setup, const std::vector<standing>& table) {
+std::string ranking_text(const run_setup& setup, const std::vector<standing>& table) {
   text_table ranking;
   ranking.left_aligned = {false, true, false, false, false, false, false, false};
   ranking.rows.push_back(
@@ -64,7 +64,7 @@ std::string ranking_text(const tournament_setup& setup, const std::vector<standi
 }
 
 // Rows and columns in rank order, keyed by rank: names would not fit.
-std::string matrix_text(const tournament_setup& setup, const round_robin_results& results,
+std::string matrix_text(const run_setup& setup, const round_robin_results& results,
                         const std::vector<standing>& table) {
   const size_t n = table.size();
   std::vector<std::vector<std::string>> cells(n, std::vector<std::string>(n));
@@ -104,11 +104,11 @@ std::string matrix_text(const tournament_setup& setup, const round_robin_results
 
 }  // namespace
 
-std::string format_heading(const tournament_setup& setup, const round_robin_results& results) {
+std::string format_heading(const run_setup& setup, const round_robin_results& results) {
   return size_line(setup, results) + "\n" + rules_line(setup) + "\n\n";
 }
 
-std::string format_report(const tournament_setup& setup, const round_robin_results& results) {
+std::string format_report(const run_setup& setup, const round_robin_results& results) {
   const std::vector<standing> table = rank_entries(setup, results);
   return ranking_text(setup, table) + "\n" + matrix_text(setup, results, table);
 }

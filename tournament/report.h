@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "research/round_robin.h"
+#include "research/simulation/round_robin.h"
 #include "tournament/boxplot_svg.h"
 #include "tournament/csv_report.h"
 #include "tournament/heatmap_svg.h"
@@ -25,12 +25,12 @@ namespace dilemma {
 
 // The lines before the ranking: the run's size and seed, its payoffs, noise
 // and self-play, then an empty line.
-std::string format_heading(const tournament_setup& setup, const round_robin_results& results);
+std::string format_heading(const run_setup& setup, const round_robin_results& results);
 
 // The ranking (rank, name, mean payoff per round, its 95% interval, the
 // cooperation rate, wins, draws, losses), then the matrix with rows and
 // columns keyed by rank, in blocks of columns that fit 80 characters.
-std::string format_report(const tournament_setup& setup, const round_robin_results& results);
+std::string format_report(const run_setup& setup, const round_robin_results& results);
 
 }  // namespace dilemma
 

@@ -1,11 +1,11 @@
 #include "tournament/run_description.h"
 
-#include "research/number_text.h"
+#include "research/reports/number_text.h"
 #include "tournament/standings.h"
 
 namespace dilemma {
 
-std::string size_line(const tournament_setup& setup, const round_robin_results& results) {
+std::string size_line(const run_setup& setup, const round_robin_results& results) {
   const std::string length =
       setup.random_length
           ? "continuation " + exact_general_text(setup.continuation) + " (mean length " +
@@ -15,7 +15,7 @@ std::string size_line(const tournament_setup& setup, const round_robin_results& 
          std::to_string(setup.repetitions) + " repetitions, seed " + std::to_string(setup.seed);
 }
 
-std::string rules_line(const tournament_setup& setup) {
+std::string rules_line(const run_setup& setup) {
   const payoff_values& p = setup.payoffs;
   return "payoffs R=" + exact_general_text(p.reward) + " S=" + exact_general_text(p.sucker) +
          " T=" + exact_general_text(p.temptation) + " P=" + exact_general_text(p.punishment) +

@@ -6,18 +6,18 @@
 
 #include <string>
 
-#include "research/round_robin.h"
+#include "research/simulation/round_robin.h"
 
 namespace dilemma {
 
 // "9 strategies, 10 rounds, 100 repetitions, seed 1", or with random
 // lengths "9 strategies, continuation 0.9 (mean length 10.02), 100
 // repetitions, seed 1". Scripts read this line: its form stays.
-std::string size_line(const tournament_setup& setup, const round_robin_results& results);
+std::string size_line(const run_setup& setup, const round_robin_results& results);
 
 // "payoffs R=3 S=0 T=5 P=1, noise 0, self-play included" (or "self-play
 // left out").
-std::string rules_line(const tournament_setup& setup);
+std::string rules_line(const run_setup& setup);
 
 }  // namespace dilemma
 

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "research/common_options.h"
-#include "research/shard_reading.h"
-#include "research/strategy_spec.h"
+#include "research/cli/common_options.h"
+#include "research/cli/shard_reading.h"
+#include "research/setup/strategy_spec.h"
 #include "tournament/pair_checks.h"
 
 namespace dilemma {
@@ -22,7 +22,7 @@ struct expected_rounds {
 
 }  // namespace
 
-shard_json tournament_run_settings(const tournament_setup& setup) {
+shard_json tournament_run_settings(const run_setup& setup) {
   shard_json entries = shard_json::array();
   for (const strategy_spec& entry : setup.entries) entries.push_back(entry.name);
   shard_json run;
@@ -34,8 +34,8 @@ shard_json tournament_run_settings(const tournament_setup& setup) {
   return run;
 }
 
-tournament_setup tournament_setup_of(const shard_json& run) {
-  tournament_setup setup;
+run_setup run_setup_of(const shard_json& run) {
+  run_setup setup;
   const shard_json& entries = list_member(run, "entries");
   if (entries.empty()) damaged_shard("no entries");
   if (entries.size() > max_entries) damaged_shard("more than " + std::to_string(max_entries) + " entries");
@@ -63,7 +63,7 @@ tournament_setup tournament_setup_of(const shard_json& run) {
   return setup;
 }
 
-std::string format_tournament_shard(const tournament_setup& setup, shard_position position,
+std::string format_tournament_shard(const run_setup& setup, shard_position position,
                                     const round_robin_part& part, const char* version) {
   shard_json pairs = shard_json::array();
   for (const pair_outcome& pair : part.pairs) {
@@ -86,7 +86,7 @@ std::string format_tournament_shard(const tournament_setup& setup, shard_positio
   return format_shard_document("dilemma-tournament", version, document);
 }
 
-uint64_t tournament_largest_data(const tournament_setup& setup, shard_position position) {
+uint64_t tournament_largest_data(const run_setup& setup, shard_position position) {
   constexpr uint64_t whole = 21;  // up to 20 digits and a comma
   constexpr uint64_t real = 26;   // "-1.2345678901234567e-308" and a comma
   const uint64_t pairs = shard_pairs(setup, position).size();
@@ -94,7 +94,7 @@ uint64_t tournament_largest_data(const tournament_setup& setup, shard_position p
   return 128 + pairs * (2 + 7 * whole + 2 * real) + tallies * whole;
 }
 
-round_robin_part tournament_part_of(const tournament_setup& setup, const shard_document& document) {
+round_robin_part tournament_part_of(const run_setup& setup, const shard_document& document) {
   const shard_json& data = document.data;
   const size_t n = setup.entries.size();
   const uint64_t repetitions = setup.repetitions;

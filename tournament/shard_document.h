@@ -1,7 +1,7 @@
 #ifndef DILEMMA_TOURNAMENT_SHARD_DOCUMENT_H_
 #define DILEMMA_TOURNAMENT_SHARD_DOCUMENT_H_
 
-// dilemma-tournament's shard files (research/shard_file.h): the run's
+// dilemma-tournament's shard files (research/cli/shard_file.h): the run's
 // settings, from which every shard's pair range follows, and one shard's
 // results.
 //
@@ -17,31 +17,31 @@
 #include <string>
 #include <string_view>
 
-#include "research/round_robin.h"
-#include "research/shard_file.h"
+#include "research/simulation/round_robin.h"
+#include "research/cli/shard_file.h"
 
 namespace dilemma {
 
 struct tournament_shard {
-  tournament_setup setup;   // jobs 1
+  run_setup setup;   // jobs 1
   shard_position position;  // index from 0
   round_robin_part part;
 };
 
 // The "run" object of a tournament's shard files.
-shard_json tournament_run_settings(const tournament_setup& setup);
+shard_json tournament_run_settings(const run_setup& setup);
 
 // The settings of a "run" object. Throws shard_error for settings that no
 // command line gives.
-tournament_setup tournament_setup_of(const shard_json& run);
+run_setup run_setup_of(const shard_json& run);
 
 // The text of the shard file of `part`.
-std::string format_tournament_shard(const tournament_setup& setup, shard_position position,
+std::string format_tournament_shard(const run_setup& setup, shard_position position,
                                     const round_robin_part& part, const char* version);
 
 // The most bytes of compact "data" that shard `position` of `setup` can
 // write: every pair and tally with the longest numbers.
-uint64_t tournament_largest_data(const tournament_setup& setup, shard_position position);
+uint64_t tournament_largest_data(const run_setup& setup, shard_position position);
 
 // One shard's part from its document, checked against the setup: the pair
 // range is the shard's, there is one pair per pair of it, the tallies are
@@ -50,7 +50,7 @@ uint64_t tournament_largest_data(const tournament_setup& setup, shard_position p
 // means and wins fit its counts (tournament/pair_checks.h). Costs
 // O(entries + pairs of the shard + entries * repetitions). Throws
 // shard_error saying what is wrong.
-round_robin_part tournament_part_of(const tournament_setup& setup, const shard_document& document);
+round_robin_part tournament_part_of(const run_setup& setup, const shard_document& document);
 
 }  // namespace dilemma
 

@@ -17,7 +17,7 @@ double share(uint64_t part, uint64_t whole) {
 // The mean of an entry's matrix row. The cells are added smallest first, so
 // that two rows holding the same values in another order give the same
 // bits, and rank as the tie they are.
-double row_score(const tournament_setup& setup, const round_robin_results& results,
+double row_score(const run_setup& setup, const round_robin_results& results,
                  size_t row) {
   std::vector<double> cells;
   for (size_t column = 0; column < setup.entries.size(); ++column) {
@@ -40,7 +40,7 @@ double ranking_key(double score) {
 
 }  // namespace
 
-double mean_payoff(const tournament_setup& setup, const round_robin_results& results,
+double mean_payoff(const run_setup& setup, const round_robin_results& results,
                    size_t row, size_t column) {
   (void)setup;
   if (row == column) {
@@ -51,11 +51,11 @@ double mean_payoff(const tournament_setup& setup, const round_robin_results& res
   return results.pair(column, row).column_mean;
 }
 
-bool is_played(const tournament_setup& setup, size_t row, size_t column) {
+bool is_played(const run_setup& setup, size_t row, size_t column) {
   return row != column || setup.self_play;
 }
 
-double cooperation_rate(const tournament_setup& setup, const round_robin_results& results,
+double cooperation_rate(const run_setup& setup, const round_robin_results& results,
                         size_t entry) {
   uint64_t cooperations = 0;
   uint64_t moves = 0;
@@ -86,7 +86,7 @@ outcome_frequencies frequencies_of(const round_robin_results& results, size_t ro
           share(counts.dd, rounds)};
 }
 
-std::vector<double> repetition_means_of(const tournament_setup& setup,
+std::vector<double> repetition_means_of(const run_setup& setup,
                                         const round_robin_results& results, size_t entry) {
   const bool meets_someone = setup.self_play || setup.entries.size() > 1;
   if (!meets_someone) return {};
@@ -95,7 +95,7 @@ std::vector<double> repetition_means_of(const tournament_setup& setup,
   return means;
 }
 
-std::vector<standing> rank_entries(const tournament_setup& setup,
+std::vector<standing> rank_entries(const run_setup& setup,
                                    const round_robin_results& results) {
   const size_t n = setup.entries.size();
   std::vector<standing> table(n);
@@ -130,7 +130,7 @@ std::vector<standing> rank_entries(const tournament_setup& setup,
   return table;
 }
 
-length_summary match_length_summary(const tournament_setup& setup,
+length_summary match_length_summary(const run_setup& setup,
                                     const round_robin_results& results) {
   if (!setup.random_length) {
     const double rounds = setup.rounds;

@@ -10,19 +10,19 @@
 #include <cstdint>
 #include <vector>
 
-#include "research/round_robin.h"
-#include "research/statistics.h"
+#include "research/simulation/round_robin.h"
+#include "research/statistics/statistics.h"
 
 namespace dilemma {
 
 // The row entry's mean payoff per round against the column entry; against
 // itself, the mean of both seats. REQUIRES: row, column < entries.
-double mean_payoff(const tournament_setup& setup, const round_robin_results& results,
+double mean_payoff(const run_setup& setup, const round_robin_results& results,
                    size_t row, size_t column);
 
 // Whether the matrix has a value in (row, column): not on the diagonal
 // when self-play is off.
-bool is_played(const tournament_setup& setup, size_t row, size_t column);
+bool is_played(const run_setup& setup, size_t row, size_t column);
 
 struct standing {
   size_t entry = 0;
@@ -42,12 +42,12 @@ struct standing {
 
 // The entries ranked by score, best first; equal scores keep the order in
 // which the entries were named.
-std::vector<standing> rank_entries(const tournament_setup& setup,
+std::vector<standing> rank_entries(const run_setup& setup,
                                    const round_robin_results& results);
 
 // The entry's cooperative moves over all its rounds, in both seats against
 // itself with self-play and not at all without. REQUIRES: entry < entries.
-double cooperation_rate(const tournament_setup& setup, const round_robin_results& results,
+double cooperation_rate(const run_setup& setup, const round_robin_results& results,
                         size_t entry);
 
 // The share of a pair's rounds that ended in each pair of moves, the row
@@ -61,7 +61,7 @@ outcome_frequencies frequencies_of(const round_robin_results& results, size_t ro
 // The entry's mean payoff per round in each repetition; none when it meets
 // no one (a single entry without self-play), so that its row's statistics
 // are all NaN.
-std::vector<double> repetition_means_of(const tournament_setup& setup,
+std::vector<double> repetition_means_of(const run_setup& setup,
                                         const round_robin_results& results, size_t entry);
 
 // The mean match length; with random lengths its deviation and 95%
@@ -71,7 +71,7 @@ struct length_summary {
   double mean = 0, sd = 0;
   interval ci95;
 };
-length_summary match_length_summary(const tournament_setup& setup,
+length_summary match_length_summary(const run_setup& setup,
                                     const round_robin_results& results);
 
 }  // namespace dilemma

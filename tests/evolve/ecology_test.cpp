@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "research/strategy_spec.h"
+#include "research/setup/strategy_spec.h"
 
 namespace dilemma {
 namespace {
@@ -77,7 +77,7 @@ TEST(EcologyTest, ZeroPayoffsKeepTheShares) {
 // The matrix from a round robin of tft and alld over 10 rounds: tft loses
 // the first round (0) and then both defect (9 x 1); alld gets 5 + 9.
 TEST(EcologyTest, MatrixFromTheRoundRobin) {
-  tournament_setup setup;
+  run_setup setup;
   setup.entries = {parse_strategy_spec("tft"), parse_strategy_spec("alld")};
   setup.repetitions = 3;
   const payoff_matrix a = mean_payoff_matrix(play_round_robin(setup));

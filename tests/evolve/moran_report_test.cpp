@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "research/statistics.h"
+#include "research/statistics/statistics.h"
 
 namespace dilemma {
 namespace {

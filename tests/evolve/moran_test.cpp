@@ -30,8 +30,8 @@
 #include <vector>
 
 #include "evolve/trajectory_sampling.h"
-#include "research/match.h"
-#include "research/strategy_spec.h"
+#include "research/simulation/match.h"
+#include "research/setup/strategy_spec.h"
 #include "tests/evolve/moran_expectations.h"
 
 namespace dilemma {

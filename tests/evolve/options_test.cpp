@@ -164,7 +164,7 @@ TEST(EvolveOptionsTest, EveryOption) {
        "--jobs", "2", "--csv", "a.csv", "--svg=b.svg", "--json", "-", "--generations", "50",
        "--runs", "20", "--mutation", "1/3", "tft", "alld"},
       4);
-  const tournament_setup& setup = options.common.setup;
+  const run_setup& setup = options.common.setup;
   EXPECT_TRUE(setup.random_length);
   EXPECT_DOUBLE_EQ(0.5, setup.continuation);
   EXPECT_DOUBLE_EQ(0.1, setup.noise);

@@ -15,7 +15,7 @@
 
 #include "evolve/evolution.h"
 #include "evolve/options.h"
-#include "research/shard_file.h"
+#include "research/cli/shard_file.h"
 #include "tests/evolve/moran_expectations.h"
 
 namespace dilemma {
@@ -88,8 +88,8 @@ TEST(MoranShardFileTest, TheSettingsComeBack) {
     written.data = shard_json::object();
     const std::string text = format_shard_document(program, version, written);
     const evolve_options read = moran_options_of(parse_shard_document(text, program, version).run);
-    const tournament_setup& a = given.common.setup;
-    const tournament_setup& b = read.common.setup;
+    const run_setup& a = given.common.setup;
+    const run_setup& b = read.common.setup;
     std::string tag;
     for (const std::string& argument : arguments) tag += " " + argument;
     EXPECT_EQ(evolve_model::moran, read.model) << tag;

@@ -14,8 +14,8 @@
 #include "evolve/moran.h"
 #include "evolve/options.h"
 #include "evolve/shard_document.h"
-#include "research/shard_file.h"
-#include "research/strategy_spec.h"
+#include "research/cli/shard_file.h"
+#include "research/setup/strategy_spec.h"
 
 namespace dilemma {
 namespace {

@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "research/entries_file.h"
-#include "research/memory_one_grid.h"
-#include "research/strategy_spec.h"
-#include "research/usage_error.h"
+#include "research/setup/entries_file.h"
+#include "research/setup/memory_one_grid.h"
+#include "research/setup/strategy_spec.h"
+#include "research/setup/usage_error.h"
 
 using namespace dilemma;
 

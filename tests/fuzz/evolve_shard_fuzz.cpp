@@ -23,8 +23,8 @@
 #include "evolve/report.h"
 #include "evolve/shard_document.h"
 #include "evolve/trajectory_svg.h"
-#include "research/program_run.h"
-#include "research/shard_file.h"
+#include "research/cli/program_run.h"
+#include "research/cli/shard_file.h"
 
 using namespace dilemma;
 

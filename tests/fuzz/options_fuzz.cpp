@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "research/strategy_spec.h"
+#include "research/setup/strategy_spec.h"
 #include "tournament/options.h"
 
 using namespace dilemma;
@@ -19,7 +19,7 @@ namespace {
 bool is_probability(float value) { return std::isfinite(value) && value >= 0 && value <= 1; }
 
 void check_setup(const tournament_options& options) {
-  const tournament_setup& setup = options.setup;
+  const run_setup& setup = options.setup;
   // A merge takes its entries from the shard files: the arguments name them.
   if (options.merge) {
     const bool checked = !options.show_help && !options.show_version;

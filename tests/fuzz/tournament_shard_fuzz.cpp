@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "research/program_run.h"
-#include "research/round_robin.h"
-#include "research/shard_file.h"
+#include "research/cli/program_run.h"
+#include "research/simulation/round_robin.h"
+#include "research/cli/shard_file.h"
 #include "tournament/shard_document.h"
 
 using namespace dilemma;
@@ -34,7 +34,7 @@ bool within(double value, double low, double high) {
   return std::isfinite(value) && value >= low - 1e-9 && value <= high + 1e-9;
 }
 
-void check_part(const tournament_setup& setup, const shard_document& document,
+void check_part(const run_setup& setup, const shard_document& document,
                 const round_robin_part& part) {
   const pair_range range = shard_pairs(setup, {document.shard - 1, document.shards});
   if (part.range.first != range.first || part.range.end != range.end) std::abort();
@@ -61,7 +61,7 @@ void check_part(const tournament_setup& setup, const shard_document& document,
 void read(std::string_view text) {
   try {
     const shard_document header = parse_shard_header(text, program, research_version);
-    const tournament_setup setup = tournament_setup_of(header.run);
+    const run_setup setup = run_setup_of(header.run);
     const shard_position position{header.shard - 1, header.shards};
     if (text.size() > shard_file_limit(header, tournament_largest_data(setup, position))) return;
     const shard_document document = parse_shard_document(text, program, research_version);

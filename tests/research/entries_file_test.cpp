@@ -1,7 +1,7 @@
 // Tests for research/entries_file: the lines of an --entries file, its
 // comments, blanks and line ends, and every refusal with its file and line.
 
-#include "research/entries_file.h"
+#include "research/setup/entries_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "research/strategy_spec.h"
-#include "research/usage_error.h"
+#include "research/setup/strategy_spec.h"
+#include "research/setup/usage_error.h"
 #include "tests/support/temporary_file.h"
 
 namespace dilemma {

@@ -2,7 +2,7 @@
 // game shows for the same choices, and the sequences that the move rules
 // give by hand.
 
-#include "research/match.h"
+#include "research/simulation/match.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "driver/game_loop.h"
-#include "research/strategy_spec.h"
+#include "research/setup/strategy_spec.h"
 #include "tests/support/fake_console.h"
 #include "tests/support/move_letter.h"
 #include "tests/support/scripted_draws.h"

@@ -2,15 +2,15 @@
 // order and names (which must read back as the same strategies), the
 // opening, and the refused grids.
 
-#include "research/memory_one_grid.h"
+#include "research/setup/memory_one_grid.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "research/strategy_spec.h"
-#include "research/usage_error.h"
+#include "research/setup/strategy_spec.h"
+#include "research/setup/usage_error.h"
 
 namespace dilemma {
 namespace {

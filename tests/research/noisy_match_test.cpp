@@ -12,8 +12,8 @@
 
 #include "game/round_rules.h"
 #include "game/setup_answers.h"
-#include "research/match.h"
-#include "research/strategy_spec.h"
+#include "research/simulation/match.h"
+#include "research/setup/strategy_spec.h"
 #include "strategies/memory_one.h"
 #include "strategies/play_strategy.h"
 #include "tests/support/move_letter.h"

@@ -1,7 +1,7 @@
 // Tests for research/probability_text's reciprocal_of: which spellings are
 // exactly 1/m for a whole m, checked on the exact value typed.
 
-#include "research/probability_text.h"
+#include "research/setup/probability_text.h"
 
 #include <gtest/gtest.h>
 

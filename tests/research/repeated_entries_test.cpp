@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "research/common_options.h"
-#include "research/strategy_spec.h"
-#include "research/usage_error.h"
+#include "research/cli/common_options.h"
+#include "research/setup/strategy_spec.h"
+#include "research/setup/usage_error.h"
 
 namespace dilemma {
 namespace {

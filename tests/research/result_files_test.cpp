@@ -2,7 +2,7 @@
 // none, their paths are checked before anything is created, and no two
 // options may name the same file, nor a result an input.
 
-#include "research/result_files.h"
+#include "research/cli/result_files.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -16,7 +16,7 @@
 #include <sstream>
 #include <string>
 
-#include "research/usage_error.h"
+#include "research/setup/usage_error.h"
 
 namespace dilemma {
 namespace {

@@ -4,7 +4,7 @@
 // cache of deterministic pairs and the independence from the number of
 // threads.
 
-#include "research/round_robin.h"
+#include "research/simulation/round_robin.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "research/match.h"
-#include "research/strategy_spec.h"
+#include "research/simulation/match.h"
+#include "research/setup/strategy_spec.h"
 
 namespace dilemma {
 namespace {
@@ -32,9 +32,9 @@ strategy_spec memone(const char* name, memory_one_probabilities chances) {
   return spec;
 }
 
-tournament_setup setup_of(const std::vector<strategy_spec>& entries, int32_t rounds,
+run_setup setup_of(const std::vector<strategy_spec>& entries, int32_t rounds,
                           uint64_t repetitions, uint64_t seed = 1) {
-  tournament_setup setup;
+  run_setup setup;
   setup.entries = entries;
   setup.rounds = rounds;
   setup.repetitions = repetitions;
@@ -100,7 +100,7 @@ void expect_identical(const round_robin_results& a, const round_robin_results& b
 // before the noise machinery existed; with the cache as well as without.
 TEST(RoundRobinTest, NoNoiseGivesThePlainMatches) {
   for (bool cache : {false, true}) {
-    tournament_setup setup = setup_of(nine_entries(), 15, 20, 77);
+    run_setup setup = setup_of(nine_entries(), 15, 20, 77);
     setup.cache_deterministic_pairs = cache;
     const round_robin_results results = play_round_robin(setup);
     match_player player(15);
@@ -133,7 +133,7 @@ TEST(RoundRobinTest, NoNoiseGivesThePlainMatches) {
 // everything else: a side's payoff per round is 3, 0, 5 or 1 with chance
 // 1/4 each, mean 9/4 and variance 35/4 - 81/16 = 59/16.
 TEST(RoundRobinTest, HalfNoiseMakesEveryMoveAFairCoin) {
-  tournament_setup setup = setup_of(eleven_entries(), 10, 2000, 3);
+  run_setup setup = setup_of(eleven_entries(), 10, 2000, 3);
   setup.noise = 0.5;
   setup.jobs = 2;
   const round_robin_results results = play_round_robin(setup);
@@ -159,7 +159,7 @@ TEST(RoundRobinTest, HalfNoiseMakesEveryMoveAFairCoin) {
 // Noise 1 flips every move: allc plays D, alld plays C, and two tits for
 // tat who chose C then see D and copy it, so they alternate.
 TEST(RoundRobinTest, FullNoiseFlipsEveryMove) {
-  tournament_setup setup = setup_of(specs({"allc", "alld", "tft"}), 6, 3);
+  run_setup setup = setup_of(specs({"allc", "alld", "tft"}), 6, 3);
   setup.noise = 1;
   const round_robin_results results = play_round_robin(setup);
   EXPECT_EQ(18u, results.pair(0, 1).counts.dc);  // allc's D against alld's C
@@ -172,7 +172,7 @@ TEST(RoundRobinTest, FullNoiseFlipsEveryMove) {
 // deviation sqrt(0.9) / 0.1; the same for every pair of a repetition;
 // never above the cap.
 TEST(RoundRobinTest, ContinuationGivesGeometricLengths) {
-  tournament_setup setup = setup_of(specs({"allc", "alld", "random"}), 10, 20000, 11);
+  run_setup setup = setup_of(specs({"allc", "alld", "random"}), 10, 20000, 11);
   setup.random_length = true;
   setup.continuation = 0.9;
   const round_robin_results results = play_round_robin(setup);
@@ -199,7 +199,7 @@ TEST(RoundRobinTest, ContinuationGivesGeometricLengths) {
   }
   // A single repetition: each pair's one match has exactly its length.
   for (uint64_t seed = 1; seed <= 20; ++seed) {
-    tournament_setup one = setup;
+    run_setup one = setup;
     one.repetitions = 1;
     one.seed = seed;
     one.entries = eleven_entries();
@@ -217,10 +217,10 @@ TEST(RoundRobinTest, ContinuationGivesGeometricLengths) {
 // The lengths depend on the seed and the repetition alone: not on the
 // entries, the number of repetitions, noise or threads.
 TEST(RoundRobinTest, LengthsDependOnSeedAndRepetitionOnly) {
-  tournament_setup a = setup_of(specs({"allc", "alld"}), 10, 300, 5);
+  run_setup a = setup_of(specs({"allc", "alld"}), 10, 300, 5);
   a.random_length = true;
   a.continuation = 0.8;
-  tournament_setup b = a;
+  run_setup b = a;
   b.entries = eleven_entries();
   b.repetitions = 200;
   b.noise = 0.2;
@@ -234,7 +234,7 @@ TEST(RoundRobinTest, LengthsDependOnSeedAndRepetitionOnly) {
 
 // A continuation close to 1: lengths reach the cap, none passes it.
 TEST(RoundRobinTest, LengthsAreCapped) {
-  tournament_setup setup = setup_of(specs({"allc", "alld"}), 10, 40, 2);
+  run_setup setup = setup_of(specs({"allc", "alld"}), 10, 40, 2);
   setup.random_length = true;
   setup.continuation = 0.99999;  // P(L > 100000) = 0.99999^100000, about 0.37
   const round_robin_results results = play_round_robin(setup);
@@ -245,7 +245,7 @@ TEST(RoundRobinTest, LengthsAreCapped) {
     capped += results.length(k) == max_match_length;
   }
   EXPECT_GT(capped, 0);
-  tournament_setup never = setup;
+  run_setup never = setup;
   never.continuation = 0;
   const round_robin_results ones = play_round_robin(never);
   for (uint64_t k = 0; k < setup.repetitions; ++k) EXPECT_EQ(1, ones.length(k));
@@ -254,7 +254,7 @@ TEST(RoundRobinTest, LengthsAreCapped) {
 // Payoffs 1, 0, 0, 0 score mutual cooperation only: every mean is the
 // pair's rate of mutual cooperation, for both seats.
 TEST(RoundRobinTest, RewardOnlyPayoffsGiveTheRateOfMutualCooperation) {
-  tournament_setup setup = setup_of(eleven_entries(), 20, 150, 9);
+  run_setup setup = setup_of(eleven_entries(), 20, 150, 9);
   setup.noise = 0.1;
   setup.payoffs = {1, 0, 0, 0};
   const round_robin_results results = play_round_robin(setup);
@@ -277,7 +277,7 @@ TEST(RoundRobinTest, RewardOnlyPayoffsGiveTheRateOfMutualCooperation) {
 //   alld-tft   DC, DD x 9  1.4 / 0.9   alld wins
 //   allc-allc, allc-tft, tft-tft: CC x 10, 3.0 / 3.0, draws
 TEST(RoundRobinTest, HandWorkedTournament) {
-  const tournament_setup setup = setup_of(specs({"alld", "allc", "tft"}), 10, 3);
+  const run_setup setup = setup_of(specs({"alld", "allc", "tft"}), 10, 3);
   std::atomic<uint64_t> done{0};
   const round_robin_results results = play_round_robin(setup, &done);
   EXPECT_EQ(18u, match_count(setup));
@@ -321,7 +321,7 @@ TEST(RoundRobinTest, HandWorkedTournament) {
 // Without self-play: the diagonal is neither played nor filled, and each
 // entry's per-repetition mean is over its two opponents.
 TEST(RoundRobinTest, WithoutSelfPlay) {
-  tournament_setup setup = setup_of(specs({"alld", "allc", "tft"}), 10, 4);
+  run_setup setup = setup_of(specs({"alld", "allc", "tft"}), 10, 4);
   setup.self_play = false;
   std::atomic<uint64_t> done{0};
   const round_robin_results results = play_round_robin(setup, &done);
@@ -341,7 +341,7 @@ TEST(RoundRobinTest, WithoutSelfPlay) {
     EXPECT_FLOAT_EQ(static_cast<float>((0.9 + 3) / 2), results.repetition_mean(2, k));
   }
   // One entry alone: nothing to play.
-  tournament_setup alone = setup_of(specs({"tft"}), 10, 4);
+  run_setup alone = setup_of(specs({"tft"}), 10, 4);
   alone.self_play = false;
   EXPECT_EQ(0u, match_count(alone));
   const round_robin_results empty = play_round_robin(alone);
@@ -354,7 +354,7 @@ TEST(RoundRobinTest, WithoutSelfPlay) {
 // half), with random lengths and noise too.
 TEST(RoundRobinTest, RepetitionMeansAverageToTheMatrixRow) {
   for (bool self_play : {true, false}) {
-    tournament_setup setup = setup_of(eleven_entries(), 10, 400, 21);
+    run_setup setup = setup_of(eleven_entries(), 10, 400, 21);
     setup.random_length = true;
     setup.continuation = 0.75;
     setup.noise = 0.05;
@@ -383,7 +383,7 @@ TEST(RoundRobinTest, RepetitionMeansAverageToTheMatrixRow) {
 // Random lengths: a mean per round is the mean over the matches, each
 // weighing the same whatever its length.
 TEST(RoundRobinTest, EveryMatchWeighsTheSame) {
-  tournament_setup setup = setup_of(specs({"alld", "tft"}), 10, 50, 4);
+  run_setup setup = setup_of(specs({"alld", "tft"}), 10, 50, 4);
   setup.random_length = true;
   setup.continuation = 0.8;
   const round_robin_results results = play_round_robin(setup);
@@ -409,10 +409,10 @@ TEST(RoundRobinTest, CachedAndUncachedAreIdentical) {
   entries.push_back(memone("memone pavlov", {1, 0, 0, 1, 0}));
   for (bool self_play : {true, false}) {
     for (unsigned jobs : {1u, 2u}) {
-      tournament_setup cached = setup_of(entries, 13, 301, 8);
+      run_setup cached = setup_of(entries, 13, 301, 8);
       cached.self_play = self_play;
       cached.jobs = jobs;
-      tournament_setup uncached = cached;
+      run_setup uncached = cached;
       uncached.cache_deterministic_pairs = false;
       expect_identical(play_round_robin(cached), play_round_robin(uncached),
                        "self-play " + std::to_string(self_play) + ", jobs " +
@@ -431,14 +431,14 @@ TEST(RoundRobinTest, ThreadsChangeNothing) {
   };
   for (const variant& v : {variant{"plain", false, 0.0}, variant{"noise", false, 0.05},
                            variant{"lengths", true, 0.0}, variant{"both", true, 0.1}}) {
-    tournament_setup one = setup_of(eleven_entries(), 12, 1100, 42);
+    run_setup one = setup_of(eleven_entries(), 12, 1100, 42);
     one.random_length = v.random_length;
     one.continuation = 0.9;
     one.noise = v.noise;
     one.jobs = 1;
     const round_robin_results reference = play_round_robin(one);
     for (unsigned jobs : {2u, 3u, 8u}) {
-      tournament_setup many = one;
+      run_setup many = one;
       many.jobs = jobs;
       expect_identical(reference, play_round_robin(many),
                        std::string(v.name) + ", jobs " + std::to_string(jobs));
@@ -452,7 +452,7 @@ TEST(RoundRobinTest, MemoryOneEntriesScoreAsTheirRules) {
   std::vector<strategy_spec> entries = specs({"tft", "pavlov", "random", "stochastic"});
   entries.push_back(memone("memone tft", {1, 0, 1, 0, 1}));
   entries.push_back(memone("memone pavlov", {1, 0, 0, 1, 1}));
-  tournament_setup setup = setup_of(entries, 10, 1, 6);
+  run_setup setup = setup_of(entries, 10, 1, 6);
   const round_robin_results results = play_round_robin(setup);
   // Against each other without noise: cooperation throughout.
   EXPECT_EQ((outcome_counts{10, 0, 0, 0}), results.pair(0, 4).counts);
@@ -465,7 +465,7 @@ TEST(RoundRobinTest, MemoryOneEntriesScoreAsTheirRules) {
 // The work of a pair as the shards weigh it: a pair played in every
 // repetition counts the repetitions, a cached deterministic pair one match
 // and an addition per repetition.
-uint64_t pair_work(const tournament_setup& setup, size_t row, size_t column) {
+uint64_t pair_work(const run_setup& setup, size_t row, size_t column) {
   const bool cached = setup.cache_deterministic_pairs && setup.noise == 0 &&
                       !setup.random_length && is_deterministic(setup.entries[row]) &&
                       is_deterministic(setup.entries[column]);
@@ -479,7 +479,7 @@ TEST(RoundRobinShardTest, ShardsCoverThePairListInBalancedRanges) {
   std::vector<strategy_spec> entries = eleven_entries();
   for (bool self_play : {true, false}) {
     for (bool cache : {true, false}) {
-      tournament_setup setup = setup_of(entries, 10, 1000);
+      run_setup setup = setup_of(entries, 10, 1000);
       setup.self_play = self_play;
       setup.cache_deterministic_pairs = cache;
       std::vector<uint64_t> work;  // in pair-list order
@@ -532,7 +532,7 @@ TEST(RoundRobinShardTest, CombinedShardsAreTheSingleRun) {
        {variant{"plain", false, 0.0, true}, variant{"noise", false, 0.05, true},
         variant{"lengths", true, 0.0, true}, variant{"no self-play", false, 0.0, false},
         variant{"both", true, 0.1, false}}) {
-    tournament_setup setup = setup_of(entries, 12, 300, 42);
+    run_setup setup = setup_of(entries, 12, 300, 42);
     setup.random_length = v.random_length;
     setup.continuation = 0.9;
     setup.noise = v.noise;

@@ -13,9 +13,9 @@
 
 #include "evolve/options.h"
 #include "evolve/report.h"
-#include "research/number_text.h"
-#include "research/probability_text.h"
-#include "research/usage_error.h"
+#include "research/reports/number_text.h"
+#include "research/setup/probability_text.h"
+#include "research/setup/usage_error.h"
 #include "tournament/options.h"
 #include "tournament/run_description.h"
 
@@ -200,7 +200,7 @@ TEST(RoundedValuesTest, ShownWithTheDigitsThatTellThemApart) {
 
 // The headings show the value the run used, not one rounded to 1.
 TEST(RoundedValuesTest, HeadingsShowTheValueUsed) {
-  tournament_setup setup;
+  run_setup setup;
   setup.random_length = true;
   setup.continuation = below_one;
   setup.noise = 0.9999999;

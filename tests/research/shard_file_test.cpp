@@ -1,7 +1,7 @@
 // Tests for research/shard_file: the envelope of a shard file, its
 // checksum, and the refusals of a merge's collection of shards.
 
-#include "research/shard_file.h"
+#include "research/cli/shard_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -2,7 +2,7 @@
 // the incomplete beta function against its closed forms, quantiles, means,
 // deviations and box plot summaries of small samples worked out by hand.
 
-#include "research/statistics.h"
+#include "research/statistics/statistics.h"
 
 #include <gtest/gtest.h>
 

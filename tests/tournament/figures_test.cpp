@@ -3,7 +3,7 @@
 // tournament/boxplot_svg on results written by hand. Every figure is
 // checked to be well-formed XML.
 
-#include "research/svg_canvas.h"
+#include "research/reports/svg_canvas.h"
 #include "tournament/boxplot_svg.h"
 #include "tournament/heatmap_svg.h"
 
@@ -258,7 +258,7 @@ TEST(FiguresTest, TextMeasuresAndEscapes) {
 // (#28ae80): (38.6, 168.2, 130.4) -> #27a882, four cells; 1.4 at 0.28 lies
 // 0.24 of the way from #3b528b to #2c728e: (55.4, 89.68, 139.72) -> #375a8c.
 TEST(FiguresTest, HeatmapCellsColourBarAndNames) {
-  tournament_setup setup = setup_named({"alld", "allc", "tft"}, 10, 3);
+  run_setup setup = setup_named({"alld", "allc", "tft"}, 10, 3);
   const round_robin_results results = alld_allc_tft(true);
   std::string svg = format_svg(setup, results);
   EXPECT_EQ("", xml_fault(svg)) << svg;
@@ -304,7 +304,7 @@ TEST(FiguresTest, HeatmapCellsColourBarAndNames) {
 
 // Without self-play the diagonal is grey and holds no value.
 TEST(FiguresTest, HeatmapWithoutSelfPlay) {
-  const tournament_setup setup = setup_named({"alld", "allc", "tft"}, 10, 3, false);
+  const run_setup setup = setup_named({"alld", "allc", "tft"}, 10, 3, false);
   const std::string svg = format_svg(setup, alld_allc_tft(false));
   EXPECT_EQ("", xml_fault(svg)) << svg;
   EXPECT_EQ(9u, occurrences(svg, "class=\"cell\""));
@@ -317,7 +317,7 @@ TEST(FiguresTest, HeatmapWithoutSelfPlay) {
 // inside the figure; the slanted column label rises (by its width times
 // sin 45) no higher than just under the subtitle and ends inside the figure.
 TEST(FiguresTest, HeatmapRoomForLongNames) {
-  tournament_setup setup = setup_named({"alld", "allc"}, 10, 1);
+  run_setup setup = setup_named({"alld", "allc"}, 10, 1);
   const std::string name(60, 'n');
   setup.entries[1].name = name;
   round_robin_results results(2, 1);
@@ -344,7 +344,7 @@ TEST(FiguresTest, HeatmapRoomForLongNames) {
 // not. Entry 1 always 3: a box of no height, no circle. The values run
 // from 1 to 100, so the axis reads 0 to 100 in steps of 20.
 TEST(FiguresTest, BoxPlotByHand) {
-  tournament_setup setup = setup_named({"tft", "alld"}, 10, 9, false);
+  run_setup setup = setup_named({"tft", "alld"}, 10, 9, false);
   setup.entries[1].name = "say <D>";
   round_robin_results results(2, 9);
   set_pair(results, 0, 1, {}, 136.0 / 9, 3, 9, 0, 0);
@@ -380,7 +380,7 @@ TEST(FiguresTest, BoxPlotByHand) {
 // A hundred thousand repetitions draw no more than a handful of elements.
 TEST(FiguresTest, BoxPlotSizeDoesNotGrowWithRepetitions) {
   const uint64_t repetitions = 100000;
-  const tournament_setup setup = setup_named({"alld", "allc", "tft"}, 10, repetitions);
+  const run_setup setup = setup_named({"alld", "allc", "tft"}, 10, repetitions);
   round_robin_results results(3, repetitions);
   for (uint64_t k = 0; k < repetitions; ++k) {
     for (size_t e = 0; e < 3; ++e) {

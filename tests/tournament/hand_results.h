@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "research/round_robin.h"
-#include "research/strategy_spec.h"
+#include "research/simulation/round_robin.h"
+#include "research/setup/strategy_spec.h"
 
 namespace dilemma {
 
-inline tournament_setup setup_named(const std::vector<std::string>& names, int32_t rounds,
+inline run_setup setup_named(const std::vector<std::string>& names, int32_t rounds,
                                     uint64_t repetitions, bool self_play = true) {
-  tournament_setup setup;
+  run_setup setup;
   for (const std::string& name : names) setup.entries.push_back(parse_strategy_spec(name));
   setup.rounds = rounds;
   setup.repetitions = repetitions;

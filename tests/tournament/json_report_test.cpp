@@ -16,7 +16,7 @@ namespace {
 using nlohmann::json;
 
 TEST(JsonReportTest, SettingsAndNumbers) {
-  tournament_setup setup =
+  run_setup setup =
       setup_named({"alld", "stochastic:y=0.9,p=0.5,q=0.25", "tft:open=D"}, 10, 3);
   setup.seed = 18446744073709551615u;
   setup.noise = 0.05;
@@ -86,7 +86,7 @@ TEST(JsonReportTest, SettingsAndNumbers) {
 // itself is listed; one repetition gives no deviation and no interval;
 // random lengths name the continuation.
 TEST(JsonReportTest, UndefinedValuesAreNull) {
-  tournament_setup setup = setup_named({"alld", "tft"}, 10, 1, false);
+  run_setup setup = setup_named({"alld", "tft"}, 10, 1, false);
   // A memory-one entry, as the command line's memone:cc=1,cd=0,dc=0.5,dd=0 gives it.
   setup.entries[1].name = "memone:cc=1,cd=0,dc=0.5,dd=0";
   setup.entries[1].code = memory_one_code;
@@ -116,7 +116,7 @@ TEST(JsonReportTest, UndefinedValuesAreNull) {
 
 // Names with quotes, backslashes and control characters survive the trip.
 TEST(JsonReportTest, NamesAreEscaped) {
-  tournament_setup setup = setup_named({"alld", "allc"}, 10, 1);
+  run_setup setup = setup_named({"alld", "allc"}, 10, 1);
   setup.entries[0].name = "say \"D\"\\\n\t";
   const json document = json::parse(format_json(setup, round_robin_results(2, 1), "1.0.0"));
   EXPECT_EQ("say \"D\"\\\n\t", document["settings"]["strategies"][0]["name"]);

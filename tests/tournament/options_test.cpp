@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "research/strategy_spec.h"
+#include "research/setup/strategy_spec.h"
 #include "tests/support/temporary_file.h"
 
 namespace dilemma {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "research/shard_file.h"
+#include "research/cli/shard_file.h"
 
 namespace dilemma {
 namespace {
@@ -45,8 +45,8 @@ TEST(LengthProfileTest, MeanBoundsWorkedByHand) {
   }
 }
 
-tournament_setup setup_of(bool random_length, double noise) {
-  tournament_setup setup;
+run_setup setup_of(bool random_length, double noise) {
+  run_setup setup;
   setup.rounds = 10;
   setup.repetitions = 4;
   setup.random_length = random_length;
@@ -55,7 +55,7 @@ tournament_setup setup_of(bool random_length, double noise) {
   return setup;
 }
 
-pair_outcome pair_of(const tournament_setup& setup, outcome_counts counts, uint64_t row_wins,
+pair_outcome pair_of(const run_setup& setup, outcome_counts counts, uint64_t row_wins,
                      uint64_t column_wins, uint64_t draws) {
   pair_outcome pair;
   pair.counts = counts;
@@ -68,7 +68,7 @@ pair_outcome pair_of(const tournament_setup& setup, outcome_counts counts, uint6
   return pair;
 }
 
-std::string verdict(const tournament_setup& setup, const std::vector<int32_t>& lengths,
+std::string verdict(const run_setup& setup, const std::vector<int32_t>& lengths,
                     bool identical, const pair_outcome& pair) {
   try {
     check_pair_results(setup, length_profile(lengths), identical, pair, "pair 3");
@@ -79,7 +79,7 @@ std::string verdict(const tournament_setup& setup, const std::vector<int32_t>& l
 }
 
 TEST(PairChecksTest, MeansAndWinsAgainstCounts) {
-  const tournament_setup fixed = setup_of(false, 0.1);
+  const run_setup fixed = setup_of(false, 0.1);
   const std::vector<int32_t> tens(4, 10);
   const std::string means = "damaged shard file: pair 3: its means do not follow from its counts";
   const std::string wins = "damaged shard file: pair 3: its wins and draws contradict its counts";
@@ -87,12 +87,12 @@ TEST(PairChecksTest, MeansAndWinsAgainstCounts) {
   off_by_one_step.row_mean = std::nextafter(off_by_one_step.row_mean, 10.0);
   pair_outcome forged_mean = pair_of(fixed, {20, 5, 5, 10}, 1, 1, 2);
   forged_mean.column_mean = -999999;
-  tournament_setup even = fixed;
+  run_setup even = fixed;
   even.payoffs.sucker = even.payoffs.temptation;
 
   const struct {
     const char* what;
-    const tournament_setup& setup;
+    const run_setup& setup;
     bool identical;
     pair_outcome pair;
     std::string verdict;
@@ -122,7 +122,7 @@ TEST(PairChecksTest, MeansAndWinsAgainstCounts) {
 }
 
 TEST(PairChecksTest, RandomLengthMeansWithinWhatTheCountsAllow) {
-  const tournament_setup random = setup_of(true, 0.1);
+  const run_setup random = setup_of(true, 0.1);
   const std::vector<int32_t> lengths = {1, 3, 1, 5};  // 10 rounds
   const std::string outside = "damaged shard file: pair 3: a mean outside what its counts allow";
   // Seven C-C rounds (3) and three D-D (1): the D-D rounds filling both

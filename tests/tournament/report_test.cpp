@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "research/round_robin.h"
+#include "research/simulation/round_robin.h"
 #include "tests/tournament/hand_results.h"
 #include "tournament/standings.h"
 
@@ -42,7 +42,7 @@ TEST(ReportTest, RankingIsTheMeanOfTheMatrixRow) {
   };
   static const uint64_t wins[3] = {6, 0, 0}, draws[3] = {0, 3, 3}, losses[3] = {0, 3, 3};
   for (const auto& c : cases) {
-    const tournament_setup setup = setup_named({"alld", "allc", "tft"}, 10, 3, c.self_play);
+    const run_setup setup = setup_named({"alld", "allc", "tft"}, 10, 3, c.self_play);
     const round_robin_results results = alld_allc_tft(c.self_play);
     const std::vector<standing> table = rank_entries(setup, results);
     EXPECT_EQ(c.order, order_of(table)) << "self-play " << c.self_play;
@@ -66,7 +66,7 @@ TEST(ReportTest, RankingIsTheMeanOfTheMatrixRow) {
 // The matrix cell: the row's mean payoff per round; against itself the mean
 // of both seats.
 TEST(ReportTest, MatrixCells) {
-  const tournament_setup setup = setup_named({"alld", "allc", "tft"}, 10, 3);
+  const run_setup setup = setup_named({"alld", "allc", "tft"}, 10, 3);
   round_robin_results results = alld_allc_tft(true);
   const double matrix[3][3] = {{1.0, 5.0, 1.4}, {0.0, 3.0, 3.0}, {0.9, 3.0, 3.0}};
   for (size_t row = 0; row < 3; ++row) {
@@ -86,7 +86,7 @@ TEST(ReportTest, MatrixCells) {
 // (mean 1.75 = its cell, squares 3 * 0.0625 + 0.5625 = 0.75, sd 0.5,
 // median 2, half-width 3.182446 * 0.25).
 TEST(ReportTest, StatisticsOfTheRepetitionMeans) {
-  const tournament_setup setup = setup_named({"tft", "random"}, 10, 4, false);
+  const run_setup setup = setup_named({"tft", "random"}, 10, 4, false);
   round_robin_results results(2, 4);
   set_pair(results, 0, 1, {10, 10, 10, 10}, 3, 1.75, 2, 1, 1);
   const float a[4] = {1, 2, 4, 5}, b[4] = {2, 2, 2, 1};
@@ -123,7 +123,7 @@ TEST(ReportTest, StatisticsOfTheRepetitionMeans) {
 // 0.3 + 0.2 + 0.1 = 0.6 but 0.1 + 0.2 + 0.3 = 0.6000000000000001.
 // Matrix rows: e0 (0.3, 0.2, 0.1), e1 (0.1, 0.2, 0.3), e2 (0.9, 0.9, 0.9).
 TEST(ReportTest, TiesKeepTheNamedOrder) {
-  const tournament_setup setup = setup_named({"allc", "tft", "alld"}, 10, 1);
+  const run_setup setup = setup_named({"allc", "tft", "alld"}, 10, 1);
   round_robin_results results(3, 1);
   set_pair(results, 0, 0, {}, 0.3, 0.3, 0, 0, 1);
   set_pair(results, 0, 1, {}, 0.2, 0.1, 1, 0, 0);
@@ -136,7 +136,7 @@ TEST(ReportTest, TiesKeepTheNamedOrder) {
   // Exactly equal rows, in the named order whatever it is.
   for (const std::vector<std::string>& names :
        {std::vector<std::string>{"allc", "tft"}, std::vector<std::string>{"tft", "allc"}}) {
-    const tournament_setup two = setup_named(names, 10, 1);
+    const run_setup two = setup_named(names, 10, 1);
     round_robin_results same(2, 1);
     set_pair(same, 0, 0, {}, 3, 3, 0, 0, 1);
     set_pair(same, 0, 1, {}, 3, 3, 0, 0, 1);
@@ -155,14 +155,14 @@ TEST(ReportTest, FrequenciesOfAPair) {
   EXPECT_DOUBLE_EQ(0.9, alld_tft.dd);
   const round_robin_results empty(2, 1);
   EXPECT_TRUE(std::isnan(frequencies_of(empty, 0, 1).cc));
-  const tournament_setup setup = setup_named({"alld", "allc"}, 10, 1);
+  const run_setup setup = setup_named({"alld", "allc"}, 10, 1);
   EXPECT_TRUE(std::isnan(cooperation_rate(setup, empty, 0)));
 }
 
 // Lengths 8, 12, 10, 10: mean 10, squares 4 + 4 = 8, sd sqrt(8 / 3),
 // half-width t(0.975, 3) = 3.182446 times sd / 2.
 TEST(ReportTest, MatchLength) {
-  tournament_setup setup = setup_named({"alld", "allc"}, 10, 4);
+  run_setup setup = setup_named({"alld", "allc"}, 10, 4);
   round_robin_results results(2, 4);
   const length_summary fixed = match_length_summary(setup, results);
   EXPECT_EQ(10, fixed.mean);
@@ -182,7 +182,7 @@ TEST(ReportTest, MatchLength) {
 }
 
 TEST(ReportTest, Heading) {
-  tournament_setup setup = setup_named({"alld", "allc", "tft"}, 10, 3);
+  run_setup setup = setup_named({"alld", "allc", "tft"}, 10, 3);
   round_robin_results results = alld_allc_tft(true);
   EXPECT_EQ(
       "3 strategies, 10 rounds, 3 repetitions, seed 7\n"
@@ -209,7 +209,7 @@ TEST(ReportTest, Heading) {
 // The ranking and the matrix for the hand-worked tournament, in rank order
 // (alld 7.4 / 3, tft 2.3, allc 2), the matrix keyed by rank.
 TEST(ReportTest, TerminalReport) {
-  const tournament_setup setup = setup_named({"alld", "allc", "tft"}, 10, 3);
+  const run_setup setup = setup_named({"alld", "allc", "tft"}, 10, 3);
   EXPECT_EQ(
       "rank  strategy   mean    95% interval    coop  wins  draws  losses\n"
       "   1  alld      2.467  [2.467, 2.467]    0.0%     6      0       0\n"
@@ -226,7 +226,7 @@ TEST(ReportTest, TerminalReport) {
 
   // Without self-play the diagonal is not played; one repetition gives no
   // interval.
-  const tournament_setup single = setup_named({"alld", "allc"}, 10, 1, false);
+  const run_setup single = setup_named({"alld", "allc"}, 10, 1, false);
   round_robin_results one(2, 1);
   set_pair(one, 0, 1, {0, 0, 10, 0}, 5, 0, 1, 0, 0);
   one.repetition_mean(0, 0) = 5;
@@ -245,7 +245,7 @@ TEST(ReportTest, TerminalReport) {
 
 // Results for `n` entries with cells that vary and counts as large as
 // 1000 repetitions give.
-round_robin_results many_results(const tournament_setup& setup) {
+round_robin_results many_results(const run_setup& setup) {
   const size_t n = setup.entries.size();
   round_robin_results results(n, setup.repetitions);
   for (size_t row = 0; row < n; ++row) {
@@ -275,7 +275,7 @@ TEST(ReportTest, LinesFitEightyColumns) {
                               "stochastic:p=1", "tft:open=d"};
   for (const char* name : more) twenty.push_back(name);
   for (const auto& names : {nine, twenty}) {
-    const tournament_setup setup = setup_named(names, 200, 1000);
+    const run_setup setup = setup_named(names, 200, 1000);
     const std::string text = format_heading(setup, many_results(setup)) +
                              format_report(setup, many_results(setup));
     size_t start = 0;
@@ -332,7 +332,7 @@ TEST(ReportTest, Csv) {
 // A name with a comma, a quote or a line break is quoted, the quote doubled;
 // a pair without rounds leaves its frequencies empty.
 TEST(ReportTest, CsvQuotesNames) {
-  tournament_setup setup = setup_named({"stochastic:y=1,p=1,q=0", "alld"}, 10, 1, false);
+  run_setup setup = setup_named({"stochastic:y=1,p=1,q=0", "alld"}, 10, 1, false);
   round_robin_results results(2, 1);
   set_pair(results, 0, 1, {}, 0.9, 1.4, 0, 1, 0);
   EXPECT_EQ("row,column,row_mean,column_mean,row_wins,column_wins,draws,cc,cd,dc,dd\n"

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "research/strategy_spec.h"
+#include "research/setup/strategy_spec.h"
 
 namespace dilemma {
 namespace {
 
 constexpr const char* version = "1.0.0";
 
-tournament_setup small_setup() {
-  tournament_setup setup;
+run_setup small_setup() {
+  run_setup setup;
   for (const char* name : {"tft", "alld", "random", "gtft:g=1/3"}) {
     setup.entries.push_back(parse_strategy_spec(name));
   }
@@ -37,7 +37,7 @@ shard_document document_of(const std::string& text) {
 
 TEST(TournamentShardTest, APartReadsBackAsPlayed) {
   for (bool random_length : {false, true}) {
-    tournament_setup setup = small_setup();
+    run_setup setup = small_setup();
     setup.random_length = random_length;
     setup.continuation = 0.8;
     setup.self_play = !random_length;
@@ -48,7 +48,7 @@ TEST(TournamentShardTest, APartReadsBackAsPlayed) {
     EXPECT_EQ(2u, document.shard);
     EXPECT_EQ(3u, document.shards);
 
-    const tournament_setup read = tournament_setup_of(document.run);
+    const run_setup read = run_setup_of(document.run);
     ASSERT_EQ(setup.entries.size(), read.entries.size());
     for (size_t e = 0; e < setup.entries.size(); ++e) {
       EXPECT_EQ(setup.entries[e].name, read.entries[e].name);
@@ -85,7 +85,7 @@ TEST(TournamentShardTest, APartReadsBackAsPlayed) {
 // A document changed in one place, with a checksum that matches the change,
 // as a made-up file would have: each is refused before it is used.
 TEST(TournamentShardTest, MadeUpCountsAreRefused) {
-  const tournament_setup setup = small_setup();
+  const run_setup setup = small_setup();
   const shard_position position{0, 2};
   const round_robin_part part = play_round_robin_part(setup, position);
   const shard_document good =
@@ -159,7 +159,7 @@ TEST(TournamentShardTest, MadeUpCountsAreRefused) {
     const shard_document read =
         document_of(format_shard_document("dilemma-tournament", version, changed));
     try {
-      tournament_part_of(tournament_setup_of(read.run), read);
+      tournament_part_of(run_setup_of(read.run), read);
       ADD_FAILURE() << c.what << " was taken";
     } catch (const shard_error& error) {
       EXPECT_STREQ(c.message, error.what()) << c.what;
@@ -209,7 +209,7 @@ TEST(TournamentShardTest, SettingsNoCommandLineGivesAreRefused) {
     shard_json run = good;
     c.change(run);
     try {
-      tournament_setup_of(run);
+      run_setup_of(run);
       ADD_FAILURE() << c.what << " was taken";
     } catch (const shard_error& error) {
       EXPECT_STREQ(c.message, error.what()) << c.what;

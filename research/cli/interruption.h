@@ -1,0 +1,54 @@
+#ifndef DILEMMA_RESEARCH_CLI_INTERRUPTION_H_
+#define DILEMMA_RESEARCH_CLI_INTERRUPTION_H_
+
+// What an interrupted run leaves behind. On SIGINT, SIGTERM or SIGHUP the
+// temporary files registered here are removed, a progress line on standard
+// error is erased, and the program ends with status 128 + the signal number,
+// or with the run's own status once its results are all in place. The
+// handler only calls unlink(2), write(2) and _exit(2).
+
+#include <csignal>
+
+namespace dilemma {
+
+// Installs the handlers for the three signals (a SIGHUP ignored by nohup
+// stays ignored) and ignores SIGPIPE and SIGXFSZ, so that a reader that
+// went away or a file over `ulimit -f` is a write error (EPIPE, EFBIG)
+// instead of a death.
+void install_interruption_handlers();
+
+// From now on an interrupting signal ends the program with `status`: the
+// run's results are all in place, and nothing is left to remove.
+// REQUIRES: signals held.
+void end_interruptions_with(int status);
+
+// Holds the three signals back in the calling thread while it lives; one
+// that arrives meanwhile is handled when it ends. Wrap every step that
+// creates, renames or forgets a registered file in one.
+class held_signals {
+ public:
+  held_signals();
+  ~held_signals();
+  held_signals(const held_signals&) = delete;
+  held_signals& operator=(const held_signals&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+// Registers a file to remove if the run is interrupted and returns its
+// slot. `path` must stay valid until the slot is forgotten.
+// REQUIRES: signals held; fewer than max_temporary_files registered.
+constexpr int max_temporary_files = 16;
+int remember_temporary_file(const char* path);
+// REQUIRES: signals held; `slot` came from remember_temporary_file().
+void forget_temporary_file(int slot);
+
+// Whether a progress line is on standard error, to be erased on the way out.
+void set_progress_line_shown(bool shown);
+// Erases the progress line if one is shown.
+void erase_progress_line();
+
+}  // namespace dilemma
+
+#endif  // DILEMMA_RESEARCH_CLI_INTERRUPTION_H_

@@ -1,0 +1,85 @@
+#ifndef DILEMMA_RESEARCH_REPORTS_SVG_CANVAS_H_
+#define DILEMMA_RESEARCH_REPORTS_SVG_CANVAS_H_
+
+// What the figures share: an SVG document built element by element, the
+// colour scale and the text measures that size the margins.
+
+#include <string>
+#include <vector>
+
+namespace dilemma {
+
+// The font size of labels, and the width a character takes at it: the
+// figures leave this much room per character of a name.
+constexpr double label_font_size = 12;
+constexpr double label_char_width = 7;
+
+// The width that `text` takes at `font_size`, counting each UTF-8
+// character once.
+double text_width(const std::string& text, double font_size = label_font_size);
+
+// `text` with &, <, > and both quotes replaced by XML references.
+std::string xml_escaped(const std::string& text);
+
+struct rgb {
+  int red = 0, green = 0, blue = 0;
+};
+
+// The colour of `share` (0 to 1, clamped) on a viridis-like scale: dark
+// purple through blue and green to yellow, even in lightness, readable with
+// every common colour-vision deficiency and in grey.
+rgb viridis(double share);
+
+// The anchors that viridis() interpolates, at equal steps from 0 to 1.
+const std::vector<rgb>& viridis_anchors();
+
+// "#rrggbb".
+std::string hex(rgb colour);
+
+// The sRGB relative luminance, 0 for black to 1 for white.
+double relative_luminance(rgb colour);
+
+// Black or white, whichever contrasts more with `background`.
+std::string text_colour_on(rgb background);
+
+// Round values from `low` to `high` for an axis, about `count` of them,
+// steps of 1, 2, 2.5 or 5 times a power of ten; the first at or below
+// `low`, the last at or above `high`. REQUIRES: low < high.
+std::vector<double> axis_ticks(double low, double high, int count);
+
+// An SVG document of the given size, white, with a title, a subtitle of
+// one or more lines, and then its elements.
+class svg_canvas {
+ public:
+  svg_canvas(double width, double height, const std::string& title,
+             const std::vector<std::string>& subtitle_lines);
+
+  // The height that the title and subtitle lines take at the top.
+  static double heading_height(size_t subtitle_lines);
+
+  // Raw markup, already escaped, for what the helpers below do not draw.
+  void add(const std::string& markup);
+
+  // `fill` and `extra` are attribute values and attributes written as given.
+  void rect(double x, double y, double width, double height, const std::string& fill,
+            const std::string& extra = "");
+  void line(double x1, double y1, double x2, double y2, const std::string& stroke,
+            double stroke_width = 1);
+  // `anchor` is start, middle or end; `rotation` in degrees about (x, y).
+  void text(double x, double y, const std::string& content, const std::string& anchor,
+            double font_size = label_font_size, const std::string& fill = "black",
+            double rotation = 0);
+
+  // The document, ending with a line break.
+  std::string finish() const;
+
+ private:
+  std::string body_;
+};
+
+// A coordinate with at most two decimals and no trailing zeros.
+std::string coordinate(double value);
+
+}  // namespace dilemma
+
+#endif  // DILEMMA_RESEARCH_REPORTS_SVG_CANVAS_H_

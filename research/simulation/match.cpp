@@ -1,0 +1,149 @@
+#include "research/simulation/match.h"
+
+#include <cmath>
+
+#include "console/require.h"
+#include "research/simulation/seed_mixing.h"
+#include "game/setup_answers.h"
+#include "strategies/memory_one.h"
+
+namespace dilemma {
+
+namespace {
+
+uint32_t no_clock() { return 0; }
+
+uint64_t match_word(uint64_t seed, uint32_t row, uint32_t column, uint64_t repetition) {
+  uint64_t value = mix(seed);
+  value = mix(value ^ ((static_cast<uint64_t>(row) << 32) | column));
+  return mix(value ^ repetition);
+}
+
+// The noise generator: splitmix64, one 64-bit draw per round, its high half
+// for player 1's move and its low half for player 2's.
+using noise_generator = splitmix64;
+
+// What settle_round() leaves for the move rules, without the labels, logs,
+// histories and totals that only the game shows: both payoffs, the
+// defection flags and the last moves. A player has defected in two rounds
+// running exactly when it defects now and its last move of this match was a
+// defection, which is what settle_round() finds in its logs; in round 1 the
+// last moves are restart_run()'s Cooperate. Moves are 0 (cooperate) or 1
+// (defect) here: every rule and every opening writes one of them, so the
+// flags are set without a branch that noisy moves would make unpredictable.
+static_assert(cooperate == 0 && defect == 1);
+inline void settle_played_round(match_state& state, const int32_t (&pay)[4],
+                                uint64_t (&counts)[4]) {
+  const int32_t c1 = state.choice1;
+  const int32_t c2 = state.choice2;
+  state.score1 = pay[(c1 << 1) | c2];
+  state.score2 = pay[(c2 << 1) | c1];
+  state.twice1 |= c1 & state.last1;
+  state.twice2 |= c2 & state.last2;
+  state.defected1 |= c1;
+  state.defected2 |= c2;
+  ++counts[(c1 << 1) | c2];
+  state.last1 = c1;
+  state.last2 = c2;
+}
+
+inline void choose(const strategy_context& context, const strategy_spec& spec, int32_t player,
+                   int32_t i) {
+  if (spec.code == memory_one_code) {
+    memory_one(context.state, context.draws, spec.memory_one, player, i);
+  } else {
+    play_strategy(context, spec.code, player, i);
+  }
+}
+
+}  // namespace
+
+seeded_decisions::seeded_decisions() : generator_(no_clock) {}
+
+void seeded_decisions::reseed(uint32_t seed_word) {
+  generator_.set_seed_word(seed_word);
+  generator_.rebuild_state();
+}
+
+uint32_t match_seed_word(uint64_t seed, uint32_t row, uint32_t column, uint64_t repetition) {
+  const uint64_t value = match_word(seed, row, column, repetition);
+  return static_cast<uint32_t>(value ^ (value >> 32));
+}
+
+uint64_t match_noise_seed(uint64_t seed, uint32_t row, uint32_t column, uint64_t repetition) {
+  // A further mixing step with a constant of its own: no simple relation to
+  // the seed word remains.
+  return mix(match_word(seed, row, column, repetition) ^ 0x6E6F697365ull);  // "noise"
+}
+
+uint64_t noise_threshold(double chance) {
+  DILEMMA_REQUIRE(chance >= 0 && chance <= 1);
+  return static_cast<uint64_t>(std::llround(chance * 4294967296.0));
+}
+
+match_player::match_player(int32_t rounds)
+    : rounds_(rounds), start_tally_(1), context_{state_, draws_} {
+  DILEMMA_REQUIRE(rounds >= 1);
+}
+
+void match_player::set_up(const strategy_spec& spec, int32_t player) {
+  setup_answers answers;
+  answers.opening = spec.opening == opening_move::defect   ? opening_choice::defect
+                    : spec.opening == opening_move::random ? opening_choice::random
+                                                           : opening_choice::cooperate;
+  answers.y = spec.y;
+  answers.p = spec.p;
+  answers.q = spec.q;
+  answers.forgive = spec.forgive;
+  apply_setup_answers(state_, player, spec.code, answers, draws_);
+}
+
+template <bool noisy>
+outcome_counts match_player::play_rounds(const strategy_spec& first, const strategy_spec& second,
+                                         const match_conditions& conditions,
+                                         std::vector<std::pair<int32_t, int32_t>>* moves) {
+  // Indexed by (own move << 1) | opponent's move.
+  const int32_t pay[4] = {state_.pay_cc, state_.pay_cd, state_.pay_dc, state_.pay_dd};
+  uint64_t counts[4] = {0, 0, 0, 0};
+  noise_generator noise(conditions.noise_seed);
+  const uint64_t threshold = conditions.noise_threshold;
+  for (int32_t i = 1; i <= conditions.rounds; ++i) {
+    choose(context_, first, 1, i);
+    choose(context_, second, 2, i);
+    if constexpr (noisy) {
+      const uint64_t x = noise.next();
+      state_.choice1 ^= static_cast<int32_t>((x >> 32) < threshold);
+      state_.choice2 ^= static_cast<int32_t>((x & 0xFFFFFFFFu) < threshold);
+    }
+    settle_played_round(state_, pay, counts);
+    if (moves != nullptr) moves->emplace_back(state_.last1, state_.last2);
+  }
+  return {counts[0], counts[1], counts[2], counts[3]};
+}
+
+match_result match_player::play(const strategy_spec& first, const strategy_spec& second,
+                                const match_conditions& conditions,
+                                std::vector<std::pair<int32_t, int32_t>>* moves) {
+  DILEMMA_REQUIRE(conditions.rounds >= 1);
+  // The game's own start of a run and of a game: moves, flags and payoffs.
+  restart_run(state_, start_tally_);
+  draws_.reseed(conditions.seed_word);
+  begin_game(state_, start_tally_);
+  set_up(first, 1);
+  set_up(second, 2);
+  if (moves != nullptr) moves->clear();
+
+  match_result result;
+  result.counts = conditions.noise_threshold == 0
+                      ? play_rounds<false>(first, second, conditions, moves)
+                      : play_rounds<true>(first, second, conditions, moves);
+  const outcome_counts& c = result.counts;
+  const auto n = [](uint64_t count) { return static_cast<int64_t>(count); };
+  result.total1 = state_.pay_cc * n(c.cc) + state_.pay_cd * n(c.cd) + state_.pay_dc * n(c.dc) +
+                  state_.pay_dd * n(c.dd);
+  result.total2 = state_.pay_cc * n(c.cc) + state_.pay_dc * n(c.cd) + state_.pay_cd * n(c.dc) +
+                  state_.pay_dd * n(c.dd);
+  return result;
+}
+
+}  // namespace dilemma
