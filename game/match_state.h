@@ -84,8 +84,6 @@ class move_history {
 };
 
 struct match_state {
-  int32_t score = 0;  // the latest payoff that look_up_payoff() found
-
   int32_t choice1 = cooperate, choice2 = cooperate;  // this round's moves
   int32_t last1 = cooperate, last2 = cooperate;      // the previous round's moves
   int32_t score1 = 0, score2 = 0;                    // the previous round's payoffs
@@ -99,15 +97,10 @@ struct match_state {
   move_history mem1, mem2;
 };
 
-// Leaves in `state.score` what `pay` gives a player who played `own`
-// against `opponent`; leaves it unchanged unless both moves are 0 or 1.
-// Inline and without a branch: the tournament looks up two payoffs every
-// round, and noisy moves would make a branch unpredictable.
-inline void look_up_payoff(match_state& state, const payoff_table& pay, int32_t own,
-                           int32_t opponent) {
-  const bool scored = ((own | opponent) & ~1) == 0;
-  const int32_t paid = pay[outcome_of(own & 1, opponent & 1)];
-  state.score = scored ? paid : state.score;
+// What `pay` gives a player who played `own` against `opponent`.
+// REQUIRES: both moves are 0 or 1.
+constexpr int32_t payoff_of(const payoff_table& pay, int32_t own, int32_t opponent) {
+  return pay[outcome_of(own, opponent)];
 }
 
 // The fields that one player's rules read and write, mirrored for player 2.

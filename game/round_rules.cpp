@@ -15,7 +15,7 @@ void label_move(int32_t choice, move_label& label) {
 void restart_run(match_state& state, game_tally& tally) {
   state.choice1 = state.choice2 = cooperate;
   state.last1 = state.last2 = cooperate;
-  state.score = state.score1 = state.score2 = 0;
+  state.score1 = state.score2 = 0;
   tally.label1 = tally.label2 = blank_label;
 }
 
@@ -23,9 +23,10 @@ void begin_game(match_state& state, game_tally& tally) {
   tally.total1 = tally.total2 = 0;
   state.defected2 = state.defected1 = 0;
   state.twice2 = state.twice1 = 0;
+  state.last1 = state.last2 = cooperate;
 }
 
-void settle_round(match_state& state, game_tally& tally, int32_t i, int32_t* mega) {
+void settle_round(match_state& state, game_tally& tally, int32_t* mega) {
   label_move(state.choice1, tally.label1);
   label_move(state.choice2, tally.label2);
 
@@ -38,7 +39,7 @@ void settle_round(match_state& state, game_tally& tally, int32_t i, int32_t* meg
 
   // Nothing reads the last moves before the next round's strategies, so
   // they may be taken before the game writes its round line.
-  settle_moves(state, game_payoffs, i);
+  settle_moves(state, game_payoffs);
   tally.total1 += state.score1;
   tally.total2 += state.score2;
   tally.total_sum = tally.total1 + tally.total2;

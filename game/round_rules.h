@@ -3,9 +3,8 @@
 
 // The rules of one game's rounds, without any dialogue: how a game starts,
 // and how a round's two moves are settled. settle_moves() is the core that
-// the tournament plays too: both payoffs, the defection flags and the last
-// moves, all that the move rules read. settle_round() is the game's round
-// around it: the labels, the histories and the totals that the game shows.
+// the tournament plays too; settle_round() is the game's round around it,
+// with the labels, the histories and the totals that the game shows.
 
 #include <cstdint>
 
@@ -20,46 +19,57 @@ struct game_tally {
 };
 
 // A fresh run: the values that carry over from game to game (this round's
-// and the last round's moves, the latest payoffs, the labels) go back to what a new
-// match_state and game_tally hold. Probabilities and histories are left as
-// they are.
+// moves, the latest payoffs, the labels) go back to what a new match_state
+// and game_tally hold. Probabilities and histories are left as they are.
 void restart_run(match_state& state, game_tally& tally);
 
-// Game start: clears the totals and the flags. Everything else carries over
-// from the previous game.
+// Game start: clears the totals and the flags, and the last moves go back
+// to Cooperate: no rule reads them in round 1, and two defections running
+// are two of the same game. Everything else carries over from the previous
+// game.
 void begin_game(match_state& state, game_tally& tally);
 
-// Settles round `i` of a game once both moves are chosen: each player's
-// payoff by `pay` (look_up_payoff(): a move other than 0 or 1 leaves the
-// latest payoff found), the defection flags (only the move 1 is a
-// defection; two rounds running means this round and the one before it in
-// the same game, so round 1 does not look back at the game before), and the
-// last moves. Inline and without a branch, since the tournament settles
-// every round of every match here.
-inline void settle_moves(match_state& state, const payoff_table& pay, int32_t i) {
+// What the caller knows of the moves it settles: the game's may be any
+// value a player typed, the tournament's are always 0 or 1.
+enum class move_values { any, zero_or_one };
+
+// Settles a round once both moves are chosen: each player's payoff by
+// `pay`, the defection flags and the last moves, all that the move rules
+// read. A pair of moves with a value other than 0 or 1 is not looked up:
+// both players score the latest payoff found, player 2's of the round
+// before. Only the move 1 is a defection. Inline, and for moves 0 and 1
+// without a branch, since the tournament settles every round of every
+// match here and noisy moves would make a branch unpredictable.
+template <move_values values = move_values::any>
+inline void settle_moves(match_state& state, const payoff_table& pay) {
+  constexpr bool zero_or_one = values == move_values::zero_or_one;
   const int32_t move1 = state.choice1;
   const int32_t move2 = state.choice2;
-  look_up_payoff(state, pay, move1, move2);
-  state.score1 = state.score;
-  look_up_payoff(state, pay, move2, move1);
-  state.score2 = state.score;
-
-  const int32_t defects1 = static_cast<int32_t>(move1 == defect);
-  const int32_t defects2 = static_cast<int32_t>(move2 == defect);
-  const int32_t looks_back = static_cast<int32_t>(i > 1);
-  state.twice1 |= defects1 & static_cast<int32_t>(state.last1 == defect) & looks_back;
-  state.twice2 |= defects2 & static_cast<int32_t>(state.last2 == defect) & looks_back;
+  if (zero_or_one || ((move1 | move2) & ~1) == 0) {
+    state.score1 = payoff_of(pay, move1, move2);
+    state.score2 = payoff_of(pay, move2, move1);
+  } else {
+    state.score1 = state.score2;
+  }
+  // For 0 and 1 the move is its own defection count.
+  const auto defection = [](int32_t move) {
+    return zero_or_one ? move : static_cast<int32_t>(move == defect);
+  };
+  const int32_t defects1 = defection(move1);
+  const int32_t defects2 = defection(move2);
+  state.twice1 |= defects1 & defection(state.last1);
+  state.twice2 |= defects2 & defection(state.last2);
   state.defected1 |= defects1;
   state.defected2 |= defects2;
   state.last1 = move1;
   state.last2 = move2;
 }
 
-// The game's whole round `i`: the labels (a move other than 0 or 1 keeps
-// the previous label), the histories at slot `*mega` (skipped when `mega`
-// is null or the histories are full), settle_moves() by the game's
-// payoffs, and both totals.
-void settle_round(match_state& state, game_tally& tally, int32_t i, int32_t* mega);
+// The game's whole round: the labels (a move other than 0 or 1 keeps the
+// previous label), the histories at slot `*mega` (skipped when `mega` is
+// null or the histories are full), settle_moves() by the game's payoffs,
+// and both totals.
+void settle_round(match_state& state, game_tally& tally, int32_t* mega);
 
 }  // namespace dilemma
 

@@ -27,7 +27,7 @@ using noise_generator = splitmix64;
 // first.
 int64_t total_payoff(const payoff_table& pay, const outcome_counts& counts) {
   const auto paid = [&pay](int32_t own, int32_t opponent, uint64_t rounds) {
-    return pay[outcome_of(own, opponent)] * static_cast<int64_t>(rounds);
+    return payoff_of(pay, own, opponent) * static_cast<int64_t>(rounds);
   };
   return paid(cooperate, cooperate, counts.cc) + paid(cooperate, defect, counts.cd) +
          paid(defect, cooperate, counts.dc) + paid(defect, defect, counts.dd);
@@ -89,8 +89,8 @@ outcome_counts match_player::play_rounds(const strategy_spec& first, const strat
                                          const match_conditions& conditions,
                                          std::vector<std::pair<int32_t, int32_t>>* moves) {
   // Indexed by outcome_of(player 1's move, player 2's). Every rule and every
-  // opening writes 0 or 1, and a flip keeps it so, so that the played moves
-  // index it directly.
+  // opening writes 0 or 1, and a flip keeps it so: the moves are settled as
+  // such and index the counts directly.
   uint64_t counts[4] = {0, 0, 0, 0};
   noise_generator noise(conditions.noise_seed);
   const uint64_t threshold = conditions.noise_threshold;
@@ -104,7 +104,7 @@ outcome_counts match_player::play_rounds(const strategy_spec& first, const strat
     }
     // The move rules see the game's payoffs whatever the run's payoffs are:
     // those score the counts afterwards.
-    settle_moves(state_, game_payoffs, i);
+    settle_moves<move_values::zero_or_one>(state_, game_payoffs);
     ++counts[outcome_of(state_.last1, state_.last2)];
     if (moves != nullptr) moves->emplace_back(state_.last1, state_.last2);
   }

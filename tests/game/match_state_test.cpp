@@ -28,7 +28,7 @@ TEST(GamePayoffsTest, ThreeZeroFiveOne) {
 }
 
 // Each pair of moves finds its own entry of the table it is given.
-TEST(LookUpPayoffTest, EachPairOfMovesItsEntry) {
+TEST(PayoffOfTest, EachPairOfMovesItsEntry) {
   static const struct {
     int32_t own, opponent, game_score, score;
   } cases[] = {
@@ -39,26 +39,9 @@ TEST(LookUpPayoffTest, EachPairOfMovesItsEntry) {
   };
   const payoff_table other = {30, 31, 32, 33};
   for (const auto& c : cases) {
-    match_state state;
-    state.score = 42;
-    look_up_payoff(state, game_payoffs, c.own, c.opponent);
-    EXPECT_EQ(c.game_score, state.score) << c.own << " against " << c.opponent;
-    look_up_payoff(state, other, c.own, c.opponent);
-    EXPECT_EQ(c.score, state.score) << c.own << " against " << c.opponent;
-  }
-}
-
-TEST(LookUpPayoffTest, OtherValuesLeaveScore) {
-  static const struct {
-    int32_t own, opponent;
-  } cases[] = {
-      {9999, 0}, {0, 2}, {2, 0}, {1, 9999}, {9999, 1}, {-1, -1}, {8888, 9999}, {0, -1}, {3, 3},
-  };
-  for (const auto& c : cases) {
-    match_state state;
-    state.score = 42;
-    look_up_payoff(state, game_payoffs, c.own, c.opponent);
-    EXPECT_EQ(42, state.score) << c.own << " against " << c.opponent;
+    EXPECT_EQ(c.game_score, payoff_of(game_payoffs, c.own, c.opponent))
+        << c.own << " against " << c.opponent;
+    EXPECT_EQ(c.score, payoff_of(other, c.own, c.opponent)) << c.own << " against " << c.opponent;
   }
 }
 

@@ -25,7 +25,8 @@ std::string slot_text(const move_history& history, int32_t slot) {
 
 // Each player scores its own move against the other's, by whichever table
 // it is given; both moves become the last moves, and a move 1 is a
-// defection.
+// defection, the second running after a last move 1. Moves known to be 0
+// or 1 settle alike.
 TEST(SettleMovesTest, EachPairOfMoves) {
   static const struct {
     int32_t move1, move2;
@@ -39,28 +40,37 @@ TEST(SettleMovesTest, EachPairOfMoves) {
   };
   for (const auto& c : cases) {
     for (const payoff_table* pay : {&game_payoffs, &distinct_payoffs}) {
-      const bool game = pay == &game_payoffs;
-      const std::string tag = moves_tag(c.move1, c.move2) + (game ? "" : ", distinct payoffs");
-      match_state state;
-      state.choice1 = c.move1;
-      state.choice2 = c.move2;
-      settle_moves(state, *pay, 2);
-      EXPECT_EQ(game ? c.game1 : c.distinct1, state.score1) << tag;
-      EXPECT_EQ(game ? c.game2 : c.distinct2, state.score2) << tag;
-      EXPECT_EQ(state.score2, state.score) << tag;
-      EXPECT_EQ(c.move1, state.last1) << tag;
-      EXPECT_EQ(c.move2, state.last2) << tag;
-      EXPECT_EQ(c.move1 == defect ? 1 : 0, state.defected1) << tag;
-      EXPECT_EQ(c.move2 == defect ? 1 : 0, state.defected2) << tag;
-      EXPECT_EQ(0, state.twice1) << tag;
-      EXPECT_EQ(0, state.twice2) << tag;
+      for (int32_t last : {cooperate, defect}) {
+        for (bool known : {false, true}) {
+          const bool game = pay == &game_payoffs;
+          const std::string tag = moves_tag(c.move1, c.move2) + (game ? "" : ", distinct payoffs") +
+                                  ", last " + std::to_string(last) + (known ? ", known 0 or 1" : "");
+          match_state state;
+          state.choice1 = c.move1;
+          state.choice2 = c.move2;
+          state.last1 = state.last2 = last;
+          if (known) {
+            settle_moves<move_values::zero_or_one>(state, *pay);
+          } else {
+            settle_moves(state, *pay);
+          }
+          EXPECT_EQ(game ? c.game1 : c.distinct1, state.score1) << tag;
+          EXPECT_EQ(game ? c.game2 : c.distinct2, state.score2) << tag;
+          EXPECT_EQ(c.move1, state.last1) << tag;
+          EXPECT_EQ(c.move2, state.last2) << tag;
+          EXPECT_EQ(c.move1 == defect ? 1 : 0, state.defected1) << tag;
+          EXPECT_EQ(c.move2 == defect ? 1 : 0, state.defected2) << tag;
+          EXPECT_EQ(c.move1 == defect && last == defect ? 1 : 0, state.twice1) << tag;
+          EXPECT_EQ(c.move2 == defect && last == defect ? 1 : 0, state.twice2) << tag;
+        }
+      }
     }
   }
 }
 
 // A move other than 0 or 1 looks nothing up: both players score the
-// payoff found last, which after a round is player 2's. It is no
-// defection, yet it becomes the last move; the other player's 1 still is a
+// latest payoff found, player 2's of the round before. It is no defection,
+// yet it becomes the last move; the other player's 1 still is a
 // defection, here its second running.
 TEST(SettleMovesTest, MoveOtherThanZeroOrOne) {
   static const struct {
@@ -72,11 +82,11 @@ TEST(SettleMovesTest, MoveOtherThanZeroOrOne) {
     const std::string tag = moves_tag(c.move1, c.move2);
     match_state state;
     state.score1 = 5;
-    state.score2 = state.score = 7;
+    state.score2 = 7;
     state.last1 = state.last2 = defect;
     state.choice1 = c.move1;
     state.choice2 = c.move2;
-    settle_moves(state, distinct_payoffs, 4);
+    settle_moves(state, distinct_payoffs);
     EXPECT_EQ(7, state.score1) << tag;
     EXPECT_EQ(7, state.score2) << tag;
     EXPECT_EQ(c.move1, state.last1) << tag;
@@ -90,31 +100,26 @@ TEST(SettleMovesTest, MoveOtherThanZeroOrOne) {
   }
 }
 
-// Two defections running are this round's and the one before it in the
-// same game: round 1 does not look back at the game before, and a last
-// move other than 1 is no defection. Either player, the other cooperating.
-TEST(SettleMovesTest, TwoDefectionsRunning) {
+// A last move other than 1 is no defection, so no second one running;
+// either player, the other cooperating.
+TEST(SettleMovesTest, LastMovesOtherThanZeroOrOne) {
   static const struct {
-    int32_t last, move, round, defected, twice;
+    int32_t last, move, defected, twice;
   } cases[] = {
-      {cooperate, defect, 2, 1, 0},
-      {defect, defect, 2, 1, 1},
-      {defect, defect, 10, 1, 1},
-      {defect, defect, 1, 1, 0},
-      {defect, cooperate, 3, 0, 0},
-      {9999, defect, 3, 1, 0},
-      {3, defect, 3, 1, 0},
-      {defect, 9999, 3, 0, 0},
+      {9999, defect, 1, 0},
+      {3, defect, 1, 0},
+      {-1, defect, 1, 0},
+      {defect, 9999, 0, 0},
+      {9999, 9999, 0, 0},
   };
   for (const auto& c : cases) {
     for (int32_t player : {1, 2}) {
       const std::string tag = "last " + std::to_string(c.last) + ", move " +
-                              std::to_string(c.move) + ", round " + std::to_string(c.round) +
-                              ", player " + std::to_string(player);
+                              std::to_string(c.move) + ", player " + std::to_string(player);
       match_state state;
       (player == 1 ? state.last1 : state.last2) = c.last;
       (player == 1 ? state.choice1 : state.choice2) = c.move;
-      settle_moves(state, game_payoffs, c.round);
+      settle_moves(state, game_payoffs);
       EXPECT_EQ(c.defected, player == 1 ? state.defected1 : state.defected2) << tag;
       EXPECT_EQ(c.twice, player == 1 ? state.twice1 : state.twice2) << tag;
       EXPECT_EQ(0, player == 1 ? state.defected2 : state.defected1) << tag;
@@ -123,16 +128,17 @@ TEST(SettleMovesTest, TwoDefectionsRunning) {
   }
 }
 
-// The flags stay set for the rest of the game, whatever is played; the
-// next game starts them clear.
+// The flags stay set for the rest of the game, whatever is played. The
+// next game starts them clear, and its first defection is not the second
+// running after the previous game's last one.
 TEST(SettleMovesTest, FlagsLastTheGame) {
   match_state state;
   game_tally tally;
-  const int32_t moves[] = {defect, defect, cooperate, cooperate, 9999};
-  int32_t i = 1;
+  begin_game(state, tally);
+  const int32_t moves[] = {defect, defect, cooperate, cooperate, 9999, defect};
   for (int32_t move : moves) {
     state.choice1 = state.choice2 = move;
-    settle_moves(state, game_payoffs, i++);
+    settle_moves(state, game_payoffs);
   }
   EXPECT_EQ(1, state.defected1);
   EXPECT_EQ(1, state.twice1);
@@ -143,7 +149,12 @@ TEST(SettleMovesTest, FlagsLastTheGame) {
   EXPECT_EQ(0, state.twice1);
   EXPECT_EQ(0, state.defected2);
   EXPECT_EQ(0, state.twice2);
-  EXPECT_EQ(9999, state.last1);
+  state.choice1 = state.choice2 = defect;
+  settle_moves(state, game_payoffs);
+  EXPECT_EQ(1, state.defected1);
+  EXPECT_EQ(0, state.twice1);
+  EXPECT_EQ(1, state.defected2);
+  EXPECT_EQ(0, state.twice2);
 }
 
 // A game of five rounds, worked out by hand: the labels, the histories,
@@ -173,7 +184,7 @@ TEST(SettleRoundTest, AGameByHand) {
     const std::string tag = "round " + std::to_string(i);
     state.choice1 = r.move1;
     state.choice2 = r.move2;
-    settle_round(state, tally, i, &mega);
+    settle_round(state, tally, &mega);
     total1 += r.score1;
     total2 += r.score2;
     EXPECT_EQ(r.label1, std::string(tally.label1.data(), label_length)) << tag;
@@ -216,7 +227,7 @@ TEST(SettleRoundTest, HistorySlots) {
     state.choice1 = defect;
     state.choice2 = cooperate;
     int32_t mega = c.mega;
-    settle_round(state, tally, 1, c.has_slot ? &mega : nullptr);
+    settle_round(state, tally, c.has_slot ? &mega : nullptr);
     EXPECT_EQ(c.mega_after, mega) << tag;
     EXPECT_EQ(c.defects, state.mem1.defect_count()) << tag;
     EXPECT_EQ(c.defects, state.mem2.cooperate_count()) << tag;
@@ -226,22 +237,23 @@ TEST(SettleRoundTest, HistorySlots) {
 }
 
 // A fresh run puts back the moves, the latest payoffs and the labels that
-// carry over between games; a game start only the totals and the flags.
+// carry over between games; a game start the totals, the flags and the
+// last moves.
 TEST(SettleRoundTest, RunAndGameStarts) {
   match_state state;
   game_tally tally;
   state.choice1 = state.choice2 = defect;
-  settle_round(state, tally, 1, nullptr);
+  settle_round(state, tally, nullptr);
   begin_game(state, tally);
   EXPECT_EQ(0, tally.total1);
   EXPECT_EQ(0, tally.total2);
-  EXPECT_EQ(defect, state.last1);
+  EXPECT_EQ(cooperate, state.last1);
+  EXPECT_EQ(defect, state.choice1);
   EXPECT_EQ(1, state.score2);
   EXPECT_EQ("Defect   ", std::string(tally.label2.data(), label_length));
   restart_run(state, tally);
   EXPECT_EQ(cooperate, state.choice1);
   EXPECT_EQ(cooperate, state.last2);
-  EXPECT_EQ(0, state.score);
   EXPECT_EQ(0, state.score1);
   EXPECT_EQ(0, state.score2);
   EXPECT_EQ(blank_label, tally.label1);

@@ -144,7 +144,6 @@ TEST(SetupAnswersTest, CodesWithoutQuestionsTakeNothing) {
 TEST(SetupAnswersTest, LeavesTheRestOfTheState) {
   for (int32_t code : {3, 4, 8, 11}) {
     match_state state;
-    state.score = 31;
     state.last1 = state.last2 = 8888;
     state.score1 = state.score2 = 5;
     state.defected1 = state.defected2 = 1;
@@ -156,7 +155,6 @@ TEST(SetupAnswersTest, LeavesTheRestOfTheState) {
     answers.opening = opening_choice::random;
     apply_setup_answers(state, 1, code, answers, draws);
     const std::string tag = "code " + std::to_string(code);
-    EXPECT_EQ(31, state.score) << tag;
     EXPECT_EQ(8888, state.last1) << tag;
     EXPECT_EQ(8888, state.last2) << tag;
     EXPECT_EQ(5, state.score1) << tag;
