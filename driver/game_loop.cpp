@@ -61,7 +61,7 @@ void game_loop::write_header() {
 void game_loop::play_round(int32_t i) {
   play_strategy(strategies_, memory_, chooser_, strategy1_, 1, i);
   play_strategy(strategies_, memory_, chooser_, strategy2_, 2, i);
-  settle_round(state_, tally_, i, &mega_);
+  settle_round(state_, tally_, &mega_);
   write_round_line(i);
 }
 

@@ -55,7 +55,7 @@ class game_loop {
   // Values that only the game loop holds.
   int32_t strategy1_ = 0, strategy2_ = 0;
   float y1_ = 0, y2_ = 0;
-  game_tally tally_{rounds_per_game};
+  game_tally tally_;
   std::array<char, 9> answer_{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   int32_t mega_ = 1;  // the next free history slot
 };

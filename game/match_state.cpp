@@ -62,11 +62,4 @@ void move_history::record(int32_t slot, const move_label& label) {
   if (slot > reached_) reached_ = slot;
 }
 
-void print_result(match_state& state, int32_t own, int32_t opponent) {
-  if (own == cooperate && opponent == cooperate) state.score = state.pay_cc;
-  if (own == cooperate && opponent == defect) state.score = state.pay_cd;
-  if (own == defect && opponent == cooperate) state.score = state.pay_dc;
-  if (own == defect && opponent == defect) state.score = state.pay_dd;
-}
-
 }  // namespace dilemma

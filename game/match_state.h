@@ -5,6 +5,7 @@
 // for a whole run. A name ending in 1 belongs to player 1, in 2 to player 2.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -14,6 +15,21 @@ namespace dilemma {
 // Moves.
 constexpr int32_t cooperate = 0;
 constexpr int32_t defect = 1;
+
+// A round's outcome for one player, from its own move and its opponent's,
+// both 0 or 1: 0 when both cooperated, 1 when it cooperated against a
+// defector, 2 when it defected against a cooperator, 3 when both defected.
+constexpr size_t outcome_of(int32_t own, int32_t opponent) {
+  return static_cast<size_t>((own << 1) | opponent);
+}
+
+// What a round pays a player for each outcome, indexed by outcome_of().
+using payoff_table = std::array<int32_t, 4>;
+
+// The game's payoffs, the only ones its players ever see: 3 each for
+// cooperating together, 0 to a cooperator and 5 to its defector, 1 each for
+// defecting together.
+constexpr payoff_table game_payoffs = {3, 0, 5, 1};
 
 // The 9-character label of a move as the round line shows it.
 constexpr int32_t label_length = 9;
@@ -68,13 +84,6 @@ class move_history {
 };
 
 struct match_state {
-  // Payoffs, set at every game start.
-  int32_t pay_cc = 3;  // cooperating against a cooperator
-  int32_t pay_cd = 0;  // cooperating against a defector
-  int32_t pay_dc = 5;  // defecting against a cooperator
-  int32_t pay_dd = 1;  // defecting against a defector
-  int32_t score = 0;   // result cell of print_result()
-
   int32_t choice1 = cooperate, choice2 = cooperate;  // this round's moves
   int32_t last1 = cooperate, last2 = cooperate;      // the previous round's moves
   int32_t score1 = 0, score2 = 0;                    // the previous round's payoffs
@@ -88,9 +97,11 @@ struct match_state {
   move_history mem1, mem2;
 };
 
-// Leaves in `state.score` the payoff of a player who played `own` against
-// `opponent`; leaves it unchanged unless both moves are 0 or 1.
-void print_result(match_state& state, int32_t own, int32_t opponent);
+// What `pay` gives a player who played `own` against `opponent`.
+// REQUIRES: both moves are 0 or 1.
+constexpr int32_t payoff_of(const payoff_table& pay, int32_t own, int32_t opponent) {
+  return pay[outcome_of(own, opponent)];
+}
 
 // The fields that one player's rules read and write, mirrored for player 2.
 struct player_view {

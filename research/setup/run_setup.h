@@ -9,15 +9,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/match_state.h"
 #include "research/setup/strategy_spec.h"
 
 namespace dilemma {
 
 // The payoffs of one round: R to both for mutual cooperation, S to a
 // cooperator against a defector, T to that defector, P to both for mutual
-// defection. They score the moves; no move rule depends on them.
+// defection. They score the moves; no move rule depends on them. By default
+// they are the game's own.
 struct payoff_values {
-  double reward = 3, sucker = 0, temptation = 5, punishment = 1;
+  double reward = game_payoffs[outcome_of(cooperate, cooperate)];
+  double sucker = game_payoffs[outcome_of(cooperate, defect)];
+  double temptation = game_payoffs[outcome_of(defect, cooperate)];
+  double punishment = game_payoffs[outcome_of(defect, defect)];
 };
 
 // The longest match a continuation probability may give.

@@ -23,28 +23,14 @@ uint64_t match_word(uint64_t seed, uint32_t row, uint32_t column, uint64_t repet
 // for player 1's move and its low half for player 2's.
 using noise_generator = splitmix64;
 
-// What settle_round() leaves for the move rules, without the labels, logs,
-// histories and totals that only the game shows: both payoffs, the
-// defection flags and the last moves. A player has defected in two rounds
-// running exactly when it defects now and its last move of this match was a
-// defection, which is what settle_round() finds in its logs; in round 1 the
-// last moves are restart_run()'s Cooperate. Moves are 0 (cooperate) or 1
-// (defect) here: every rule and every opening writes one of them, so the
-// flags are set without a branch that noisy moves would make unpredictable.
-static_assert(cooperate == 0 && defect == 1);
-inline void settle_played_round(match_state& state, const int32_t (&pay)[4],
-                                uint64_t (&counts)[4]) {
-  const int32_t c1 = state.choice1;
-  const int32_t c2 = state.choice2;
-  state.score1 = pay[(c1 << 1) | c2];
-  state.score2 = pay[(c2 << 1) | c1];
-  state.twice1 |= c1 & state.last1;
-  state.twice2 |= c2 & state.last2;
-  state.defected1 |= c1;
-  state.defected2 |= c2;
-  ++counts[(c1 << 1) | c2];
-  state.last1 = c1;
-  state.last2 = c2;
+// A player's payoff over rounds that ended as `counts` say, its own move
+// first.
+int64_t total_payoff(const payoff_table& pay, const outcome_counts& counts) {
+  const auto paid = [&pay](int32_t own, int32_t opponent, uint64_t rounds) {
+    return payoff_of(pay, own, opponent) * static_cast<int64_t>(rounds);
+  };
+  return paid(cooperate, cooperate, counts.cc) + paid(cooperate, defect, counts.cd) +
+         paid(defect, cooperate, counts.dc) + paid(defect, defect, counts.dd);
 }
 
 inline void choose(const strategy_context& context, const strategy_spec& spec, int32_t player,
@@ -82,7 +68,7 @@ uint64_t noise_threshold(double chance) {
 }
 
 match_player::match_player(int32_t rounds)
-    : rounds_(rounds), start_tally_(1), context_{state_, draws_} {
+    : rounds_(rounds), context_{state_, draws_} {
   DILEMMA_REQUIRE(rounds >= 1);
 }
 
@@ -102,8 +88,9 @@ template <bool noisy>
 outcome_counts match_player::play_rounds(const strategy_spec& first, const strategy_spec& second,
                                          const match_conditions& conditions,
                                          std::vector<std::pair<int32_t, int32_t>>* moves) {
-  // Indexed by (own move << 1) | opponent's move.
-  const int32_t pay[4] = {state_.pay_cc, state_.pay_cd, state_.pay_dc, state_.pay_dd};
+  // Indexed by outcome_of(player 1's move, player 2's). Every rule and every
+  // opening writes 0 or 1, and a flip keeps it so: the moves are settled as
+  // such and index the counts directly.
   uint64_t counts[4] = {0, 0, 0, 0};
   noise_generator noise(conditions.noise_seed);
   const uint64_t threshold = conditions.noise_threshold;
@@ -115,7 +102,10 @@ outcome_counts match_player::play_rounds(const strategy_spec& first, const strat
       state_.choice1 ^= static_cast<int32_t>((x >> 32) < threshold);
       state_.choice2 ^= static_cast<int32_t>((x & 0xFFFFFFFFu) < threshold);
     }
-    settle_played_round(state_, pay, counts);
+    // The move rules see the game's payoffs whatever the run's payoffs are:
+    // those score the counts afterwards.
+    settle_moves<move_values::zero_or_one>(state_, game_payoffs);
+    ++counts[outcome_of(state_.last1, state_.last2)];
     if (moves != nullptr) moves->emplace_back(state_.last1, state_.last2);
   }
   return {counts[0], counts[1], counts[2], counts[3]};
@@ -138,11 +128,8 @@ match_result match_player::play(const strategy_spec& first, const strategy_spec&
                       ? play_rounds<false>(first, second, conditions, moves)
                       : play_rounds<true>(first, second, conditions, moves);
   const outcome_counts& c = result.counts;
-  const auto n = [](uint64_t count) { return static_cast<int64_t>(count); };
-  result.total1 = state_.pay_cc * n(c.cc) + state_.pay_cd * n(c.cd) + state_.pay_dc * n(c.dc) +
-                  state_.pay_dd * n(c.dd);
-  result.total2 = state_.pay_cc * n(c.cc) + state_.pay_dc * n(c.cd) + state_.pay_cd * n(c.dc) +
-                  state_.pay_dd * n(c.dd);
+  result.total1 = total_payoff(game_payoffs, c);
+  result.total2 = total_payoff(game_payoffs, {c.cc, c.dc, c.cd, c.dd});
   return result;
 }
 

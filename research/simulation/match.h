@@ -49,8 +49,8 @@ struct outcome_counts {
 
 struct match_result {
   outcome_counts counts;
-  // Each player's payoff over the match by the game's own payoffs (3, 0,
-  // 5, 1), as the game would show its totals.
+  // Each player's payoff over the match by the game's own payoffs
+  // (game_payoffs), as the game would show its totals.
   int64_t total1 = 0;
   int64_t total2 = 0;
 };

@@ -1,4 +1,5 @@
-// Tests for game/match_state: the payoff lookup and the move histories.
+// Tests for game/match_state: the game's payoffs, their lookup and the move
+// histories.
 
 #include "game/match_state.h"
 
@@ -9,59 +10,39 @@
 namespace dilemma {
 namespace {
 
-TEST(PrintResultTest, PayoffTable) {
+// The game's payoffs by the rules: 3 each for cooperating together, 0 and
+// 5 for cooperating against a defector and defecting against a cooperator,
+// 1 each for defecting together; a prisoner's dilemma, T > R > P > S, in
+// which taking turns at exploiting pays less than cooperating, 2R > T + S.
+TEST(GamePayoffsTest, ThreeZeroFiveOne) {
+  const int32_t r = game_payoffs[outcome_of(cooperate, cooperate)];
+  const int32_t s = game_payoffs[outcome_of(cooperate, defect)];
+  const int32_t t = game_payoffs[outcome_of(defect, cooperate)];
+  const int32_t p = game_payoffs[outcome_of(defect, defect)];
+  EXPECT_EQ(3, r);
+  EXPECT_EQ(0, s);
+  EXPECT_EQ(5, t);
+  EXPECT_EQ(1, p);
+  EXPECT_TRUE(t > r && r > p && p > s);
+  EXPECT_GT(2 * r, t + s);
+}
+
+// Each pair of moves finds its own entry of the table it is given.
+TEST(PayoffOfTest, EachPairOfMovesItsEntry) {
   static const struct {
-    int32_t own, opponent, score;
+    int32_t own, opponent, game_score, score;
   } cases[] = {
-      {0, 0, 3},
-      {0, 1, 0},
-      {1, 0, 5},
-      {1, 1, 1},
+      {0, 0, 3, 30},
+      {0, 1, 0, 31},
+      {1, 0, 5, 32},
+      {1, 1, 1, 33},
   };
+  const payoff_table other = {30, 31, 32, 33};
   for (const auto& c : cases) {
-    match_state state;
-    state.score = 42;
-    print_result(state, c.own, c.opponent);
-    EXPECT_EQ(c.score, state.score) << c.own << " against " << c.opponent;
+    EXPECT_EQ(c.game_score, payoff_of(game_payoffs, c.own, c.opponent))
+        << c.own << " against " << c.opponent;
+    EXPECT_EQ(c.score, payoff_of(other, c.own, c.opponent)) << c.own << " against " << c.opponent;
   }
-}
-
-TEST(PrintResultTest, TakesThePayoffFields) {
-  match_state state;
-  state.pay_cc = 30;
-  state.pay_cd = 31;
-  state.pay_dc = 32;
-  state.pay_dd = 33;
-  print_result(state, 0, 0);
-  EXPECT_EQ(30, state.score);
-  print_result(state, 0, 1);
-  EXPECT_EQ(31, state.score);
-  print_result(state, 1, 0);
-  EXPECT_EQ(32, state.score);
-  print_result(state, 1, 1);
-  EXPECT_EQ(33, state.score);
-}
-
-TEST(PrintResultTest, OtherValuesLeaveScore) {
-  static const struct {
-    int32_t own, opponent;
-  } cases[] = {
-      {9999, 0}, {0, 2}, {2, 0}, {1, 9999}, {9999, 1}, {-1, -1}, {8888, 9999}, {0, -1},
-  };
-  for (const auto& c : cases) {
-    match_state state;
-    state.score = 42;
-    print_result(state, c.own, c.opponent);
-    EXPECT_EQ(42, state.score) << c.own << " against " << c.opponent;
-  }
-}
-
-TEST(MatchStateTest, PayoffsAtStart) {
-  match_state state;
-  EXPECT_EQ(3, state.pay_cc);
-  EXPECT_EQ(0, state.pay_cd);
-  EXPECT_EQ(5, state.pay_dc);
-  EXPECT_EQ(1, state.pay_dd);
 }
 
 std::string slot_text(const move_history& history, int32_t slot) {

@@ -139,13 +139,11 @@ TEST(SetupAnswersTest, CodesWithoutQuestionsTakeNothing) {
   }
 }
 
-// Nothing else in the state is an answer: payoffs, scores, last moves, flags
+// Nothing else in the state is an answer: scores, last moves, flags
 // and histories are left as they were.
 TEST(SetupAnswersTest, LeavesTheRestOfTheState) {
   for (int32_t code : {3, 4, 8, 11}) {
     match_state state;
-    state.pay_cc = 30;
-    state.score = 31;
     state.last1 = state.last2 = 8888;
     state.score1 = state.score2 = 5;
     state.defected1 = state.defected2 = 1;
@@ -157,8 +155,6 @@ TEST(SetupAnswersTest, LeavesTheRestOfTheState) {
     answers.opening = opening_choice::random;
     apply_setup_answers(state, 1, code, answers, draws);
     const std::string tag = "code " + std::to_string(code);
-    EXPECT_EQ(30, state.pay_cc) << tag;
-    EXPECT_EQ(31, state.score) << tag;
     EXPECT_EQ(8888, state.last1) << tag;
     EXPECT_EQ(8888, state.last2) << tag;
     EXPECT_EQ(5, state.score1) << tag;

@@ -1,8 +1,6 @@
 // Tests for research/match beyond the game's ten rounds: the memory-one
-// members that equal tit for tat and Pavlov play their moves exactly, noise
-// flips the chosen moves from a generator of its own, and the match loop
-// leaves for the rules what the game's settle_round() leaves, over long
-// matches.
+// members that equal tit for tat and Pavlov play their moves exactly, and
+// noise flips the chosen moves from a generator of its own.
 
 #include <gtest/gtest.h>
 
@@ -10,12 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "game/round_rules.h"
-#include "game/setup_answers.h"
 #include "research/simulation/match.h"
 #include "research/setup/strategy_spec.h"
 #include "strategies/memory_one.h"
-#include "strategies/play_strategy.h"
 #include "tests/support/move_letter.h"
 
 namespace dilemma {
@@ -158,58 +153,6 @@ TEST(NoisyMatchTest, RulesSeeThePlayedMoves) {
   // Pavlov chooses C and plays D, alld plays C: Pavlov won and keeps D,
   // which plays as C against alld's C: equal payoffs, it keeps C, and so on.
   EXPECT_EQ("DC CC DC CC ", letters(moves));
-}
-
-// The game's own loop, as the tournament played it before: restart,
-// begin_game, setup answers, then per round both rules and settle_round()
-// with a tally as long as the match.
-move_pairs reference_match(const strategy_spec& first, const strategy_spec& second,
-                           int32_t rounds, uint32_t seed_word) {
-  match_state state;
-  game_tally tally(rounds);
-  seeded_decisions draws;
-  strategy_context context{state, draws};
-  restart_run(state, tally);
-  draws.reseed(seed_word);
-  begin_game(state, tally);
-  int32_t player = 1;
-  for (const strategy_spec* spec : {&first, &second}) {
-    setup_answers answers;
-    answers.opening = spec->opening == opening_move::defect   ? opening_choice::defect
-                      : spec->opening == opening_move::random ? opening_choice::random
-                                                              : opening_choice::cooperate;
-    answers.y = spec->y;
-    answers.p = spec->p;
-    answers.q = spec->q;
-    answers.forgive = spec->forgive;
-    apply_setup_answers(state, player++, spec->code, answers, draws);
-  }
-  move_pairs moves;
-  for (int32_t i = 1; i <= rounds; ++i) {
-    play_strategy(context, first.code, 1, i);
-    play_strategy(context, second.code, 2, i);
-    settle_round(state, tally, i, nullptr);
-    moves.emplace_back(state.last1, state.last2);
-  }
-  return moves;
-}
-
-// The match loop keeps what the rules read (payoffs, defection flags, last
-// moves) as settle_round() does: the same moves over long matches.
-TEST(NoisyMatchTest, LoopAgreesWithTheGamesRoundRules) {
-  match_player player(300);
-  uint32_t seed_word = 5;
-  for (const char* first : opponents) {
-    for (const char* second : opponents) {
-      const strategy_spec a = parse_strategy_spec(first);
-      const strategy_spec b = parse_strategy_spec(second);
-      move_pairs moves;
-      player.play(a, b, seed_word, &moves);
-      EXPECT_EQ(letters(reference_match(a, b, 300, seed_word)), letters(moves))
-          << first << " against " << second;
-      ++seed_word;
-    }
-  }
 }
 
 }  // namespace
