@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "evolve/share_bounds.h"
 #include "evolve/trajectory_sampling.h"
 #include "research/cli/common_options.h"
@@ -16,6 +18,8 @@
 namespace dilemma {
 
 namespace {
+
+using shard_json = nlohmann::ordered_json;
 
 // Every whole number up to 2^53 is a double, and sums of such numbers up
 // to 2^53 are exact.
@@ -246,46 +250,31 @@ std::vector<std::vector<uint32_t>> trajectory_of(const shard_json& rows, const m
 
 }  // namespace
 
-shard_json moran_run_settings(const evolve_options& options) {
+std::string moran_run_settings(const evolve_options& options) {
   const run_setup& setup = options.common.setup;
-  shard_json entries = shard_json::array();
-  for (const strategy_spec& entry : setup.entries) entries.push_back(entry.name);
   shard_json run;
   run["model"] = "moran";
-  run["entries"] = std::move(entries);
+  write_entries(setup.entries, run);
   run["counts"] = options.counts;
   write_match_settings(setup, run);
   run["mutation"] = options.mutation;
   run["max_steps"] = options.generations;
   run["runs"] = options.runs;
   run["seed"] = setup.seed;
-  return run;
+  return run.dump();
 }
 
-evolve_options moran_options_of(const shard_json& run) {
+evolve_options moran_options_of(std::string_view run_text) {
+  const shard_json run = parse_member<shard_json>(run_text, "run");
   evolve_options options;
   options.model = evolve_model::moran;
   run_setup& setup = options.common.setup;
   if (text_in(member_of(run, "model"), "\"model\"") != "moran") {
     damaged_shard("\"model\" is not \"moran\"");
   }
-  const shard_json& entries = list_member(run, "entries");
-  if (entries.empty()) damaged_shard("no entries");
-  setup.entries.reserve(entries.size());
-  for (const shard_json& entry : entries) {
-    try {
-      setup.entries.push_back(parse_strategy_spec(text_in(entry, "an entry")));
-    } catch (const usage_error& error) {
-      damaged_shard(std::string("entries: ") + error.what());
-    }
-  }
-  try {
-    refuse_repeated_entries(setup.entries);
-  } catch (const usage_error& error) {
-    damaged_shard(std::string("entries: ") + error.what());
-  }
+  setup.entries = read_entries(run);
   const shard_json& counts = list_member(run, "counts");
-  if (counts.size() != entries.size()) damaged_shard("\"counts\" has not one count per entry");
+  if (counts.size() != setup.entries.size()) damaged_shard("\"counts\" has not one count per entry");
   uint64_t population = 0;
   options.counts.reserve(counts.size());
   for (const shard_json& count : counts) {
@@ -320,18 +309,16 @@ std::string format_moran_shard(const evolve_options& options, shard_position pos
     sums.push_back(std::vector<double>(part.piece_sums.begin() + static_cast<ptrdiff_t>(at),
                                        part.piece_sums.begin() + static_cast<ptrdiff_t>(at + n)));
   }
-  shard_document document;
-  document.shard = position.index + 1;
-  document.shards = position.count;
-  document.run = moran_run_settings(options);
-  document.data["first_run"] = part.range.first;
-  document.data["end_run"] = part.range.end;
-  document.data["fixed"] = std::move(fixed);
-  document.data["steps"] = std::move(steps);
-  document.data["share_sums"] = std::move(sums);
-  document.data["matches"] = part.matches_played;
-  document.data["trajectory"] =
-      part.range.holds(0) ? shard_json(part.trajectory) : shard_json(nullptr);
+  shard_json data;
+  data["first_run"] = part.range.first;
+  data["end_run"] = part.range.end;
+  data["fixed"] = std::move(fixed);
+  data["steps"] = std::move(steps);
+  data["share_sums"] = std::move(sums);
+  data["matches"] = part.matches_played;
+  data["trajectory"] = part.range.holds(0) ? shard_json(part.trajectory) : shard_json(nullptr);
+  const shard_document document{position.index + 1, position.count, moran_run_settings(options),
+                                data.dump()};
   return format_shard_document("dilemma-evolve", version, document);
 }
 
@@ -348,7 +335,7 @@ uint64_t moran_largest_data(const moran_setup& setup, shard_position position) {
 }
 
 moran_part moran_part_of(const moran_setup& setup, const shard_document& document) {
-  const shard_json& data = document.data;
+  const shard_json data = parse_member<shard_json>(document.data, "data");
   const size_t n = setup.counts.size();
   const run_rules rules = rules_of(setup);
   moran_part part;

@@ -21,6 +21,7 @@
 //                                               long: moran_results)
 
 #include <string>
+#include <string_view>
 
 #include "evolve/moran.h"
 #include "evolve/options.h"
@@ -28,14 +29,14 @@
 
 namespace dilemma {
 
-// The "run" object of dilemma-evolve's shard files. REQUIRES: the moran
-// model.
-shard_json moran_run_settings(const evolve_options& options);
+// The "run" object of dilemma-evolve's shard files, as compact text
+// (shard_document). REQUIRES: the moran model.
+std::string moran_run_settings(const evolve_options& options);
 
-// The options of a "run" object: the moran model with its settings, the
-// seed given, jobs 1 and no result file. Throws shard_error for settings
-// that no command line gives.
-evolve_options moran_options_of(const shard_json& run);
+// The options of a "run" object's text: the moran model with its
+// settings, the seed given, jobs 1 and no result file. Throws shard_error
+// for settings that no command line gives.
+evolve_options moran_options_of(std::string_view run);
 
 // The text of the shard file of `part`.
 std::string format_moran_shard(const evolve_options& options, shard_position position,

@@ -28,12 +28,13 @@ struct tournament_shard {
   round_robin_part part;
 };
 
-// The "run" object of a tournament's shard files.
-shard_json tournament_run_settings(const run_setup& setup);
+// The "run" object of a tournament's shard files, as compact text
+// (shard_document).
+std::string tournament_run_settings(const run_setup& setup);
 
-// The settings of a "run" object. Throws shard_error for settings that no
-// command line gives.
-run_setup run_setup_of(const shard_json& run);
+// The settings of a "run" object's text. Throws shard_error for settings
+// that no command line gives.
+run_setup run_setup_of(std::string_view run);
 
 // The text of the shard file of `part`.
 std::string format_tournament_shard(const run_setup& setup, shard_position position,

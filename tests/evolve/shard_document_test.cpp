@@ -13,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "evolve/evolution.h"
 #include "evolve/options.h"
+#include "research/cli/common_options.h"
 #include "research/cli/shard_file.h"
 #include "tests/evolve/moran_expectations.h"
 
@@ -23,6 +26,8 @@ namespace {
 
 constexpr const char* program = "dilemma-evolve";
 constexpr const char* version = "1.0.0";
+
+using shard_json = nlohmann::ordered_json;
 
 
 evolve_options options_of(const std::vector<std::string>& arguments) {
@@ -85,7 +90,7 @@ TEST(MoranShardFileTest, TheSettingsComeBack) {
     const evolve_options given = options_of(arguments);
     shard_document written;
     written.run = moran_run_settings(given);
-    written.data = shard_json::object();
+    written.data = "{}";
     const std::string text = format_shard_document(program, version, written);
     const evolve_options read = moran_options_of(parse_shard_document(text, program, version).run);
     const run_setup& a = given.common.setup;
@@ -161,8 +166,8 @@ std::string text_of(const shard_json& file) {
   shard_document document;
   document.shard = file["shard"].get<uint64_t>();
   document.shards = file["shards"].get<uint64_t>();
-  document.run = file["run"];
-  document.data = file["data"];
+  document.run = file["run"].dump();
+  document.data = file["data"].dump();
   return format_shard_document(file["program"].get<std::string>().c_str(), version, document);
 }
 
@@ -222,6 +227,11 @@ TEST(MoranShardFileTest, DamagedFilesAreRefused) {
                 "spiteful, random, stochastic, tft-forgive, memone, gtft, extort2)"},
       {"an entry twice", 1, [](shard_json& f) { f["run"]["entries"][2] = "tft:open=C"; },
        prefix + "entries: entries \"tft\" and \"tft:open=C\" are the same strategy"},
+      {"more entries than a run may have", 1,
+       [](shard_json& f) {
+         f["run"]["entries"] = std::vector<std::string>(max_entries + 1, "tft");
+       },
+       prefix + "more than 1000000 entries"},
       {"a count short", 1, [](shard_json& f) { f["run"]["counts"].erase(2); },
        prefix + "\"counts\" has not one count per entry"},
       {"a count of 0", 1, [](shard_json& f) { f["run"]["counts"][2] = 0; },

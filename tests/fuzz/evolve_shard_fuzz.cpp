@@ -18,6 +18,8 @@
 #include <string_view>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "evolve/evolution.h"
 #include "evolve/moran.h"
 #include "evolve/report.h"
@@ -25,10 +27,13 @@
 #include "evolve/trajectory_svg.h"
 #include "research/cli/program_run.h"
 #include "research/cli/shard_file.h"
+#include "research/cli/shard_reading.h"
 
 using namespace dilemma;
 
 namespace {
+
+using shard_json = nlohmann::ordered_json;
 
 uint64_t population_of(const moran_setup& setup) {
   uint64_t population = 0;
@@ -120,12 +125,13 @@ void read_as_merge(std::string_view text) {
 // has not the parts of a shard file.
 std::string with_matching_checksum(std::string_view text) {
   shard_json file;
+  bool too_deep = false;
   try {
-    file = parse_shard_json(text);
+    file = parse_shard_text<shard_json>(text, 0, false, too_deep);
   } catch (const shard_error&) {
     return {};  // read_as_merge() has refused it already
   }
-  if (!file.is_object()) return {};
+  if (too_deep || !file.is_object()) return {};
   const auto shard = file.find("shard"), shards = file.find("shards");
   const auto run = file.find("run"), data = file.find("data");
   if (shard == file.end() || shards == file.end() || run == file.end() || data == file.end() ||
@@ -135,8 +141,8 @@ std::string with_matching_checksum(std::string_view text) {
   shard_document document;
   document.shard = shard->get<uint64_t>();
   document.shards = shards->get<uint64_t>();
-  document.run = *run;
-  document.data = *data;
+  document.run = run->dump();
+  document.data = data->dump();
   return format_shard_document("dilemma-evolve", research_version, document);
 }
 
