@@ -1,17 +1,13 @@
 #include "research/cli/shard_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include <nlohmann/json.hpp>
 
 #include "research/cli/program_run.h"  // complain
 #include "research/cli/shard_reading.h"
+#include "research/setup/file_reading.h"
 #include "research/setup/usage_error.h"
 
 namespace dilemma {
@@ -131,38 +127,23 @@ uint64_t shard_file_limit(const shard_document& header, uint64_t largest_data) {
 }
 
 std::string read_whole_file(const std::string& path, uint64_t limit) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw shard_error(std::string("cannot be read: ") + std::strerror(errno));
-  const auto too_large = [&] {
-    ::close(fd);
-    return shard_error("larger than the " + std::to_string(limit) +
-                       " bytes a shard file may have");
+  const auto too_large = [limit] {
+    return shard_error("larger than the " + std::to_string(limit) + " bytes a shard file may have");
   };
-  struct stat status {};
-  const bool known = ::fstat(fd, &status) == 0;
-  if (known && S_ISDIR(status.st_mode)) {
-    ::close(fd);
-    throw shard_error(std::string("cannot be read: ") + std::strerror(EISDIR));
-  }
-  const bool regular = known && S_ISREG(status.st_mode);
-  if (regular && static_cast<uint64_t>(status.st_size) > limit) throw too_large();
   std::string text;
-  if (regular) text.reserve(static_cast<size_t>(status.st_size));
-  char block[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, block, sizeof block);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      throw shard_error(std::string("cannot be read: ") + std::strerror(error));
-    }
-    // A pipe, or a file that grows while it is read, stops at the limit.
-    if (static_cast<uint64_t>(got) > limit - text.size()) throw too_large();
-    text.append(block, static_cast<size_t>(got));
-  }
-  ::close(fd);
+  const int error = read_file(
+      path, false,
+      [&](std::optional<uint64_t> regular_size) {
+        if (!regular_size) return;
+        if (*regular_size > limit) throw too_large();
+        text.reserve(static_cast<size_t>(*regular_size));
+      },
+      [&](std::string_view block) {
+        // A pipe, or a file that grows while it is read, stops at the limit.
+        if (block.size() > limit - text.size()) throw too_large();
+        text += block;
+      });
+  if (error != 0) throw shard_error(std::string("cannot be read: ") + std::strerror(error));
   return text;
 }
 
