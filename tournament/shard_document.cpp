@@ -24,9 +24,7 @@ struct expected_rounds {
   std::vector<uint64_t> matches;   // per entry: its pairs in the range
 };
 
-}  // namespace
-
-std::string tournament_run_settings(const run_setup& setup) {
+std::string run_text(const run_setup& setup) {
   shard_json run;
   write_entries(setup.entries, run);
   write_match_settings(setup, run);
@@ -36,8 +34,8 @@ std::string tournament_run_settings(const run_setup& setup) {
   return run.dump();
 }
 
-run_setup run_setup_of(std::string_view run_text) {
-  const shard_json run = parse_member<shard_json>(run_text, "run");
+run_setup settings_of(std::string_view text) {
+  const shard_json run = parse_member<shard_json>(text, "run");
   run_setup setup;
   setup.entries = read_entries(run);
   read_match_settings(run, -max_payoff, setup);
@@ -50,8 +48,8 @@ run_setup run_setup_of(std::string_view run_text) {
   return setup;
 }
 
-std::string format_tournament_shard(const run_setup& setup, shard_position position,
-                                    const round_robin_part& part, const char* version) {
+std::string file_text(const run_setup& setup, shard_position position,
+                      const round_robin_part& part, const char* version) {
   shard_json pairs = shard_json::array();
   for (const pair_outcome& pair : part.pairs) {
     const outcome_counts& c = pair.counts;
@@ -68,11 +66,11 @@ std::string format_tournament_shard(const run_setup& setup, shard_position posit
   data["pairs"] = std::move(pairs);
   data["tallies"] = std::move(tallies);
   const shard_document document{position.index + 1, position.count,
-                                tournament_run_settings(setup), data.dump()};
+                                run_text(setup), data.dump()};
   return format_shard_document("dilemma-tournament", version, document);
 }
 
-uint64_t tournament_largest_data(const run_setup& setup, shard_position position) {
+uint64_t largest_data(const run_setup& setup, shard_position position) {
   constexpr uint64_t whole = 21;  // up to 20 digits and a comma
   constexpr uint64_t real = 26;   // "-1.2345678901234567e-308" and a comma
   const uint64_t pairs = shard_pairs(setup, position).size();
@@ -80,7 +78,7 @@ uint64_t tournament_largest_data(const run_setup& setup, shard_position position
   return 128 + pairs * (2 + 7 * whole + 2 * real) + tallies * whole;
 }
 
-round_robin_part tournament_part_of(const run_setup& setup, const shard_document& document) {
+round_robin_part part_of(const run_setup& setup, const shard_document& document) {
   const shard_json data = parse_member<shard_json>(document.data, "data");
   const size_t n = setup.entries.size();
   const uint64_t repetitions = setup.repetitions;
@@ -178,6 +176,14 @@ round_robin_part tournament_part_of(const run_setup& setup, const shard_document
     }
   }
   return part;
+}
+
+}  // namespace
+
+const shard_layout<run_setup, round_robin_part>& tournament_shards() {
+  static const shard_layout<run_setup, round_robin_part> layout{
+      run_text, settings_of, file_text, largest_data, part_of};
+  return layout;
 }
 
 }  // namespace dilemma

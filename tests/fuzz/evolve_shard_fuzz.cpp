@@ -56,12 +56,12 @@ void check_trajectory(const moran_setup& setup,
 void check_part(const moran_setup& setup, const moran_part& part) {
   if (part.runs.size() != part.range.size()) std::abort();
   const moran_pieces pieces = moran_piece_plan(setup);
-  if (part.piece_sums.size() != pieces.pieces_in(part.range) * setup.counts.size()) std::abort();
+  if (part.piece_count_sums.size() != pieces.pieces_in(part.range) * setup.counts.size()) std::abort();
   for (const moran_run& run : part.runs) {
     if (run.fixed < -1 || run.fixed >= static_cast<int32_t>(setup.counts.size())) std::abort();
-    if (run.steps > setup.generations) std::abort();
+    if (run.steps > setup.max_steps) std::abort();
   }
-  for (const double sum : part.piece_sums) {
+  for (const double sum : part.piece_count_sums) {
     if (!(sum >= 0) || !std::isfinite(sum)) std::abort();
   }
   if (part.range.holds(0)) {
@@ -100,13 +100,15 @@ void check_merged(const evolve_options& options, const moran_setup& setup,
 void read_as_merge(std::string_view text) {
   try {
     const shard_document header = parse_shard_header(text, "dilemma-evolve", research_version);
-    const evolve_options options = moran_options_of(header.run);
-    const moran_setup setup = moran_setup_of(options);
+    const moran_setup setup = moran_shards().settings_of(header.run);
+    const evolve_options options = moran_options_of(setup);
     const shard_position position{header.shard - 1, header.shards};
-    if (text.size() > shard_file_limit(header, moran_largest_data(setup, position))) return;
+    if (text.size() > shard_file_limit(header, moran_shards().largest_data(setup, position))) {
+      return;
+    }
     const shard_document document =
         parse_shard_document(text, "dilemma-evolve", research_version);
-    moran_part part = moran_part_of(setup, document);
+    moran_part part = moran_shards().part_of(setup, document);
     check_part(setup, part);
     if (document.shards != 1) return;
     shard_collection collection;

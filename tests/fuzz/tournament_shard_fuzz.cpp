@@ -66,11 +66,11 @@ void check_part(const run_setup& setup, const shard_document& document,
 void read(std::string_view text) {
   try {
     const shard_document header = parse_shard_header(text, program, research_version);
-    const run_setup setup = run_setup_of(header.run);
+    const run_setup setup = tournament_shards().settings_of(header.run);
     const shard_position position{header.shard - 1, header.shards};
-    if (text.size() > shard_file_limit(header, tournament_largest_data(setup, position))) return;
+    if (text.size() > shard_file_limit(header, tournament_shards().largest_data(setup, position))) return;
     const shard_document document = parse_shard_document(text, program, research_version);
-    check_part(setup, document, tournament_part_of(setup, document));
+    check_part(setup, document, tournament_shards().part_of(setup, document));
   } catch (const shard_error& error) {
     check_one_line(error);
   }

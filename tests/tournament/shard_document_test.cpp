@@ -54,11 +54,11 @@ TEST(TournamentShardTest, APartReadsBackAsPlayed) {
     const shard_position position{1, 3};
     const round_robin_part part = play_round_robin_part(setup, position);
     const shard_document document =
-        document_of(format_tournament_shard(setup, position, part, version));
+        document_of(tournament_shards().file_text(setup, position, part, version));
     EXPECT_EQ(2u, document.shard);
     EXPECT_EQ(3u, document.shards);
 
-    const run_setup read = run_setup_of(document.run);
+    const run_setup read = tournament_shards().settings_of(document.run);
     ASSERT_EQ(setup.entries.size(), read.entries.size());
     for (size_t e = 0; e < setup.entries.size(); ++e) {
       EXPECT_EQ(setup.entries[e].name, read.entries[e].name);
@@ -77,7 +77,7 @@ TEST(TournamentShardTest, APartReadsBackAsPlayed) {
     EXPECT_EQ(setup.repetitions, read.repetitions);
     EXPECT_EQ(setup.seed, read.seed);
 
-    const round_robin_part back = tournament_part_of(read, document);
+    const round_robin_part back = tournament_shards().part_of(read, document);
     EXPECT_EQ(part.range.first, back.range.first);
     EXPECT_EQ(part.range.end, back.range.end);
     ASSERT_EQ(part.pairs.size(), back.pairs.size());
@@ -99,7 +99,7 @@ TEST(TournamentShardTest, MadeUpCountsAreRefused) {
   const shard_position position{0, 2};
   const round_robin_part part = play_round_robin_part(setup, position);
   const shard_document good =
-      document_of(format_tournament_shard(setup, position, part, version));
+      document_of(tournament_shards().file_text(setup, position, part, version));
   constexpr uint64_t rounds = 7 * 5;  // one pair's rounds over the repetitions
 
   struct mutation {
@@ -171,7 +171,7 @@ TEST(TournamentShardTest, MadeUpCountsAreRefused) {
         "dilemma-tournament", version,
         {changed.shard, changed.shards, changed.run.dump(), changed.data.dump()}));
     try {
-      tournament_part_of(run_setup_of(read.run), read);
+      tournament_shards().part_of(tournament_shards().settings_of(read.run), read);
       ADD_FAILURE() << c.what << " was taken";
     } catch (const shard_error& error) {
       EXPECT_STREQ(c.message, error.what()) << c.what;
@@ -181,7 +181,7 @@ TEST(TournamentShardTest, MadeUpCountsAreRefused) {
 
 // Settings that no command line gives are refused.
 TEST(TournamentShardTest, SettingsNoCommandLineGivesAreRefused) {
-  const shard_json good = shard_json::parse(tournament_run_settings(small_setup()));
+  const shard_json good = shard_json::parse(tournament_shards().run_text(small_setup()));
   struct mutation {
     const char* what;
     std::function<void(shard_json&)> change;
@@ -221,7 +221,7 @@ TEST(TournamentShardTest, SettingsNoCommandLineGivesAreRefused) {
     shard_json run = good;
     c.change(run);
     try {
-      run_setup_of(run.dump());
+      tournament_shards().settings_of(run.dump());
       ADD_FAILURE() << c.what << " was taken";
     } catch (const shard_error& error) {
       EXPECT_STREQ(c.message, error.what()) << c.what;
