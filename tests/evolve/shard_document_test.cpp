@@ -225,10 +225,10 @@ TEST(MoranShardFileTest, DamagedFilesAreRefused) {
                 "spiteful, random, stochastic, tft-forgive, memone, gtft, extort2)"},
       {"an entry twice", 1, [](shard_json& f) { f["run"]["entries"][2] = "tft:open=C"; },
        prefix + "entries: entries \"tft\" and \"tft:open=C\" are the same strategy"},
+      // The count is checked before any entry is read, as in the
+      // tournament's files.
       {"more entries than a run may have", 1,
-       [](shard_json& f) {
-         f["run"]["entries"] = std::vector<std::string>(max_entries + 1, "tft");
-       },
+       [](shard_json& f) { f["run"]["entries"] = std::vector<int>(max_entries + 1, 0); },
        prefix + "more than 1000000 entries"},
       {"a count short", 1, [](shard_json& f) { f["run"]["counts"].erase(2); },
        prefix + "\"counts\" has not one count per entry"},
