@@ -19,12 +19,13 @@
 
 namespace dilemma {
 
-// How dilemma-tournament keeps a run in shard files. part_of() checks the
-// pair range is the shard's, there is one pair per pair of it, the tallies
-// are entries * repetitions, every count adds up to the rounds its matches
-// played, each entry's tallies add up to its pairs' counts, and each
-// pair's means and wins fit its counts (tournament/pair_checks.h), in
-// O(entries + pairs of the shard + entries * repetitions).
+// How dilemma-tournament keeps a run in shard files. settings_of() gives
+// jobs 1. part_of() checks the pair range is the shard's, there is one
+// pair per pair of it, the tallies are entries * repetitions, every count
+// adds up to the rounds its matches played, each entry's tallies add up to
+// its pairs' counts, and each pair's means and wins fit its counts
+// (tournament/pair_checks.h), in O(entries + pairs of the shard + entries
+// * repetitions).
 const shard_layout<run_setup, round_robin_part>& tournament_shards();
 
 }  // namespace dilemma
