@@ -132,8 +132,8 @@ void read_piece_count_sums(const shard_json& row, run_range runs, const moran_pa
 // Each entry's sum over each piece within what the steps of the piece's
 // runs allow (evolve/share_bounds.h); run 1's part exactly that of its
 // trajectory when the trajectory has every state.
-void check_count_sum_bounds(const moran_part& part, const moran_pieces& pieces, uint64_t first_piece,
-                        const run_rules& rules) {
+void check_count_sum_bounds(const moran_part& part, const moran_pieces& pieces,
+                            uint64_t first_piece, const run_rules& rules) {
   const size_t n = rules.setup->counts.size();
   for (size_t p = 0; p * n < part.piece_count_sums.size(); ++p) {
     const run_range runs = pieces.runs_of(first_piece + p);

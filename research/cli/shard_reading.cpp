@@ -115,7 +115,9 @@ std::vector<strategy_spec> read_entries(const Json& run) {
   std::vector<strategy_spec> entries;
   entries.reserve(names.size());
   try {
-    for (const Json& name : names) entries.push_back(parse_strategy_spec(text_in(name, "an entry")));
+    for (const Json& name : names) {
+      entries.push_back(parse_strategy_spec(text_in(name, "an entry")));
+    }
     refuse_repeated_entries(entries);
   } catch (const usage_error& error) {
     damaged_shard(std::string("entries: ") + error.what());

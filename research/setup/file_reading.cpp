@@ -41,8 +41,10 @@ int read_file(const std::string& path, bool standard_input,
   struct stat status {};
   if (::fstat(fd, &status) != 0) return errno;
   if (S_ISDIR(status.st_mode)) return EISDIR;
-  if (opened) opened(S_ISREG(status.st_mode) ? std::optional<uint64_t>(static_cast<uint64_t>(status.st_size))
-                                 : std::nullopt);
+  if (opened) {
+    opened(S_ISREG(status.st_mode) ? std::optional<uint64_t>(static_cast<uint64_t>(status.st_size))
+                                   : std::nullopt);
+  }
   char block[65536];
   for (;;) {
     const ssize_t got = ::read(fd, block, sizeof block);

@@ -56,7 +56,9 @@ void check_trajectory(const moran_setup& setup,
 void check_part(const moran_setup& setup, const moran_part& part) {
   if (part.runs.size() != part.range.size()) std::abort();
   const moran_pieces pieces = moran_piece_plan(setup);
-  if (part.piece_count_sums.size() != pieces.pieces_in(part.range) * setup.counts.size()) std::abort();
+  if (part.piece_count_sums.size() != pieces.pieces_in(part.range) * setup.counts.size()) {
+    std::abort();
+  }
   for (const moran_run& run : part.runs) {
     if (run.fixed < -1 || run.fixed >= static_cast<int32_t>(setup.counts.size())) std::abort();
     if (run.steps > setup.max_steps) std::abort();

@@ -68,7 +68,9 @@ void read(std::string_view text) {
     const shard_document header = parse_shard_header(text, program, research_version);
     const run_setup setup = tournament_shards().settings_of(header.run);
     const shard_position position{header.shard - 1, header.shards};
-    if (text.size() > shard_file_limit(header, tournament_shards().largest_data(setup, position))) return;
+    const uint64_t limit =
+        shard_file_limit(header, tournament_shards().largest_data(setup, position));
+    if (text.size() > limit) return;
     const shard_document document = parse_shard_document(text, program, research_version);
     check_part(setup, document, tournament_shards().part_of(setup, document));
   } catch (const shard_error& error) {
