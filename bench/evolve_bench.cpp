@@ -30,7 +30,7 @@ moran_setup five_by_five(uint64_t runs, unsigned jobs) {
   setup.game.rounds = 10;
   setup.game.seed = 1;
   setup.game.jobs = jobs;
-  setup.generations = 100000000;
+  setup.max_steps = 100000000;
   setup.runs = runs;
   return setup;
 }
@@ -68,7 +68,7 @@ BENCHMARK(BM_moran_uncached_100_runs)->Unit(benchmark::kMillisecond)->UseRealTim
 void BM_moran_mutation_1e6_steps(benchmark::State& state) {
   moran_setup setup = five_by_five(1, 1);
   setup.mutation = 0.01;
-  setup.generations = 1000000;
+  setup.max_steps = 1000000;
   moran(state, setup);
 }
 BENCHMARK(BM_moran_mutation_1e6_steps)->Unit(benchmark::kMillisecond)->UseRealTime();

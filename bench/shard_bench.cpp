@@ -71,11 +71,11 @@ double check_ms(const dilemma::run_setup& setup, dilemma::shard_position positio
   using namespace dilemma;
   const round_robin_part part = play_round_robin_part(setup, position);
   const shard_document document = parse_shard_document(
-      format_tournament_shard(setup, position, part, "bench"), "dilemma-tournament", "bench");
+      tournament_shards().file_text(setup, position, part, "bench"), "dilemma-tournament", "bench");
   std::vector<double> times;
   for (int k = 0; k < 5; ++k) {
     const double start = now_ms();
-    const round_robin_part checked = tournament_part_of(setup, document);
+    const round_robin_part checked = tournament_shards().part_of(setup, document);
     times.push_back(now_ms() - start);
     if (checked.pairs.size() != part.pairs.size()) {
       std::fprintf(stderr, "shard_bench: shard %llu read back wrong\n",

@@ -21,9 +21,21 @@ moran_setup moran_setup_of(const evolve_options& options) {
   setup.game = options.common.setup;
   setup.counts = options.counts;
   setup.mutation = options.mutation;
-  setup.generations = options.generations;
+  setup.max_steps = options.generations;
   setup.runs = options.runs;
   return setup;
+}
+
+evolve_options moran_options_of(const moran_setup& setup) {
+  evolve_options options;
+  options.model = evolve_model::moran;
+  options.common.setup = setup.game;
+  options.common.seed_given = true;
+  options.counts = setup.counts;
+  options.mutation = setup.mutation;
+  options.generations = setup.max_steps;
+  options.runs = setup.runs;
+  return options;
 }
 
 evolution moran_evolution(const evolve_options& options, const moran_results& results) {

@@ -46,6 +46,10 @@ evolution run_evolution(const evolve_options& options, std::atomic<uint64_t>* do
 // The Moran process the options describe. REQUIRES: the moran model.
 moran_setup moran_setup_of(const evolve_options& options);
 
+// The options of the moran model that describe `setup`, its seed given
+// (a merge's, from the settings in its shard files).
+evolve_options moran_options_of(const moran_setup& setup);
+
 // What the reports read of a Moran process's results, run here or merged
 // from shards. REQUIRES: results of moran_setup_of(options).
 evolution moran_evolution(const evolve_options& options, const moran_results& results);

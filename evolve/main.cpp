@@ -46,7 +46,7 @@ int run_shard(const evolve_options& options) {
   run_with_progress(options.generations * runs.size(), [&](std::atomic<uint64_t>* steps_done) {
     part.emplace(run_moran_part(setup, options.shard, steps_done));
   });
-  const std::string document = format_moran_shard(options, options.shard, *part, version);
+  const std::string document = moran_shards().file_text(setup, options.shard, *part, version);
   if (to_standard_output) return deliver_results(*files, {}, document);
   uint64_t steps = 0;
   for (const moran_run& run : part->runs) steps += run.steps;
@@ -68,7 +68,7 @@ std::optional<moran_results> merged_results(const std::vector<std::string>& path
   // has the same (read_shard_set() checks).
   const auto largest_data = [&](const shard_document& header) {
     if (!setup) {
-      const evolve_options read = moran_options_of(header.run);
+      const evolve_options read = moran_options_of(moran_shards().settings_of(header.run));
       const unsigned jobs = options.common.setup.jobs;
       options.common.setup = read.common.setup;
       options.common.setup.jobs = jobs;
@@ -79,11 +79,11 @@ std::optional<moran_results> merged_results(const std::vector<std::string>& path
       options.runs = read.runs;
       setup.emplace(moran_setup_of(options));
     }
-    return moran_largest_data(*setup, {header.shard - 1, header.shards});
+    return moran_shards().largest_data(*setup, {header.shard - 1, header.shards});
   };
   const bool whole = read_shard_set(paths, program, version, largest_data,
                                     [&](const shard_document& document) {
-    moran_part part = moran_part_of(*setup, document);
+    moran_part part = moran_shards().part_of(*setup, document);
     if (!combiner) combiner.emplace(*setup);
     combiner->add(std::move(part));
   });

@@ -93,7 +93,7 @@ struct moran_plan {
   const moran_setup* setup = nullptr;
   size_t entries = 0;
   uint32_t population = 0;  // N
-  bool mutating = false;    // mutation > 0: no fixation, every run to `generations`
+  bool mutating = false;    // mutation > 0: no fixation, every run to `max_steps`
   bool can_mutate = false;  // mutating, with another entry to mutate to
   bool by_entry = false;    // every pair that can meet is cached
   uint64_t noise_threshold = 0;
@@ -131,7 +131,7 @@ class moran_worker {
     if (trajectory != nullptr) {
       trajectory->clear();
       trajectory->reserve(
-          static_cast<size_t>(std::min(setup.generations + 1, trajectory_grid_states + 1)));
+          static_cast<size_t>(std::min(setup.max_steps + 1, trajectory_grid_states + 1)));
       recorder_.emplace(*trajectory);
     }
     const moran_run outcome = plan_.by_entry ? run_by_entry() : run_by_individual();
@@ -200,7 +200,7 @@ class moran_worker {
     moran_run outcome;
     note_state(0);
     if (!plan_.mutating) outcome.fixed = fixed_entry();
-    while (outcome.fixed < 0 && outcome.steps < setup.generations) {
+    while (outcome.fixed < 0 && outcome.steps < setup.max_steps) {
       double total = 0;
       for (size_t a = 0; a < n; ++a) {
         double weight = 0;
@@ -306,7 +306,7 @@ class moran_worker {
     moran_run outcome;
     note_state(0);
     if (!plan_.mutating) outcome.fixed = fixed_entry();
-    while (outcome.fixed < 0 && outcome.steps < setup.generations) {
+    while (outcome.fixed < 0 && outcome.steps < setup.max_steps) {
       const uint32_t parent = total > 0 ? weighted_choice(total) : events_.below(n);
       const uint32_t dead = events_.below(n);
       const uint32_t born = offspring_of(entry_[parent]);
@@ -449,7 +449,7 @@ moran_part run_moran_part(const moran_setup& setup, shard_position shard,
   DILEMMA_REQUIRE(game.payoffs.reward >= 0 && game.payoffs.sucker >= 0 &&
                   game.payoffs.temptation >= 0 && game.payoffs.punishment >= 0);
   DILEMMA_REQUIRE(setup.mutation >= 0 && setup.mutation <= 1);
-  DILEMMA_REQUIRE(setup.generations >= 1 && setup.runs >= 1);
+  DILEMMA_REQUIRE(setup.max_steps >= 1 && setup.runs >= 1);
   DILEMMA_REQUIRE(shard.index < shard.count);
 
   moran_part part;
@@ -458,7 +458,7 @@ moran_part run_moran_part(const moran_setup& setup, shard_position shard,
   const uint64_t first_piece = pieces.first_piece(part.range);
   const auto piece_count = static_cast<size_t>(pieces.pieces_in(part.range));
   part.runs.resize(static_cast<size_t>(part.range.size()));
-  part.piece_sums.resize(piece_count * n);
+  part.piece_count_sums.resize(piece_count * n);
   if (piece_count == 0) return part;
 
   moran_plan plan;
@@ -472,7 +472,7 @@ moran_part run_moran_part(const moran_setup& setup, shard_position shard,
                  part.runs[static_cast<size_t>(r - part.range.first)] =
                      worker.run(r, tally, r == 0 ? &part.trajectory : nullptr);
                  for (size_t e = 0; e < n; ++e) {
-                   part.piece_sums[piece * n + e] += static_cast<double>(tally.count_sums[e]);
+                   part.piece_count_sums[piece * n + e] += static_cast<double>(tally.count_sums[e]);
                  }
                  piece_played[piece] += tally.played;
                }
@@ -504,7 +504,7 @@ moran_results moran_combiner::finish() {
     const uint64_t first_piece = pieces_.first_piece(part.range);
     const uint64_t piece_count = pieces_.pieces_in(part.range);
     for (uint64_t piece = 0; piece < piece_count; ++piece) {
-      for (size_t e = 0; e < n; ++e) sums[e] += part.piece_sums[piece * n + e];
+      for (size_t e = 0; e < n; ++e) sums[e] += part.piece_count_sums[piece * n + e];
       // A run of s steps has s + 1 states, the start included.
       const run_range runs = pieces_.runs_of(first_piece + piece);
       uint64_t piece_states = 0;

@@ -6,10 +6,10 @@
 // probability proportional to its fitness (its total payoff from one match
 // against every other individual; all fitnesses zero: a uniform choice),
 // and its offspring replaces an individual chosen uniformly, possibly the
-// parent. A run ends when one entry has fixed or after `generations` steps.
+// parent. A run ends when one entry has fixed or after `max_steps` steps.
 // With mutation the offspring plays, with probability `mutation`, a
 // uniformly chosen other entry instead, and every run goes on to
-// `generations` steps.
+// `max_steps` steps.
 //
 // Only the newborn's matches are played at a step (N - 1 matches, against
 // the individuals it meets), and pairs of deterministic entries without
@@ -39,7 +39,7 @@
 //   its opponents change, and its fitness R CC + S CD + T DC + P DD is
 //   computed afresh from them, never by adding and taking away doubles.
 // - Mutation with a single entry has no other entry to choose: nothing
-//   mutates, but the runs still go on to `generations` steps.
+//   mutates, but the runs still go on to `max_steps` steps.
 
 #include <atomic>
 #include <cstdint>
@@ -55,7 +55,7 @@ struct moran_setup {
   run_setup game;
   std::vector<uint32_t> counts;  // initial individuals of each entry; N = their sum >= 2
   double mutation = 0;           // [0, 1]
-  uint64_t generations = 0;      // the most steps of a run, >= 1
+  uint64_t max_steps = 0;        // the most steps of a run, >= 1
   uint64_t runs = 1;             // >= 1
 };
 
@@ -82,7 +82,7 @@ struct moran_results {
 };
 
 // REQUIRES: counts.size() == game.entries.size(); 2 <= N < 2^32; every
-// payoff >= 0; mutation in [0, 1]; generations >= 1; runs >= 1.
+// payoff >= 0; mutation in [0, 1]; max_steps >= 1; runs >= 1.
 // `steps_done`, when not null, counts the steps taken so far, for a
 // progress display on another thread. Throws std::bad_alloc when memory
 // runs out.
@@ -133,9 +133,9 @@ run_range shard_runs(const moran_setup& setup, shard_position shard);
 struct moran_part {
   run_range range;
   std::vector<moran_run> runs;  // the range's runs in order
-  // piece_sums[p * entries + e]: entry e's count summed over every state of
+  // piece_count_sums[p * entries + e]: entry e's count summed over every state of
   // the runs of the range's piece p, added run by run as doubles.
-  std::vector<double> piece_sums;
+  std::vector<double> piece_count_sums;
   uint64_t matches_played = 0;  // by the runs; the cached pairs' not included
   // Run 0's trajectory (as in moran_results) when the range holds run 0,
   // else empty.
@@ -159,7 +159,7 @@ class moran_combiner {
   explicit moran_combiner(const moran_setup& setup);
 
   // REQUIRES: `part` is a shard of this setup (its range from
-  // shard_runs()) with one run per run of its range, entries sums per piece
+  // shard_runs()) with one run per run of its range, entries count sums per piece
   // of its range, and run 0's trajectory when it holds run 0; no run added
   // before.
   void add(moran_part part);

@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "evolve/options.h"
 #include "evolve/share_bounds.h"
 #include "evolve/trajectory_sampling.h"
 #include "research/cli/common_options.h"
@@ -16,6 +19,8 @@
 namespace dilemma {
 
 namespace {
+
+using shard_json = nlohmann::ordered_json;
 
 // Every whole number up to 2^53 is a double, and sums of such numbers up
 // to 2^53 are exact.
@@ -68,10 +73,10 @@ moran_run run_of(const shard_json& fixed, const shard_json& steps, uint64_t r,
     damaged_shard(what + ": the entry that fixed is not -1 or one from 0 to " +
                   std::to_string(n - 1));
   }
-  run.steps = whole_number_in(steps, what + ": the step count", 0, setup.generations);
-  const std::string limit = std::to_string(setup.generations);
+  run.steps = whole_number_in(steps, what + ": the step count", 0, setup.max_steps);
+  const std::string limit = std::to_string(setup.max_steps);
   if (rules.mutating) {
-    if (run.fixed >= 0 || run.steps != setup.generations) {
+    if (run.fixed >= 0 || run.steps != setup.max_steps) {
       damaged_shard(what + ": with mutation every run lasts " + limit + " steps and none fixes");
     }
   } else if (rules.fixed_at_start >= 0) {
@@ -79,7 +84,7 @@ moran_run run_of(const shard_json& fixed, const shard_json& steps, uint64_t r,
       damaged_shard(what + ": the population has fixed at the start");
     }
   } else if (run.fixed < 0) {
-    if (run.steps != setup.generations) {
+    if (run.steps != setup.max_steps) {
       damaged_shard(what + ": it ended before " + limit + " steps without a fixation");
     }
   } else {
@@ -92,12 +97,12 @@ moran_run run_of(const shard_json& fixed, const shard_json& steps, uint64_t r,
   return run;
 }
 
-// The sums of one piece: whole numbers, each at most the population times
-// the piece's states (its bound, added as the runs add their sums, which
-// rounding cannot pass), and, where doubles are exact, together exactly
-// that.
-void read_piece_sums(const shard_json& row, run_range runs, const moran_part& part,
-                     const run_rules& rules, double* sums) {
+// The count sums of one piece (the file's "share sums"): whole numbers,
+// each at most the population times the piece's states (its bound, added
+// as the runs add their sums, which rounding cannot pass), and, where
+// doubles are exact, together exactly that.
+void read_piece_count_sums(const shard_json& row, run_range runs, const moran_part& part,
+                           const run_rules& rules, double* sums) {
   const size_t n = rules.setup->counts.size();
   double bound = 0;
   uint64_t total = 0;
@@ -127,10 +132,10 @@ void read_piece_sums(const shard_json& row, run_range runs, const moran_part& pa
 // Each entry's sum over each piece within what the steps of the piece's
 // runs allow (evolve/share_bounds.h); run 1's part exactly that of its
 // trajectory when the trajectory has every state.
-void check_share_bounds(const moran_part& part, const moran_pieces& pieces, uint64_t first_piece,
-                        const run_rules& rules) {
+void check_count_sum_bounds(const moran_part& part, const moran_pieces& pieces,
+                            uint64_t first_piece, const run_rules& rules) {
   const size_t n = rules.setup->counts.size();
-  for (size_t p = 0; p * n < part.piece_sums.size(); ++p) {
+  for (size_t p = 0; p * n < part.piece_count_sums.size(); ++p) {
     const run_range runs = pieces.runs_of(first_piece + p);
     std::span<const moran_run> piece =
         std::span(part.runs).subspan(runs.first - part.range.first, runs.size());
@@ -146,7 +151,7 @@ void check_share_bounds(const moran_part& part, const moran_pieces& pieces, uint
     const share_bounds bounds(rules.setup->counts, rules.population, rules.mutating, piece);
     for (size_t e = 0; e < n; ++e) {
       const long double low = bounds.of(e)[0] + known[e], high = bounds.of(e)[1] + known[e];
-      const long double sum = part.piece_sums[p * n + e];
+      const long double sum = part.piece_count_sums[p * n + e];
       // Runs' sums added as doubles round beyond 2^53, half a unit each.
       const long double room =
           high <= 0x1p53L ? 0 : high * 0x1p-53L * static_cast<long double>(runs.size() + 1);
@@ -244,111 +249,88 @@ std::vector<std::vector<uint32_t>> trajectory_of(const shard_json& rows, const m
   return trajectory;
 }
 
-}  // namespace
-
-shard_json moran_run_settings(const evolve_options& options) {
-  const run_setup& setup = options.common.setup;
-  shard_json entries = shard_json::array();
-  for (const strategy_spec& entry : setup.entries) entries.push_back(entry.name);
+std::string run_text(const moran_setup& setup) {
   shard_json run;
   run["model"] = "moran";
-  run["entries"] = std::move(entries);
-  run["counts"] = options.counts;
-  write_match_settings(setup, run);
-  run["mutation"] = options.mutation;
-  run["max_steps"] = options.generations;
-  run["runs"] = options.runs;
-  run["seed"] = setup.seed;
-  return run;
+  write_entries(setup.game.entries, run);
+  run["counts"] = setup.counts;
+  write_match_settings(setup.game, run);
+  run["mutation"] = setup.mutation;
+  run["max_steps"] = setup.max_steps;
+  run["runs"] = setup.runs;
+  run["seed"] = setup.game.seed;
+  return run.dump();
 }
 
-evolve_options moran_options_of(const shard_json& run) {
-  evolve_options options;
-  options.model = evolve_model::moran;
-  run_setup& setup = options.common.setup;
+moran_setup settings_of(std::string_view text) {
+  const shard_json run = parse_member<shard_json>(text, "run");
+  moran_setup setup;
   if (text_in(member_of(run, "model"), "\"model\"") != "moran") {
     damaged_shard("\"model\" is not \"moran\"");
   }
-  const shard_json& entries = list_member(run, "entries");
-  if (entries.empty()) damaged_shard("no entries");
-  setup.entries.reserve(entries.size());
-  for (const shard_json& entry : entries) {
-    try {
-      setup.entries.push_back(parse_strategy_spec(text_in(entry, "an entry")));
-    } catch (const usage_error& error) {
-      damaged_shard(std::string("entries: ") + error.what());
-    }
-  }
-  try {
-    refuse_repeated_entries(setup.entries);
-  } catch (const usage_error& error) {
-    damaged_shard(std::string("entries: ") + error.what());
-  }
+  setup.game.entries = read_entries(run);
   const shard_json& counts = list_member(run, "counts");
-  if (counts.size() != entries.size()) damaged_shard("\"counts\" has not one count per entry");
+  if (counts.size() != setup.game.entries.size()) {
+    damaged_shard("\"counts\" has not one count per entry");
+  }
   uint64_t population = 0;
-  options.counts.reserve(counts.size());
+  setup.counts.reserve(counts.size());
   for (const shard_json& count : counts) {
-    options.counts.push_back(
-        static_cast<uint32_t>(whole_number_in(count, "a count", 1, max_count)));
-    population += options.counts.back();
+    setup.counts.push_back(static_cast<uint32_t>(whole_number_in(count, "a count", 1, max_count)));
+    population += setup.counts.back();
   }
   if (population < 2 || population > max_population) {
     damaged_shard("the counts do not add up to a population from 2 to " +
                   std::to_string(max_population));
   }
-  read_match_settings(run, 0, setup);
-  options.mutation = number_in(member_of(run, "mutation"), "\"mutation\"", 0, 1);
-  options.generations = whole_member(run, "max_steps", 1, max_generations);
-  options.runs = whole_member(run, "runs", 1, max_runs);
-  setup.seed = whole_member(run, "seed", 0, UINT64_MAX);
-  options.common.seed_given = true;
-  setup.jobs = 1;
-  return options;
+  read_match_settings(run, 0, setup.game);
+  setup.mutation = number_in(member_of(run, "mutation"), "\"mutation\"", 0, 1);
+  setup.max_steps = whole_member(run, "max_steps", 1, max_generations);
+  setup.runs = whole_member(run, "runs", 1, max_runs);
+  setup.game.seed = whole_member(run, "seed", 0, UINT64_MAX);
+  setup.game.jobs = 1;
+  return setup;
 }
 
-std::string format_moran_shard(const evolve_options& options, shard_position position,
-                               const moran_part& part, const char* version) {
-  const size_t n = options.counts.size();
+std::string file_text(const moran_setup& setup, shard_position position, const moran_part& part,
+                      const char* version) {
+  const size_t n = setup.counts.size();
   shard_json fixed = shard_json::array(), steps = shard_json::array();
   for (const moran_run& run : part.runs) {
     fixed.push_back(run.fixed);
     steps.push_back(run.steps);
   }
   shard_json sums = shard_json::array();
-  for (size_t at = 0; at < part.piece_sums.size(); at += n) {
-    sums.push_back(std::vector<double>(part.piece_sums.begin() + static_cast<ptrdiff_t>(at),
-                                       part.piece_sums.begin() + static_cast<ptrdiff_t>(at + n)));
+  for (size_t at = 0; at < part.piece_count_sums.size(); at += n) {
+    const auto row = part.piece_count_sums.begin() + static_cast<ptrdiff_t>(at);
+    sums.push_back(std::vector<double>(row, row + static_cast<ptrdiff_t>(n)));
   }
-  shard_document document;
-  document.shard = position.index + 1;
-  document.shards = position.count;
-  document.run = moran_run_settings(options);
-  document.data["first_run"] = part.range.first;
-  document.data["end_run"] = part.range.end;
-  document.data["fixed"] = std::move(fixed);
-  document.data["steps"] = std::move(steps);
-  document.data["share_sums"] = std::move(sums);
-  document.data["matches"] = part.matches_played;
-  document.data["trajectory"] =
-      part.range.holds(0) ? shard_json(part.trajectory) : shard_json(nullptr);
+  shard_json data;
+  data["first_run"] = part.range.first;
+  data["end_run"] = part.range.end;
+  data["fixed"] = std::move(fixed);
+  data["steps"] = std::move(steps);
+  data["share_sums"] = std::move(sums);
+  data["matches"] = part.matches_played;
+  data["trajectory"] = part.range.holds(0) ? shard_json(part.trajectory) : shard_json(nullptr);
+  const shard_document document{position.index + 1, position.count, run_text(setup), data.dump()};
   return format_shard_document("dilemma-evolve", version, document);
 }
 
-uint64_t moran_largest_data(const moran_setup& setup, shard_position position) {
+uint64_t largest_data(const moran_setup& setup, shard_position position) {
   constexpr uint64_t real = 26;   // "-1.2345678901234567e-308" and a comma
   constexpr uint64_t count = 8;   // a count of the population (7 digits) and a comma
   const run_range runs = shard_runs(setup, position);
   const uint64_t n = setup.counts.size();
   const uint64_t run_items = runs.size() * (9 + 11);  // an entry or -1, up to 10^9 steps
   const uint64_t sums = moran_piece_plan(setup).pieces_in(runs) * (2 + n * real);
-  const uint64_t rows = std::min(setup.generations + 1, trajectory_grid_states + 1);
+  const uint64_t rows = std::min(setup.max_steps + 1, trajectory_grid_states + 1);
   const uint64_t trajectory = runs.holds(0) ? rows * (2 + n * count) : 0;
   return 256 + run_items + sums + trajectory;
 }
 
-moran_part moran_part_of(const moran_setup& setup, const shard_document& document) {
-  const shard_json& data = document.data;
+moran_part part_of(const moran_setup& setup, const shard_document& document) {
+  const shard_json data = parse_member<shard_json>(document.data, "data");
   const size_t n = setup.counts.size();
   const run_rules rules = rules_of(setup);
   moran_part part;
@@ -374,10 +356,10 @@ moran_part moran_part_of(const moran_setup& setup, const shard_document& documen
   for (size_t k = 0; k < fixed.size(); ++k) {
     part.runs.push_back(run_of(fixed[k], steps[k], part.range.first + k, rules));
   }
-  part.piece_sums.resize(sums.size() * n);
+  part.piece_count_sums.resize(sums.size() * n);
   for (size_t p = 0; p < sums.size(); ++p) {
-    read_piece_sums(sums[p], pieces.runs_of(first_piece + p), part, rules,
-                    part.piece_sums.data() + p * n);
+    read_piece_count_sums(sums[p], pieces.runs_of(first_piece + p), part, rules,
+                          part.piece_count_sums.data() + p * n);
   }
   part.matches_played = matches_of(data, part, rules);
   const shard_json& trajectory = member_of(data, "trajectory");
@@ -386,8 +368,16 @@ moran_part moran_part_of(const moran_setup& setup, const shard_document& documen
   } else if (!trajectory.is_null()) {
     damaged_shard("a trajectory in a shard without run 1");
   }
-  check_share_bounds(part, pieces, first_piece, rules);
+  check_count_sum_bounds(part, pieces, first_piece, rules);
   return part;
+}
+
+}  // namespace
+
+const shard_layout<moran_setup, moran_part>& moran_shards() {
+  static const shard_layout<moran_setup, moran_part> layout{
+      run_text, settings_of, file_text, largest_data, part_of};
+  return layout;
 }
 
 }  // namespace dilemma

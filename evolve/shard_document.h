@@ -14,46 +14,28 @@
 //                                               that fixed, or -1
 //            "steps": [steps, ...],             per run F..E-1
 //            "share_sums": [[sum, ...], ...],   per piece of the runs, one
-//                                               per entry (moran_part)
+//                                               per entry: its count summed
+//                                               over the states (moran_part)
 //            "matches": M,                      played by the runs
 //            "trajectory": [[count, ...], ...]  run 0's, in the shard that
 //                          or null}             holds it (at a stride when
 //                                               long: moran_results)
 
-#include <string>
-
 #include "evolve/moran.h"
-#include "evolve/options.h"
-#include "research/cli/shard_file.h"
+#include "research/cli/shard_layout.h"
 
 namespace dilemma {
 
-// The "run" object of dilemma-evolve's shard files. REQUIRES: the moran
-// model.
-shard_json moran_run_settings(const evolve_options& options);
-
-// The options of a "run" object: the moran model with its settings, the
-// seed given, jobs 1 and no result file. Throws shard_error for settings
-// that no command line gives.
-evolve_options moran_options_of(const shard_json& run);
-
-// The text of the shard file of `part`.
-std::string format_moran_shard(const evolve_options& options, shard_position position,
-                               const moran_part& part, const char* version);
-
-// The most bytes of compact "data" that shard `position` of `setup` can
-// write: every run, sum and count of run 1's trajectory (its rows at most
-// trajectory_grid_states + 1) at their longest.
-uint64_t moran_largest_data(const moran_setup& setup, shard_position position);
-
-// One shard's part from its document, checked against the setup: the runs
-// are the shard's, each run's steps and fixation fit the settings, there
-// is one sum per piece and entry and each is within what the runs' states
-// allow, the matches are those the runs can have played, and run 0's
-// trajectory, in the shard that holds it, starts from the counts, keeps
-// the population, changes at most one individual a step and ends as run 0
-// ended. Throws shard_error saying what is wrong.
-moran_part moran_part_of(const moran_setup& setup, const shard_document& document);
+// How dilemma-evolve keeps a Moran process in shard files. settings_of()
+// gives jobs 1. largest_data() counts every run, count sum and count of
+// run 1's trajectory (its rows at most trajectory_grid_states + 1).
+// part_of() checks the runs are the shard's, each run's steps and fixation
+// fit the settings, there is one count sum per piece and entry and each is
+// within what the runs' states allow, the matches are those the runs can
+// have played, and run 0's trajectory, in the shard that holds it, starts
+// from the counts, keeps the population, changes at most one individual a
+// step and ends as run 0 ended.
+const shard_layout<moran_setup, moran_part>& moran_shards();
 
 }  // namespace dilemma
 

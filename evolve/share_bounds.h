@@ -6,7 +6,7 @@
 // c at the start is at least c - t and at most min(N, c + t) after t
 // steps, and a run that fixed at step s (without mutation) has its fixed
 // entry at N there, so at least N - (s - t) after t steps. A shard file's
-// share sums are checked against them.
+// count sums are checked against them.
 
 #include <array>
 #include <cstdint>

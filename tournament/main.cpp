@@ -47,7 +47,7 @@ int play_shard(tournament_options& options) {
   run_with_progress(match_count(setup, options.shard), [&](std::atomic<uint64_t>* matches_done) {
     part.emplace(play_round_robin_part(setup, options.shard, matches_done));
   });
-  const std::string document = format_tournament_shard(setup, options.shard, *part, version);
+  const std::string document = tournament_shards().file_text(setup, options.shard, *part, version);
   if (to_standard_output) return deliver_results(*files, {}, document);
   const std::string summary =
       "shard " + std::to_string(options.shard.index + 1) + " of " +
@@ -68,15 +68,15 @@ std::optional<round_robin_results> merged_results(const std::vector<std::string>
   const auto largest_data = [&](const shard_document& header) {
     if (!settings_read) {
       const unsigned jobs = setup.jobs;
-      setup = run_setup_of(header.run);
+      setup = tournament_shards().settings_of(header.run);
       setup.jobs = jobs;
       settings_read = true;
     }
-    return tournament_largest_data(setup, {header.shard - 1, header.shards});
+    return tournament_shards().largest_data(setup, {header.shard - 1, header.shards});
   };
   const bool whole = read_shard_set(paths, program, version, largest_data,
                                     [&](const shard_document& document) {
-    round_robin_part part = tournament_part_of(setup, document);
+    round_robin_part part = tournament_shards().part_of(setup, document);
     if (!combiner) combiner.emplace(setup);
     combiner->add(std::move(part));
   });

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "research/setup/memory_one_grid.h"
-#include "research/cli/shard_file.h"
 #include "research/setup/strategy_spec.h"
 
 namespace dilemma {

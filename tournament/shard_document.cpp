@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "research/cli/common_options.h"
 #include "research/cli/shard_reading.h"
 #include "research/setup/strategy_spec.h"
@@ -13,6 +15,8 @@ namespace dilemma {
 
 namespace {
 
+using shard_json = nlohmann::ordered_json;
+
 // Every pair's matches and each entry's, over the repetitions.
 struct expected_rounds {
   std::vector<int32_t> lengths;    // per repetition
@@ -20,39 +24,20 @@ struct expected_rounds {
   std::vector<uint64_t> matches;   // per entry: its pairs in the range
 };
 
-}  // namespace
-
-shard_json tournament_run_settings(const run_setup& setup) {
-  shard_json entries = shard_json::array();
-  for (const strategy_spec& entry : setup.entries) entries.push_back(entry.name);
+std::string run_text(const run_setup& setup) {
   shard_json run;
-  run["entries"] = std::move(entries);
+  write_entries(setup.entries, run);
   write_match_settings(setup, run);
   run["self_play"] = setup.self_play;
   run["repetitions"] = setup.repetitions;
   run["seed"] = setup.seed;
-  return run;
+  return run.dump();
 }
 
-run_setup run_setup_of(const shard_json& run) {
+run_setup settings_of(std::string_view text) {
+  const shard_json run = parse_member<shard_json>(text, "run");
   run_setup setup;
-  const shard_json& entries = list_member(run, "entries");
-  if (entries.empty()) damaged_shard("no entries");
-  if (entries.size() > max_entries) damaged_shard("more than " + std::to_string(max_entries) + " entries");
-  setup.entries.reserve(entries.size());
-  for (const shard_json& entry : entries) {
-    if (!entry.is_string()) damaged_shard("an entry is not a text");
-    try {
-      setup.entries.push_back(parse_strategy_spec(entry.get<std::string>()));
-    } catch (const usage_error& error) {
-      damaged_shard(std::string("entries: ") + error.what());
-    }
-  }
-  try {
-    refuse_repeated_entries(setup.entries);
-  } catch (const usage_error& error) {
-    damaged_shard(std::string("entries: ") + error.what());
-  }
+  setup.entries = read_entries(run);
   read_match_settings(run, -max_payoff, setup);
   const shard_json& self_play = member_of(run, "self_play");
   if (!self_play.is_boolean()) damaged_shard("\"self_play\" is not true or false");
@@ -63,8 +48,8 @@ run_setup run_setup_of(const shard_json& run) {
   return setup;
 }
 
-std::string format_tournament_shard(const run_setup& setup, shard_position position,
-                                    const round_robin_part& part, const char* version) {
+std::string file_text(const run_setup& setup, shard_position position,
+                      const round_robin_part& part, const char* version) {
   shard_json pairs = shard_json::array();
   for (const pair_outcome& pair : part.pairs) {
     const outcome_counts& c = pair.counts;
@@ -75,18 +60,17 @@ std::string format_tournament_shard(const run_setup& setup, shard_position posit
   for (const outcome_counts& c : part.tallies) {
     for (const uint64_t count : {c.cc, c.cd, c.dc, c.dd}) tallies.push_back(count);
   }
-  shard_document document;
-  document.shard = position.index + 1;
-  document.shards = position.count;
-  document.run = tournament_run_settings(setup);
-  document.data["first_pair"] = part.range.first;
-  document.data["end_pair"] = part.range.end;
-  document.data["pairs"] = std::move(pairs);
-  document.data["tallies"] = std::move(tallies);
+  shard_json data;
+  data["first_pair"] = part.range.first;
+  data["end_pair"] = part.range.end;
+  data["pairs"] = std::move(pairs);
+  data["tallies"] = std::move(tallies);
+  const shard_document document{position.index + 1, position.count,
+                                run_text(setup), data.dump()};
   return format_shard_document("dilemma-tournament", version, document);
 }
 
-uint64_t tournament_largest_data(const run_setup& setup, shard_position position) {
+uint64_t largest_data(const run_setup& setup, shard_position position) {
   constexpr uint64_t whole = 21;  // up to 20 digits and a comma
   constexpr uint64_t real = 26;   // "-1.2345678901234567e-308" and a comma
   const uint64_t pairs = shard_pairs(setup, position).size();
@@ -94,8 +78,8 @@ uint64_t tournament_largest_data(const run_setup& setup, shard_position position
   return 128 + pairs * (2 + 7 * whole + 2 * real) + tallies * whole;
 }
 
-round_robin_part tournament_part_of(const run_setup& setup, const shard_document& document) {
-  const shard_json& data = document.data;
+round_robin_part part_of(const run_setup& setup, const shard_document& document) {
+  const shard_json data = parse_member<shard_json>(document.data, "data");
   const size_t n = setup.entries.size();
   const uint64_t repetitions = setup.repetitions;
   round_robin_part part;
@@ -192,6 +176,14 @@ round_robin_part tournament_part_of(const run_setup& setup, const shard_document
     }
   }
   return part;
+}
+
+}  // namespace
+
+const shard_layout<run_setup, round_robin_part>& tournament_shards() {
+  static const shard_layout<run_setup, round_robin_part> layout{
+      run_text, settings_of, file_text, largest_data, part_of};
+  return layout;
 }
 
 }  // namespace dilemma

@@ -14,43 +14,19 @@
 //            "tallies": [cc, cd, dc, dd, ...]}          entry by entry, each
 //                                                       repetition in order
 
-#include <string>
-#include <string_view>
-
+#include "research/cli/shard_layout.h"
 #include "research/simulation/round_robin.h"
-#include "research/cli/shard_file.h"
 
 namespace dilemma {
 
-struct tournament_shard {
-  run_setup setup;   // jobs 1
-  shard_position position;  // index from 0
-  round_robin_part part;
-};
-
-// The "run" object of a tournament's shard files.
-shard_json tournament_run_settings(const run_setup& setup);
-
-// The settings of a "run" object. Throws shard_error for settings that no
-// command line gives.
-run_setup run_setup_of(const shard_json& run);
-
-// The text of the shard file of `part`.
-std::string format_tournament_shard(const run_setup& setup, shard_position position,
-                                    const round_robin_part& part, const char* version);
-
-// The most bytes of compact "data" that shard `position` of `setup` can
-// write: every pair and tally with the longest numbers.
-uint64_t tournament_largest_data(const run_setup& setup, shard_position position);
-
-// One shard's part from its document, checked against the setup: the pair
-// range is the shard's, there is one pair per pair of it, the tallies are
-// entries * repetitions, every count adds up to the rounds its matches
-// played, each entry's tallies add up to its pairs' counts, and each pair's
-// means and wins fit its counts (tournament/pair_checks.h). Costs
-// O(entries + pairs of the shard + entries * repetitions). Throws
-// shard_error saying what is wrong.
-round_robin_part tournament_part_of(const run_setup& setup, const shard_document& document);
+// How dilemma-tournament keeps a run in shard files. settings_of() gives
+// jobs 1. part_of() checks the pair range is the shard's, there is one
+// pair per pair of it, the tallies are entries * repetitions, every count
+// adds up to the rounds its matches played, each entry's tallies add up to
+// its pairs' counts, and each pair's means and wins fit its counts
+// (tournament/pair_checks.h), in O(entries + pairs of the shard + entries
+// * repetitions).
+const shard_layout<run_setup, round_robin_part>& tournament_shards();
 
 }  // namespace dilemma
 

@@ -9,7 +9,7 @@
 #include "research/setup/entries_file.h"
 #include "research/setup/memory_one_grid.h"
 #include "research/setup/probability_text.h"
-#include "research/cli/shard_file.h"
+#include "research/cli/shard_limits.h"
 #include "research/setup/strategy_spec.h"
 
 namespace dilemma {

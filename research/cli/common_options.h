@@ -69,7 +69,7 @@ uint64_t parse_count(const std::string& option, const std::string& value, uint64
                      uint64_t high);
 
 // The value of --shard, "K/N": shard K from 1 to N of N from 1 to
-// max_shards (research/cli/shard_file.h), as index K - 1; or usage_error.
+// max_shards (research/cli/shard_limits.h), as index K - 1; or usage_error.
 shard_position parse_shard(const std::string& option, const std::string& value);
 
 // Throws usage_error "bad value \"VALUE\" for OPTION: EXPECTED is expected".

@@ -1,20 +1,20 @@
 #include "research/cli/shard_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
+
+#include <nlohmann/json.hpp>
 
 #include "research/cli/program_run.h"  // complain
 #include "research/cli/shard_reading.h"
+#include "research/setup/file_reading.h"
 #include "research/setup/usage_error.h"
 
 namespace dilemma {
 
 namespace {
+
+using shard_json = nlohmann::ordered_json;
 
 // FNV-1a, 64 bits.
 uint64_t fnv1a(std::string_view text, uint64_t hash = 0xCBF29CE484222325u) {
@@ -25,8 +25,8 @@ uint64_t fnv1a(std::string_view text, uint64_t hash = 0xCBF29CE484222325u) {
   return hash;
 }
 
-std::string checksum_of(const shard_json& run, const shard_json& data) {
-  const uint64_t hash = fnv1a(data.dump(), fnv1a(run.dump()));
+std::string checksum_of(std::string_view run, std::string_view data) {
+  const uint64_t hash = fnv1a(data, fnv1a(run));
   static constexpr char hex[] = "0123456789abcdef";
   std::string text(16, '0');
   for (int k = 0; k < 16; ++k) text[15 - k] = hex[(hash >> (4 * k)) & 15];
@@ -51,30 +51,9 @@ std::string first_difference(const shard_json& a, const shard_json& b) {
 
 uint64_t saturated_sum(uint64_t a, uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
 
-// JSON text with every list or object nested deeper than a shard file's
-// left out, and `too_deep` set when there was one; without "data" when
-// `without_data`. The parser keeps its own stack, and the callback sees
-// every list and object before the parser goes into it, so nothing
-// recurses over what is left out; nothing is kept of it.
-shard_json parse_bounded(std::string_view text, bool without_data, bool& too_deep) {
-  using event = shard_json::parse_event_t;
-  const shard_json::parser_callback_t bounded = [&](int depth, event happened,
-                                                    shard_json& parsed) {
-    if ((happened == event::object_start && depth >= 2) ||
-        (happened == event::array_start && depth >= max_shard_depth)) {
-      too_deep = true;
-      return false;
-    }
-    return !(without_data && happened == event::key && depth == 1 && parsed == "data");
-  };
-  shard_json file = shard_json::parse(text, bounded, false);
-  if (file.is_discarded()) damaged_shard("not JSON");
-  return file;
-}
-
 // The members of a shard file's object besides "data", checked; a file
 // nested too deep is refused once it is known to be one of `program`'s.
-shard_document header_of(shard_json& file, bool too_deep, const char* program,
+shard_document header_of(const shard_json& file, bool too_deep, const char* program,
                          const char* version) {
   if (!file.is_object()) damaged_shard("not a JSON object");
   const auto named = file.find("program");
@@ -96,8 +75,8 @@ shard_document header_of(shard_json& file, bool too_deep, const char* program,
   document.shards = whole_member(file, "shards", 1, max_shards);
   document.shard = whole_member(file, "shard", 1, document.shards);
   const auto run = file.find("run");
-  if (run != file.end()) document.run = std::move(*run);
-  if (!document.run.is_object()) damaged_shard("\"run\" is not an object");
+  if (run == file.end() || !run->is_object()) damaged_shard("\"run\" is not an object");
+  document.run = run->dump();
   return document;
 }
 
@@ -109,40 +88,31 @@ std::string quoted_path(const std::string& path) { return one_line("\"" + path +
 
 std::string format_shard_document(const char* program, const char* version,
                                   const shard_document& document) {
-  shard_json file;
-  file["program"] = program;
-  file["shard_format"] = shard_format;
-  file["version"] = version;
-  file["shard"] = document.shard;
-  file["shards"] = document.shards;
-  file["run"] = document.run;
-  file["data"] = document.data;
-  file["checksum"] = checksum_of(document.run, document.data);
-  return file.dump() + "\n";
-}
-
-shard_json parse_shard_json(std::string_view text, bool without_data) {
-  bool too_deep = false;
-  shard_json file = parse_bounded(text, without_data, too_deep);
-  if (too_deep) damaged_shard("nested deeper than a shard file");
-  return file;
+  // The file as the JSON library writes an object whole, compact, with
+  // the members in this order; "run" and "data" are compact already.
+  const auto text = [](const char* value) { return shard_json(value).dump(); };
+  return "{\"program\":" + text(program) + ",\"shard_format\":" + std::to_string(shard_format) +
+         ",\"version\":" + text(version) + ",\"shard\":" + std::to_string(document.shard) +
+         ",\"shards\":" + std::to_string(document.shards) + ",\"run\":" + document.run +
+         ",\"data\":" + document.data + ",\"checksum\":\"" +
+         checksum_of(document.run, document.data) + "\"}\n";
 }
 
 shard_document parse_shard_header(std::string_view text, const char* program,
                                   const char* version) {
   bool too_deep = false;
-  shard_json file = parse_bounded(text, true, too_deep);
+  const shard_json file = parse_shard_text<shard_json>(text, 0, true, too_deep);
   return header_of(file, too_deep, program, version);
 }
 
 shard_document parse_shard_document(std::string_view text, const char* program,
                                     const char* version) {
   bool too_deep = false;
-  shard_json file = parse_bounded(text, false, too_deep);
+  const shard_json file = parse_shard_text<shard_json>(text, 0, false, too_deep);
   shard_document document = header_of(file, too_deep, program, version);
   const auto data = file.find("data");
-  if (data != file.end()) document.data = std::move(*data);
-  if (!document.data.is_object()) damaged_shard("\"data\" is not an object");
+  if (data == file.end() || !data->is_object()) damaged_shard("\"data\" is not an object");
+  document.data = data->dump();
   if (text_member(file, "checksum") != checksum_of(document.run, document.data)) {
     damaged_shard("the checksum does not match its content");
   }
@@ -152,43 +122,28 @@ shard_document parse_shard_document(std::string_view text, const char* program,
 uint64_t shard_file_limit(const shard_document& header, uint64_t largest_data) {
   // The envelope's members, names and numbers included, take under 256
   // bytes besides the program's name and version.
-  const uint64_t compact = saturated_sum(256 + header.run.dump().size(), largest_data);
+  const uint64_t compact = saturated_sum(256 + header.run.size(), largest_data);
   return std::min(max_shard_file_bytes, saturated_sum(saturated_sum(compact, compact), 65536));
 }
 
 std::string read_whole_file(const std::string& path, uint64_t limit) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw shard_error(std::string("cannot be read: ") + std::strerror(errno));
-  const auto too_large = [&] {
-    ::close(fd);
-    return shard_error("larger than the " + std::to_string(limit) +
-                       " bytes a shard file may have");
+  const auto too_large = [limit] {
+    return shard_error("larger than the " + std::to_string(limit) + " bytes a shard file may have");
   };
-  struct stat status {};
-  const bool known = ::fstat(fd, &status) == 0;
-  if (known && S_ISDIR(status.st_mode)) {
-    ::close(fd);
-    throw shard_error(std::string("cannot be read: ") + std::strerror(EISDIR));
-  }
-  const bool regular = known && S_ISREG(status.st_mode);
-  if (regular && static_cast<uint64_t>(status.st_size) > limit) throw too_large();
   std::string text;
-  if (regular) text.reserve(static_cast<size_t>(status.st_size));
-  char block[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, block, sizeof block);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      throw shard_error(std::string("cannot be read: ") + std::strerror(error));
-    }
-    // A pipe, or a file that grows while it is read, stops at the limit.
-    if (static_cast<uint64_t>(got) > limit - text.size()) throw too_large();
-    text.append(block, static_cast<size_t>(got));
-  }
-  ::close(fd);
+  const int error = read_file(
+      path, false,
+      [&](std::optional<uint64_t> regular_size) {
+        if (!regular_size) return;
+        if (*regular_size > limit) throw too_large();
+        text.reserve(static_cast<size_t>(*regular_size));
+      },
+      [&](std::string_view block) {
+        // A pipe, or a file that grows while it is read, stops at the limit.
+        if (block.size() > limit - text.size()) throw too_large();
+        text += block;
+      });
+  if (error != 0) throw shard_error(std::string("cannot be read: ") + std::strerror(error));
   return text;
 }
 
@@ -204,8 +159,12 @@ void shard_collection::admit(const std::string& path, const shard_document& docu
     throw shard_error(shown + " is " + position + ", " + quoted_path(first_path_) +
                       " one of " + std::to_string(shards_) + ": not the same run");
   } else if (document.run != run_) {
-    throw shard_error(shown + " is a shard of another run than " + quoted_path(first_path_) +
-                      ": \"" + first_difference(run_, document.run) + "\" differs");
+    // Texts may differ for equal settings (1 and 1.0).
+    const shard_json first = shard_json::parse(run_), other = shard_json::parse(document.run);
+    if (other != first) {
+      throw shard_error(shown + " is a shard of another run than " + quoted_path(first_path_) +
+                        ": \"" + first_difference(first, other) + "\" differs");
+    }
   }
   const auto [place, fresh] = path_of_shard_.emplace(document.shard, path);
   if (!fresh) {

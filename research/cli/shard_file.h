@@ -25,31 +25,18 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "research/cli/shard_limits.h"
 
 namespace dilemma {
 
-using shard_json = nlohmann::ordered_json;
-
-// The current layout of shard files; a merge takes no other.
-constexpr uint64_t shard_format = 1;
-
-// The most shards a run may be split into.
-constexpr uint64_t max_shards = 1000000;
-
-// The largest shard file a merge reads, whatever its settings: 1 GiB.
-constexpr uint64_t max_shard_file_bytes = uint64_t{1} << 30;
-
-// The deepest a shard file nests: the file's object, "run" or "data", a
-// list in it, and the lists of that list. Objects sit at the first two
-// levels only.
-constexpr int max_shard_depth = 4;
-
+// A shard file's members. "run" and "data" are JSON objects as compact
+// text (JSON's own spelling, no blanks): each program reads and writes its
+// own with a JSON library, which nothing else here needs to see.
 struct shard_document {
   uint64_t shard = 1;   // from 1 to shards
   uint64_t shards = 1;
-  shard_json run;       // the settings: equal in every shard of a run
-  shard_json data;
+  std::string run;      // the settings: equal in every shard of a run
+  std::string data;
 };
 
 // A shard file that cannot be taken; what() is one line.
@@ -58,18 +45,12 @@ class shard_error : public std::runtime_error {
   explicit shard_error(const std::string& message);
 };
 
-// The text of a shard file, ending with a line break.
+// The text of a shard file, ending with a line break. REQUIRES: "run" and
+// "data" are compact JSON objects.
 std::string format_shard_document(const char* program, const char* version,
                                   const shard_document& document);
 
-// JSON text nested no deeper than a shard file (max_shard_depth, objects
-// at the first two levels only), without its "data" member when
-// `without_data`. Throws shard_error "damaged shard file: not JSON" or
-// "...: nested deeper than a shard file". Nothing recurses deeper than
-// the limit, the parser included.
-shard_json parse_shard_json(std::string_view text, bool without_data = false);
-
-// Reads a shard file's text, leaving "data" null: the header and the
+// Reads a shard file's text, leaving "data" empty: the header and the
 // settings that bound the rest. Throws shard_error saying what is wrong:
 // not JSON, nested too deep, not a shard file of `program`, another version
 // or format, a shard number out of range, "run" not an object.
@@ -107,7 +88,7 @@ class shard_collection {
 
  private:
   std::string first_path_;
-  shard_json run_;
+  std::string run_;
   uint64_t shards_ = 0;
   std::map<uint64_t, std::string> path_of_shard_;
 };

@@ -8,8 +8,9 @@
 namespace dilemma {
 
 // Writes the whole of `text` to descriptor `fd`, going on after partial
-// writes and interruptions. Returns false with errno set when the system
-// refuses (EBADF for a closed descriptor, EPIPE, ENOSPC, ...).
+// writes and interruptions, and waiting while a non-blocking descriptor
+// is full. Returns false with errno set when the system refuses (EBADF
+// for a closed descriptor, EPIPE, ENOSPC, ...).
 bool write_all(int fd, std::string_view text);
 
 }  // namespace dilemma

@@ -1,36 +1,15 @@
 #include "research/setup/entries_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
+#include "research/setup/file_reading.h"
 #include "research/setup/usage_error.h"
 
 namespace dilemma {
 
 namespace {
-
-constexpr size_t block_size = 16384;
-
-// Closes the descriptor on every way out, when this reader opened it.
-class opened_file {
- public:
-  opened_file(int fd, bool owned) : fd_(fd), owned_(owned) {}
-  ~opened_file() {
-    if (owned_) ::close(fd_);
-  }
-  opened_file(const opened_file&) = delete;
-  opened_file& operator=(const opened_file&) = delete;
-
- private:
-  int fd_;
-  bool owned_;
-};
 
 [[noreturn]] void cannot_read(const std::string& quoted_name, int error) {
   throw usage_error("cannot read " + quoted_name + ": " + std::strerror(error));
@@ -145,27 +124,11 @@ void read_entries_file(const std::string& path,
   const bool standard_input = path == "-";
   const std::string shown_name = standard_input ? "standard input" : path;
   const std::string quoted_name = standard_input ? shown_name : "\"" + path + "\"";
-  int fd = STDIN_FILENO;
-  if (!standard_input) {
-    do {
-      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) cannot_read(quoted_name, errno);
-  }
-  const opened_file file(fd, !standard_input);
-  struct stat status {};
-  if (::fstat(fd, &status) != 0) cannot_read(quoted_name, errno);
-  if (S_ISDIR(status.st_mode)) cannot_read(quoted_name, EISDIR);
-
   entry_lines lines(shown_name, take);
-  char block[block_size];
-  for (;;) {
-    const ssize_t got = ::read(fd, block, sizeof block);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) cannot_read(quoted_name, errno);
-    if (got == 0) break;
-    lines.add(block, static_cast<size_t>(got));
-  }
+  const int error = read_file(path, standard_input, nullptr, [&lines](std::string_view block) {
+    lines.add(block.data(), block.size());
+  });
+  if (error != 0) cannot_read(quoted_name, error);
   lines.finish();
   if (!lines.any_entry()) throw usage_error(quoted_name + " holds no entries");
 }

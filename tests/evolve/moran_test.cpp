@@ -52,7 +52,7 @@ moran_setup setup_of(const std::vector<entry_count>& population, uint64_t runs,
   setup.game.rounds = 10;
   setup.game.seed = seed;
   setup.game.jobs = 2;
-  setup.generations = 1000000;
+  setup.max_steps = 1000000;
   setup.runs = runs;
   return setup;
 }
@@ -243,7 +243,7 @@ TEST(MoranTest, OnlyTheNewbornsMatchesArePlayed) {
   }
   // A random player is never cached: only alld against alld is.
   moran_setup setup = setup_of({{"random", 2}, {"alld", 3}}, 1);
-  setup.generations = 1;
+  setup.max_steps = 1;
   const moran_results results = run_moran(setup);
   ASSERT_EQ(2u, results.trajectory.size());
   // At the start 10 pairs, 3 of them alld against alld; the newborn meets 4
@@ -279,7 +279,7 @@ TEST(MoranTest, ADeterministicMatchIsTheSameFromEitherSeat) {
   }
 }
 
-// --- runs, generations, trajectory, mean shares ------------------------
+// --- runs, steps, trajectory, mean shares ------------------------
 
 
 // Run 0's trajectory: the rows the stride rule keeps (every state of a
@@ -334,11 +334,11 @@ TEST(MoranTest, TheTrajectoryFollowsRunZero) {
   }
 }
 
-// A run stops after `generations` steps when nothing fixed.
+// A run stops after `max_steps` steps when nothing fixed.
 TEST(MoranTest, RunsStopAtTheGenerations) {
   for (bool cache : {true, false}) {
     moran_setup setup = setup_of({{"allc", 5}, {"tft", 5}}, 4);
-    setup.generations = 3;
+    setup.max_steps = 3;
     setup.game.cache_deterministic_pairs = cache;
     const moran_results results = run_moran(setup);
     for (const moran_run& run : results.runs) {
@@ -393,24 +393,24 @@ TEST(MoranTest, MeanSharesAverageEveryState) {
 
 // --- mutation ---------------------------------------------------------
 
-// With mutation every run goes to `generations` and none is said to fix;
+// With mutation every run goes to `max_steps` steps and none is said to fix;
 // between two neutral entries the time-averaged shares are near 1/2.
 TEST(MoranTest, MutationRunsToTheGenerations) {
   struct mutation_case {
     bool cache;
-    uint64_t runs, generations;
+    uint64_t runs, max_steps;
     double tolerance;
   };
   for (const mutation_case& c : {mutation_case{true, 20, 20000, 0.04},
                                  mutation_case{false, 4, 5000, 0.08}}) {
     moran_setup setup = setup_of({{"allc", 10}, {"tft", 0}}, c.runs, 3);
     setup.mutation = 0.1;
-    setup.generations = c.generations;
+    setup.max_steps = c.max_steps;
     setup.game.cache_deterministic_pairs = c.cache;
     const moran_results results = run_moran(setup);
     for (const moran_run& run : results.runs) {
       EXPECT_EQ(-1, run.fixed) << describe(setup);
-      EXPECT_EQ(c.generations, run.steps) << describe(setup);
+      EXPECT_EQ(c.max_steps, run.steps) << describe(setup);
     }
     EXPECT_NEAR(0.5, results.mean_shares[0], c.tolerance) << describe(setup);
     EXPECT_NEAR(0.5, results.mean_shares[1], c.tolerance) << describe(setup);
@@ -428,7 +428,7 @@ TEST(MoranTest, AMutantPlaysAnotherEntry) {
     for (uint64_t seed = 1; seed <= trials; ++seed) {
       moran_setup setup = setup_of({{"allc", 6}, {"tft", 0}, {"alld", 0}}, 1, seed);
       setup.mutation = 1;
-      setup.generations = 1;
+      setup.max_steps = 1;
       setup.game.cache_deterministic_pairs = cache;
       setup.game.jobs = 1;  // one run: no thread to start
       const moran_results results = run_moran(setup);
@@ -445,7 +445,7 @@ TEST(MoranTest, AMutantPlaysAnotherEntry) {
   // With a single entry there is no other: nothing changes.
   moran_setup setup = setup_of({{"tft", 4}}, 2);
   setup.mutation = 0.5;
-  setup.generations = 10;
+  setup.max_steps = 10;
   const moran_results results = run_moran(setup);
   for (const moran_run& run : results.runs) {
     EXPECT_EQ(-1, run.fixed);
@@ -465,19 +465,19 @@ std::vector<moran_setup> varied_setups() {
   // Random and stochastic players with noise: every individual.
   moran_setup noisy = setup_of({{"random", 3}, {"tft", 3}, {"stochastic", 3}}, 40, 22);
   noisy.game.noise = 0.05;
-  noisy.generations = 300;
+  noisy.max_steps = 300;
   setups.push_back(noisy);
   // Random lengths and mutation.
   moran_setup lengths = setup_of({{"tft", 4}, {"alld", 4}, {"gtft", 0}}, 3, 23);
   lengths.game.random_length = true;
   lengths.game.continuation = 0.8;
   lengths.mutation = 0.05;
-  lengths.generations = 400;
+  lengths.max_steps = 400;
   setups.push_back(lengths);
   // Mutation over counts per entry, more runs than pieces' worth per run.
   moran_setup mutating = setup_of({{"tft", 6}, {"alld", 6}, {"tf2t", 0}}, 5000, 24);
   mutating.mutation = 0.01;
-  mutating.generations = 50;
+  mutating.max_steps = 50;
   setups.push_back(mutating);
   return setups;
 }
@@ -581,7 +581,7 @@ TEST(MoranShardTest, CombinedShardsAreTheSingleRun) {
   // Counts per entry without the cache: every individual.
   moran_setup uncached = setup_of({{"tft", 4}, {"alld", 3}, {"pavlov", 3}}, 30, 25);
   uncached.game.cache_deterministic_pairs = false;
-  uncached.generations = 500;
+  uncached.max_steps = 500;
   setups.push_back(uncached);
   // Fewer runs than shards below.
   moran_setup few = setup_of({{"tft", 2}, {"alld", 2}}, 5, 26);

@@ -13,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "evolve/evolution.h"
 #include "evolve/options.h"
+#include "research/cli/common_options.h"
 #include "research/cli/shard_file.h"
 #include "tests/evolve/moran_expectations.h"
 
@@ -24,6 +27,8 @@ namespace {
 constexpr const char* program = "dilemma-evolve";
 constexpr const char* version = "1.0.0";
 
+using shard_json = nlohmann::ordered_json;
+
 
 evolve_options options_of(const std::vector<std::string>& arguments) {
   return parse_evolve_options(arguments, 2);
@@ -32,12 +37,12 @@ evolve_options options_of(const std::vector<std::string>& arguments) {
 // The shard file of shard `index` of `count`, run here.
 std::string shard_text(const evolve_options& options, uint64_t index, uint64_t count) {
   const moran_part part = run_moran_part(moran_setup_of(options), {index, count});
-  return format_moran_shard(options, {index, count}, part, version);
+  return moran_shards().file_text(moran_setup_of(options), {index, count}, part, version);
 }
 
 // What a merge does with one file.
 moran_part read_part(const std::string& text, const moran_setup& setup) {
-  return moran_part_of(setup, parse_shard_document(text, program, version));
+  return moran_shards().part_of(setup, parse_shard_document(text, program, version));
 }
 
 
@@ -84,15 +89,15 @@ TEST(MoranShardFileTest, TheSettingsComeBack) {
         std::vector<std::string>{"moran", "--seed", "0", "--rounds", "100000", "tft*2"}}) {
     const evolve_options given = options_of(arguments);
     shard_document written;
-    written.run = moran_run_settings(given);
-    written.data = shard_json::object();
+    written.run = moran_shards().run_text(moran_setup_of(given));
+    written.data = "{}";
     const std::string text = format_shard_document(program, version, written);
-    const evolve_options read = moran_options_of(parse_shard_document(text, program, version).run);
+    const moran_setup read =
+        moran_shards().settings_of(parse_shard_document(text, program, version).run);
     const run_setup& a = given.common.setup;
-    const run_setup& b = read.common.setup;
+    const run_setup& b = read.game;
     std::string tag;
     for (const std::string& argument : arguments) tag += " " + argument;
-    EXPECT_EQ(evolve_model::moran, read.model) << tag;
     ASSERT_EQ(a.entries.size(), b.entries.size()) << tag;
     for (size_t e = 0; e < a.entries.size(); ++e) {
       EXPECT_EQ(a.entries[e].name, b.entries[e].name) << tag;
@@ -108,19 +113,18 @@ TEST(MoranShardFileTest, TheSettingsComeBack) {
     EXPECT_TRUE(same_bits(a.payoffs.temptation, b.payoffs.temptation)) << tag;
     EXPECT_TRUE(same_bits(a.payoffs.punishment, b.payoffs.punishment)) << tag;
     EXPECT_TRUE(same_bits(given.mutation, read.mutation)) << tag;
-    EXPECT_EQ(given.generations, read.generations) << tag;
+    EXPECT_EQ(given.generations, read.max_steps) << tag;
     EXPECT_EQ(given.runs, read.runs) << tag;
     EXPECT_EQ(a.seed, b.seed) << tag;
-    EXPECT_TRUE(read.common.seed_given) << tag;
   }
 }
 
-// Share sums beyond 2^53, where a double holds only some whole numbers,
+// Count sums beyond 2^53, where a double holds only some whole numbers,
 // come back bit for bit. Shard 2 of 2 of 40000 unfixed runs of 10^9 steps
 // in a population of 10^6: pieces of 10 runs, so each piece allows up to
 // 10 x 10^6 x (10^9 + 1) in all, and every pair is cached, so no run plays
 // a match.
-TEST(MoranShardFileTest, LargeShareSumsComeBackBitForBit) {
+TEST(MoranShardFileTest, LargeCountSumsComeBackBitForBit) {
   const evolve_options options =
       options_of({"moran", "--seed", "9", "--runs", "40000", "--generations", "1000000000",
                   "tft*500000", "alld*500000"});
@@ -139,14 +143,14 @@ TEST(MoranShardFileTest, LargeShareSumsComeBackBitForBit) {
   const double samples[] = {most, 9007199254740994.0, 9876543210987654.0,
                             std::floor(bound / 3), least, least + 1};
   for (size_t piece = 0; piece < 2000; ++piece) {
-    part.piece_sums.push_back(samples[piece % 6]);
-    part.piece_sums.push_back(samples[(piece + 1) % 6]);
+    part.piece_count_sums.push_back(samples[piece % 6]);
+    part.piece_count_sums.push_back(samples[(piece + 1) % 6]);
   }
-  for (const double sum : part.piece_sums) ASSERT_LE(sum, bound);
-  const moran_part read = read_part(format_moran_shard(options, {1, 2}, part, version), setup);
-  ASSERT_EQ(part.piece_sums.size(), read.piece_sums.size());
-  for (size_t k = 0; k < part.piece_sums.size(); ++k) {
-    EXPECT_TRUE(same_bits(part.piece_sums[k], read.piece_sums[k])) << "sum " << k;
+  for (const double sum : part.piece_count_sums) ASSERT_LE(sum, bound);
+  const moran_part read = read_part(moran_shards().file_text(setup, {1, 2}, part, version), setup);
+  ASSERT_EQ(part.piece_count_sums.size(), read.piece_count_sums.size());
+  for (size_t k = 0; k < part.piece_count_sums.size(); ++k) {
+    EXPECT_TRUE(same_bits(part.piece_count_sums[k], read.piece_count_sums[k])) << "sum " << k;
   }
   EXPECT_TRUE(read.trajectory.empty());
 }
@@ -161,16 +165,15 @@ std::string text_of(const shard_json& file) {
   shard_document document;
   document.shard = file["shard"].get<uint64_t>();
   document.shards = file["shards"].get<uint64_t>();
-  document.run = file["run"];
-  document.data = file["data"];
+  document.run = file["run"].dump();
+  document.data = file["data"].dump();
   return format_shard_document(file["program"].get<std::string>().c_str(), version, document);
 }
 
 // The whole path of a merge for one file: Throws shard_error.
 void read_file(const std::string& text) {
   const shard_document document = parse_shard_document(text, program, version);
-  const evolve_options options = moran_options_of(document.run);
-  moran_part_of(moran_setup_of(options), document);
+  moran_shards().part_of(moran_shards().settings_of(document.run), document);
 }
 
 // A population of 6 with a random player, with noise: no pair is cached,
@@ -222,6 +225,11 @@ TEST(MoranShardFileTest, DamagedFilesAreRefused) {
                 "spiteful, random, stochastic, tft-forgive, memone, gtft, extort2)"},
       {"an entry twice", 1, [](shard_json& f) { f["run"]["entries"][2] = "tft:open=C"; },
        prefix + "entries: entries \"tft\" and \"tft:open=C\" are the same strategy"},
+      // The count is checked before any entry is read, as in the
+      // tournament's files.
+      {"more entries than a run may have", 1,
+       [](shard_json& f) { f["run"]["entries"] = std::vector<int>(max_entries + 1, 0); },
+       prefix + "more than 1000000 entries"},
       {"a count short", 1, [](shard_json& f) { f["run"]["counts"].erase(2); },
        prefix + "\"counts\" has not one count per entry"},
       {"a count of 0", 1, [](shard_json& f) { f["run"]["counts"][2] = 0; },
@@ -313,24 +321,24 @@ TEST(MoranShardFileTest, DamagedFilesAreRefused) {
          f["data"]["steps"][0] = 200;
        },
        prefix + "run 1: the population has fixed at the start"},
-      // The share sums: whole numbers within the states, adding up.
-      {"a share sum negative", 1, [](shard_json& f) { f["data"]["share_sums"][0][1] = -1; },
+      // The count sums ("share_sums"): whole numbers within the states, adding up.
+      {"a count sum negative", 1, [](shard_json& f) { f["data"]["share_sums"][0][1] = -1; },
        prefix + "the share sums of run 1 are not whole numbers from 0 to " +
            std::to_string(6 * (run_one_steps + 1))},
-      {"a share sum not whole", 1, [](shard_json& f) { f["data"]["share_sums"][0][1] = 2.5; },
+      {"a count sum not whole", 1, [](shard_json& f) { f["data"]["share_sums"][0][1] = 2.5; },
        prefix + "the share sums of run 1 are not whole numbers from 0 to " +
            std::to_string(6 * (run_one_steps + 1))},
-      {"a share sum not a number", 1,
+      {"a count sum not a number", 1,
        [](shard_json& f) { f["data"]["share_sums"][0][1] = "1"; },
        prefix + "the share sums of run 1 are not whole numbers from 0 to " +
            std::to_string(6 * (run_one_steps + 1))},
-      {"share sums one too many", 1,
+      {"count sums one too many", 1,
        [](shard_json& f) {
          shard_json& sum = f["data"]["share_sums"][0][0];
          sum = sum.get<double>() + 1;
        },
        prefix + "the share sums of run 1 do not add up to the population in every state"},
-      {"a share sum short", 1, [](shard_json& f) { f["data"]["share_sums"][1].erase(0); },
+      {"a count sum short", 1, [](shard_json& f) { f["data"]["share_sums"][1].erase(0); },
        prefix + "the share sums of run 2 are not one number per entry"},
       // The matches: with noise, every one.
       {"a match more", 1,
@@ -361,7 +369,7 @@ TEST(MoranShardFileTest, DamagedFilesAreRefused) {
        prefix + "step 1 of the trajectory has not one count per entry"},
       // Every count made to agree with a run 1 that went on one step after
       // its fixation: the trajectory's last row again, one more state in
-      // the share sums, five more matches.
+      // the count sums, five more matches.
       {"a step after the fixation", 1,
        [run_one_fixed, run_one_steps](shard_json& f) {
          shard_json& data = f["data"];

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "evolve/evolution.h"
 #include "evolve/moran.h"
 #include "evolve/options.h"
@@ -19,6 +21,8 @@
 
 namespace dilemma {
 namespace {
+
+using shard_json = nlohmann::ordered_json;
 
 // The stride is the smallest power of two s with steps / s + 1 <= 4096
 // grid states; the last step adds a row when s does not divide it.
@@ -106,14 +110,14 @@ TEST(TrajectorySamplingTest, RecorderStartsAgainAtStepZero) {
   EXPECT_EQ((std::vector<std::vector<uint32_t>>{{0}, {1}, {2}, {3}}), rows);
 }
 
-moran_setup mutating_setup(uint64_t generations) {
+moran_setup mutating_setup(uint64_t max_steps) {
   moran_setup setup;
   for (const char* name : {"tft", "alld", "pavlov"}) {
     setup.game.entries.push_back(parse_strategy_spec(name));
   }
   setup.counts = {3, 3, 2};
   setup.mutation = 0.05;
-  setup.generations = generations;
+  setup.max_steps = max_steps;
   setup.game.seed = 11;
   return setup;
 }
@@ -156,15 +160,15 @@ TEST(TrajectorySamplingTest, ShardFilesCarryTheStridedTrajectory) {
   const moran_setup setup = moran_setup_of(options);
   const moran_part part = run_moran_part(setup, {0, 1});
   ASSERT_EQ(2501u, part.trajectory.size());
-  const std::string text = format_moran_shard(options, {0, 1}, part, "1.0.0");
+  const std::string text = moran_shards().file_text(setup, {0, 1}, part, "1.0.0");
   const auto read = [&](const shard_json& file) {
     shard_document document;
     document.shard = 1;
     document.shards = 1;
-    document.run = file["run"];
-    document.data = file["data"];
+    document.run = file["run"].dump();
+    document.data = file["data"].dump();
     const std::string sealed = format_shard_document("dilemma-evolve", "1.0.0", document);
-    return moran_part_of(setup, parse_shard_document(sealed, "dilemma-evolve", "1.0.0"));
+    return moran_shards().part_of(setup, parse_shard_document(sealed, "dilemma-evolve", "1.0.0"));
   };
   const shard_json file = shard_json::parse(text);
   EXPECT_EQ(part.trajectory, read(file).trajectory);

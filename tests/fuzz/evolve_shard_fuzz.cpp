@@ -18,6 +18,8 @@
 #include <string_view>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "evolve/evolution.h"
 #include "evolve/moran.h"
 #include "evolve/report.h"
@@ -25,10 +27,13 @@
 #include "evolve/trajectory_svg.h"
 #include "research/cli/program_run.h"
 #include "research/cli/shard_file.h"
+#include "research/cli/shard_reading.h"
 
 using namespace dilemma;
 
 namespace {
+
+using shard_json = nlohmann::ordered_json;
 
 uint64_t population_of(const moran_setup& setup) {
   uint64_t population = 0;
@@ -51,12 +56,14 @@ void check_trajectory(const moran_setup& setup,
 void check_part(const moran_setup& setup, const moran_part& part) {
   if (part.runs.size() != part.range.size()) std::abort();
   const moran_pieces pieces = moran_piece_plan(setup);
-  if (part.piece_sums.size() != pieces.pieces_in(part.range) * setup.counts.size()) std::abort();
+  if (part.piece_count_sums.size() != pieces.pieces_in(part.range) * setup.counts.size()) {
+    std::abort();
+  }
   for (const moran_run& run : part.runs) {
     if (run.fixed < -1 || run.fixed >= static_cast<int32_t>(setup.counts.size())) std::abort();
-    if (run.steps > setup.generations) std::abort();
+    if (run.steps > setup.max_steps) std::abort();
   }
-  for (const double sum : part.piece_sums) {
+  for (const double sum : part.piece_count_sums) {
     if (!(sum >= 0) || !std::isfinite(sum)) std::abort();
   }
   if (part.range.holds(0)) {
@@ -95,13 +102,15 @@ void check_merged(const evolve_options& options, const moran_setup& setup,
 void read_as_merge(std::string_view text) {
   try {
     const shard_document header = parse_shard_header(text, "dilemma-evolve", research_version);
-    const evolve_options options = moran_options_of(header.run);
-    const moran_setup setup = moran_setup_of(options);
+    const moran_setup setup = moran_shards().settings_of(header.run);
+    const evolve_options options = moran_options_of(setup);
     const shard_position position{header.shard - 1, header.shards};
-    if (text.size() > shard_file_limit(header, moran_largest_data(setup, position))) return;
+    if (text.size() > shard_file_limit(header, moran_shards().largest_data(setup, position))) {
+      return;
+    }
     const shard_document document =
         parse_shard_document(text, "dilemma-evolve", research_version);
-    moran_part part = moran_part_of(setup, document);
+    moran_part part = moran_shards().part_of(setup, document);
     check_part(setup, part);
     if (document.shards != 1) return;
     shard_collection collection;
@@ -120,12 +129,13 @@ void read_as_merge(std::string_view text) {
 // has not the parts of a shard file.
 std::string with_matching_checksum(std::string_view text) {
   shard_json file;
+  bool too_deep = false;
   try {
-    file = parse_shard_json(text);
+    file = parse_shard_text<shard_json>(text, 0, false, too_deep);
   } catch (const shard_error&) {
     return {};  // read_as_merge() has refused it already
   }
-  if (!file.is_object()) return {};
+  if (too_deep || !file.is_object()) return {};
   const auto shard = file.find("shard"), shards = file.find("shards");
   const auto run = file.find("run"), data = file.find("data");
   if (shard == file.end() || shards == file.end() || run == file.end() || data == file.end() ||
@@ -135,8 +145,8 @@ std::string with_matching_checksum(std::string_view text) {
   shard_document document;
   document.shard = shard->get<uint64_t>();
   document.shards = shards->get<uint64_t>();
-  document.run = *run;
-  document.data = *data;
+  document.run = run->dump();
+  document.data = data->dump();
   return format_shard_document("dilemma-evolve", research_version, document);
 }
 

@@ -14,9 +14,12 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "research/cli/program_run.h"
-#include "research/simulation/round_robin.h"
 #include "research/cli/shard_file.h"
+#include "research/cli/shard_reading.h"
+#include "research/simulation/round_robin.h"
 #include "tournament/shard_document.h"
 
 using namespace dilemma;
@@ -24,6 +27,8 @@ using namespace dilemma;
 namespace {
 
 constexpr const char* program = "dilemma-tournament";
+
+using shard_json = nlohmann::ordered_json;
 
 void check_one_line(const shard_error& error) {
   const std::string message = error.what();
@@ -61,11 +66,13 @@ void check_part(const run_setup& setup, const shard_document& document,
 void read(std::string_view text) {
   try {
     const shard_document header = parse_shard_header(text, program, research_version);
-    const run_setup setup = run_setup_of(header.run);
+    const run_setup setup = tournament_shards().settings_of(header.run);
     const shard_position position{header.shard - 1, header.shards};
-    if (text.size() > shard_file_limit(header, tournament_largest_data(setup, position))) return;
+    const uint64_t limit =
+        shard_file_limit(header, tournament_shards().largest_data(setup, position));
+    if (text.size() > limit) return;
     const shard_document document = parse_shard_document(text, program, research_version);
-    check_part(setup, document, tournament_part_of(setup, document));
+    check_part(setup, document, tournament_shards().part_of(setup, document));
   } catch (const shard_error& error) {
     check_one_line(error);
   }
@@ -77,16 +84,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   read(text);
   shard_json file;
+  bool too_deep = false;
   try {
-    file = parse_shard_json(text);
+    file = parse_shard_text<shard_json>(text, 0, false, too_deep);
   } catch (const shard_error& error) {
     check_one_line(error);
     return 0;
   }
-  if (!file.is_object() || !file.contains("run") || !file.contains("data")) return 0;
+  if (too_deep || !file.is_object() || !file.contains("run") || !file.contains("data")) return 0;
   shard_document resealed;
-  resealed.run = file["run"];
-  resealed.data = file["data"];
+  resealed.run = file["run"].dump();
+  resealed.data = file["data"].dump();
   const auto number = [&](const char* key) {
     const auto found = file.find(key);
     return found != file.end() && found->is_number_unsigned() ? found->get<uint64_t>() : 0;

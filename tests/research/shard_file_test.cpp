@@ -10,18 +10,22 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace dilemma {
 namespace {
 
 constexpr const char* program = "dilemma-tournament";
 constexpr const char* version = "1.0.0";
 
+using shard_json = nlohmann::ordered_json;
+
 shard_document document_of(uint64_t shard, uint64_t shards, uint64_t seed = 7) {
   shard_document document;
   document.shard = shard;
   document.shards = shards;
-  document.run = {{"entries", {"tft", "alld"}}, {"seed", seed}, {"noise", 0.1}};
-  document.data = {{"numbers", {1, 2, 3}}, {"mean", 2.0 / 3.0}};
+  document.run = shard_json{{"entries", {"tft", "alld"}}, {"seed", seed}, {"noise", 0.1}}.dump();
+  document.data = shard_json{{"numbers", {1, 2, 3}}, {"mean", 2.0 / 3.0}}.dump();
   return document;
 }
 
@@ -44,7 +48,7 @@ TEST(ShardFileTest, ADocumentReadsBackAsWritten) {
   EXPECT_EQ(written.run, read.run);
   EXPECT_EQ(written.data, read.data);
   // A double comes back bit for bit.
-  EXPECT_EQ(2.0 / 3.0, read.data["mean"].get<double>());
+  EXPECT_EQ(2.0 / 3.0, shard_json::parse(read.data)["mean"].get<double>());
 }
 
 // Each damage or mismatch is refused with a message saying what it is.
@@ -57,7 +61,7 @@ TEST(ShardFileTest, DamagedOrForeignDocumentsAreRefused) {
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
   };
   shard_document listed = document_of(2, 4);
-  listed.data = {1, 2, 3};
+  listed.data = "[1,2,3]";
   const std::string list_data = format_shard_document(program, version, listed);
   struct refusal {
     const char* what;
@@ -100,9 +104,9 @@ TEST(ShardFileTest, DamagedOrForeignDocumentsAreRefused) {
 TEST(ShardFileTest, NestingDeeperThanTheLayoutIsRefused) {
   const std::string deep = std::string(70000, '[') + std::string(70000, ']');
   const std::string good = format_shard_document(program, version, document_of(2, 4));
-  auto with_data = [](shard_json data) {
+  auto with_data = [](const shard_json& data) {
     shard_document document = document_of(2, 4);
-    document.data = std::move(data);
+    document.data = data.dump();
     return format_shard_document(program, version, document);
   };
   auto replaced = [&](const std::string& from, const std::string& to) {
@@ -148,7 +152,7 @@ TEST(ShardFileTest, TheHeaderIsReadWithoutTheData) {
   for (const std::string& shown : {text, data_first}) {
     const shard_document header = parse_shard_header(shown, program, version);
     EXPECT_EQ(written.run, header.run);
-    EXPECT_TRUE(header.data.is_null());
+    EXPECT_TRUE(header.data.empty());
     EXPECT_EQ(2u, header.shards);
     EXPECT_EQ(written.data, parse_shard_document(shown, program, version).data);
   }
@@ -156,7 +160,7 @@ TEST(ShardFileTest, TheHeaderIsReadWithoutTheData) {
 
 TEST(ShardFileTest, TheLimitIsTwiceTheLargestFileAndRoomForBlanks) {
   shard_document header = document_of(1, 1);
-  header.run = {{"seed", 7}};  // {"seed":7}: 10 bytes
+  header.run = R"({"seed":7})";  // 10 bytes
   EXPECT_EQ(2 * (256 + 10 + 1000) + 65536u, shard_file_limit(header, 1000));
   EXPECT_EQ(2 * (256 + 10) + 65536u, shard_file_limit(header, 0));
   EXPECT_EQ(max_shard_file_bytes, shard_file_limit(header, max_shard_file_bytes / 2));
@@ -176,6 +180,10 @@ std::string message_of_admitting(const std::vector<std::pair<std::string, shard_
 }
 
 TEST(ShardFileTest, TheCollectionRefusesWhatIsNotOneWholeRun) {
+  // The same settings in other words: JSON's 7.0 is its 7.
+  shard_document spelt_otherwise = document_of(2, 2);
+  const std::string seven = "\"seed\":7";
+  spelt_otherwise.run.replace(spelt_otherwise.run.find(seven), seven.size(), seven + ".0");
   struct collection_case {
     const char* what;
     std::vector<std::pair<std::string, shard_document>> files;
@@ -195,6 +203,9 @@ TEST(ShardFileTest, TheCollectionRefusesWhatIsNotOneWholeRun) {
       {"twice",
        {{"a", document_of(1, 2)}, {"b", document_of(2, 2)}, {"b2", document_of(2, 2)}},
        "\"b\" and \"b2\" are both shard 2 of 2"},
+      {"the same settings spelt otherwise",
+       {{"a", document_of(1, 2)}, {"b", spelt_otherwise}},
+       ""},
       {"another seed",
        {{"a", document_of(1, 2)}, {"b", document_of(2, 2, 8)}},
        "\"b\" is a shard of another run than \"a\": \"seed\" differs"},

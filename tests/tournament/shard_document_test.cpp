@@ -10,12 +10,22 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "research/setup/strategy_spec.h"
 
 namespace dilemma {
 namespace {
 
 constexpr const char* version = "1.0.0";
+
+using shard_json = nlohmann::ordered_json;
+
+// A shard file's members with "run" and "data" as JSON, to change.
+struct shard_members {
+  uint64_t shard, shards;
+  shard_json run, data;
+};
 
 run_setup small_setup() {
   run_setup setup;
@@ -44,11 +54,11 @@ TEST(TournamentShardTest, APartReadsBackAsPlayed) {
     const shard_position position{1, 3};
     const round_robin_part part = play_round_robin_part(setup, position);
     const shard_document document =
-        document_of(format_tournament_shard(setup, position, part, version));
+        document_of(tournament_shards().file_text(setup, position, part, version));
     EXPECT_EQ(2u, document.shard);
     EXPECT_EQ(3u, document.shards);
 
-    const run_setup read = run_setup_of(document.run);
+    const run_setup read = tournament_shards().settings_of(document.run);
     ASSERT_EQ(setup.entries.size(), read.entries.size());
     for (size_t e = 0; e < setup.entries.size(); ++e) {
       EXPECT_EQ(setup.entries[e].name, read.entries[e].name);
@@ -67,7 +77,7 @@ TEST(TournamentShardTest, APartReadsBackAsPlayed) {
     EXPECT_EQ(setup.repetitions, read.repetitions);
     EXPECT_EQ(setup.seed, read.seed);
 
-    const round_robin_part back = tournament_part_of(read, document);
+    const round_robin_part back = tournament_shards().part_of(read, document);
     EXPECT_EQ(part.range.first, back.range.first);
     EXPECT_EQ(part.range.end, back.range.end);
     ASSERT_EQ(part.pairs.size(), back.pairs.size());
@@ -89,53 +99,53 @@ TEST(TournamentShardTest, MadeUpCountsAreRefused) {
   const shard_position position{0, 2};
   const round_robin_part part = play_round_robin_part(setup, position);
   const shard_document good =
-      document_of(format_tournament_shard(setup, position, part, version));
+      document_of(tournament_shards().file_text(setup, position, part, version));
   constexpr uint64_t rounds = 7 * 5;  // one pair's rounds over the repetitions
 
   struct mutation {
     const char* what;
-    std::function<void(shard_document&)> change;
+    std::function<void(shard_members&)> change;
     const char* message;
   };
   const std::vector<mutation> cases = {
-      {"another range", [](shard_document& d) { d.data["first_pair"] = 1; },
+      {"another range", [](shard_members& d) { d.data["first_pair"] = 1; },
        "damaged shard file: its pairs are not those of shard 1 of 2"},
-      {"the range of another shard count", [](shard_document& d) { d.shards = 3; },
+      {"the range of another shard count", [](shard_members& d) { d.shards = 3; },
        "damaged shard file: its pairs are not those of shard 1 of 3"},
-      {"a pair short", [](shard_document& d) { d.data["pairs"].erase(0); },
+      {"a pair short", [](shard_members& d) { d.data["pairs"].erase(0); },
        "damaged shard file: \"pairs\" has not one item per pair"},
-      {"a pair of eight numbers", [](shard_document& d) { d.data["pairs"][0].erase(8); },
+      {"a pair of eight numbers", [](shard_members& d) { d.data["pairs"][0].erase(8); },
        "damaged shard file: pair 0 is not nine numbers"},
-      {"rounds that do not add up", [](shard_document& d) { d.data["pairs"][1][0] = 0; },
+      {"rounds that do not add up", [](shard_members& d) { d.data["pairs"][1][0] = 0; },
        "damaged shard file: pair 1: the rounds do not add up"},
       {"a count beyond the rounds",
-       [](shard_document& d) { d.data["pairs"][1][2] = rounds + 1; },
+       [](shard_members& d) { d.data["pairs"][1][2] = rounds + 1; },
        "damaged shard file: pair 1 is not a whole number from 0 to 35"},
       {"a count that would wrap",
-       [](shard_document& d) { d.data["pairs"][1][3] = UINT64_MAX; },
+       [](shard_members& d) { d.data["pairs"][1][3] = UINT64_MAX; },
        "damaged shard file: pair 1 is not a whole number from 0 to 35"},
-      {"matches that do not add up", [](shard_document& d) { d.data["pairs"][2][6] = 0; },
+      {"matches that do not add up", [](shard_members& d) { d.data["pairs"][2][6] = 0; },
        "damaged shard file: pair 2: the matches do not add up"},
-      {"a mean that is text", [](shard_document& d) { d.data["pairs"][0][7] = "NaN"; },
+      {"a mean that is text", [](shard_members& d) { d.data["pairs"][0][7] = "NaN"; },
        "damaged shard file: pair 0 is not a number from -1000000 to 1000000"},
-      {"a tally short", [](shard_document& d) { d.data["tallies"].erase(0); },
+      {"a tally short", [](shard_members& d) { d.data["tallies"].erase(0); },
        "damaged shard file: \"tallies\" has not four counts per entry and repetition"},
-      {"no tallies", [](shard_document& d) { d.data["tallies"] = shard_json::array(); },
+      {"no tallies", [](shard_members& d) { d.data["tallies"] = shard_json::array(); },
        "damaged shard file: \"tallies\" has not four counts per entry and repetition"},
       {"a tally that does not add up",
-       [](shard_document& d) { d.data["tallies"][0] = d.data["tallies"][0].get<uint64_t>() + 1; },
+       [](shard_members& d) { d.data["tallies"][0] = d.data["tallies"][0].get<uint64_t>() + 1; },
        "damaged shard file: the tally of entry 0: the rounds do not add up"},
       // tft meets all four entries, itself too, in this shard: 2 x 7 x 4 rounds.
-      {"a negative tally", [](shard_document& d) { d.data["tallies"][1] = -1; },
+      {"a negative tally", [](shard_members& d) { d.data["tallies"][1] = -1; },
        "damaged shard file: the tally of entry 0 is not a whole number from 0 to 56"},
-      {"no pairs", [](shard_document& d) { d.data.erase("pairs"); },
+      {"no pairs", [](shard_members& d) { d.data.erase("pairs"); },
        "damaged shard file: no \"pairs\""},
       // Made-up results that add up but contradict each other.
       {"a mean that is not of its counts",
-       [](shard_document& d) { d.data["pairs"][0][7] = -999999; },
+       [](shard_members& d) { d.data["pairs"][0][7] = -999999; },
        "damaged shard file: pair 0: its means do not follow from its counts"},
       {"counts that are not the tallies'",
-       [&setup](shard_document& d) {
+       [&setup](shard_members& d) {
          shard_json& pair = d.data["pairs"][0];
          outcome_counts c = {pair[0].get<uint64_t>(), pair[1].get<uint64_t>(),
                              pair[2].get<uint64_t>(), pair[3].get<uint64_t>()};
@@ -154,12 +164,14 @@ TEST(TournamentShardTest, MadeUpCountsAreRefused) {
        "damaged shard file: the tallies of entry 0 do not add up to the counts of its pairs"},
   };
   for (const mutation& c : cases) {
-    shard_document changed = good;
+    shard_members changed{good.shard, good.shards, shard_json::parse(good.run),
+                          shard_json::parse(good.data)};
     c.change(changed);
-    const shard_document read =
-        document_of(format_shard_document("dilemma-tournament", version, changed));
+    const shard_document read = document_of(format_shard_document(
+        "dilemma-tournament", version,
+        {changed.shard, changed.shards, changed.run.dump(), changed.data.dump()}));
     try {
-      tournament_part_of(run_setup_of(read.run), read);
+      tournament_shards().part_of(tournament_shards().settings_of(read.run), read);
       ADD_FAILURE() << c.what << " was taken";
     } catch (const shard_error& error) {
       EXPECT_STREQ(c.message, error.what()) << c.what;
@@ -169,7 +181,7 @@ TEST(TournamentShardTest, MadeUpCountsAreRefused) {
 
 // Settings that no command line gives are refused.
 TEST(TournamentShardTest, SettingsNoCommandLineGivesAreRefused) {
-  const shard_json good = tournament_run_settings(small_setup());
+  const shard_json good = shard_json::parse(tournament_shards().run_text(small_setup()));
   struct mutation {
     const char* what;
     std::function<void(shard_json&)> change;
@@ -209,7 +221,7 @@ TEST(TournamentShardTest, SettingsNoCommandLineGivesAreRefused) {
     shard_json run = good;
     c.change(run);
     try {
-      run_setup_of(run);
+      tournament_shards().settings_of(run.dump());
       ADD_FAILURE() << c.what << " was taken";
     } catch (const shard_error& error) {
       EXPECT_STREQ(c.message, error.what()) << c.what;
