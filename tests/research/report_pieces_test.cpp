@@ -56,12 +56,13 @@ TEST(ReportPiecesTest, CsvFieldQuotesWhatNeedsIt) {
   for (const auto& c : cases) EXPECT_EQ(c.field, csv_field(c.text)) << c.text;
 }
 
-// Each payoff with the digits that tell it from its neighbours: the double
-// next above 3 is 3 + 2^-51 = 3.00000000000000044..., which seventeen digits
-// tell from 3.
+// Each payoff with the digits that tell it from its neighbours, in printf's
+// %g forms: 1e6 has its exponent 6 at the six digits, so "1e+06"; the
+// double next above 3 is 3 + 2^-51 = 3.00000000000000044..., which
+// seventeen digits tell from 3.
 TEST(ReportPiecesTest, PayoffsText) {
   EXPECT_EQ("payoffs R=3 S=0 T=5 P=1", payoffs_text(payoff_values{}));
-  EXPECT_EQ("payoffs R=0.5 S=-1.25 T=1000000 P=3.0000000000000004",
+  EXPECT_EQ("payoffs R=0.5 S=-1.25 T=1e+06 P=3.0000000000000004",
             payoffs_text({0.5, -1.25, 1e6, std::nextafter(3.0, 4.0)}));
 }
 
