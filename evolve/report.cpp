@@ -1,6 +1,5 @@
 #include "evolve/report.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
