@@ -5,23 +5,6 @@
 
 namespace dilemma {
 
-payoff_matrix mean_payoff_matrix(const round_robin_results& results) {
-  const size_t n = results.entries();
-  payoff_matrix a(n, std::vector<double>(n));
-  for (size_t row = 0; row < n; ++row) {
-    for (size_t column = row; column < n; ++column) {
-      const pair_outcome& pair = results.pair(row, column);
-      if (row == column) {
-        a[row][row] = (pair.row_mean + pair.column_mean) / 2;
-      } else {
-        a[row][column] = pair.row_mean;
-        a[column][row] = pair.column_mean;
-      }
-    }
-  }
-  return a;
-}
-
 std::vector<double> ecology_generation(const payoff_matrix& a, const std::vector<double>& shares) {
   const size_t n = shares.size();
   std::vector<double> grown(n);

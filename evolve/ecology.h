@@ -3,27 +3,21 @@
 
 // The ecological model: an infinite population whose shares x change by
 // the replicator map x_i <- x_i (A x)_i / sum_j x_j (A x)_j, where A[i][j]
-// is entry i's mean payoff per round against entry j.
+// is entry i's mean payoff per round against entry j (mean_payoff_matrix()
+// of a round robin with self-play).
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "research/simulation/round_robin.h"
+#include "research/simulation/mean_payoffs.h"
 
 namespace dilemma {
-
-using payoff_matrix = std::vector<std::vector<double>>;
 
 // A share change at or below this ends the run: the shares have settled.
 constexpr double settled_change = 1e-12;
 // A strategy whose share falls below this counts as gone.
 constexpr double extinction_share = 0.001;
-
-// A[i][j] from a round robin with self-play: the row entry's mean payoff
-// per round against the column entry; on the diagonal the mean of both
-// seats. REQUIRES: results of `setup` with self_play.
-payoff_matrix mean_payoff_matrix(const round_robin_results& results);
 
 // One generation of the replicator map. When the population's mean payoff
 // is 0 (every payoff zero) nothing can grow, and the shares stay.

@@ -1,38 +1,19 @@
 #include "evolve/report.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
+#include "research/reports/csv_field.h"
 #include "research/reports/number_text.h"
+#include "research/reports/payoffs_text.h"
+#include "research/reports/text_table.h"
 
 namespace dilemma {
 
 namespace {
 
 constexpr size_t trajectory_lines = 10;
-
-// Columns as wide as their widest cell, two blanks apart; the first
-// `left` columns align left, the others right.
-std::string table_text(const std::vector<std::vector<std::string>>& rows, size_t left) {
-  std::vector<size_t> widths;
-  for (const auto& row : rows) {
-    widths.resize(std::max(widths.size(), row.size()), 0);
-    for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
-  }
-  std::string out;
-  for (const auto& row : rows) {
-    std::string line;
-    for (size_t c = 0; c < row.size(); ++c) {
-      if (c > 0) line += "  ";
-      line += c < left ? padded_right(row[c], widths[c]) : padded_left(row[c], widths[c]);
-    }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out += line + "\n";
-  }
-  return out;
-}
 
 const char* time_unit(const evolution& run) {
   return run.options.model == evolve_model::ecology ? "generation" : "step";
@@ -69,7 +50,7 @@ std::string trajectory_excerpt(const evolution& run) {
   for (size_t e = 0; e < run.options.counts.size(); ++e) {
     key += (e == 0 ? "" : ", ") + std::to_string(e + 1) + " " + run.options.common.setup.entries[e].name;
   }
-  return table_text(rows, 0) + "(" + key + ")\n";
+  return table_text(rows, {}) + "(" + key + ")\n";
 }
 
 std::string ecology_text(const evolution& run) {
@@ -85,7 +66,7 @@ std::string ecology_text(const evolution& run) {
                     run.fell_below[e] ? "generation " + std::to_string(*run.fell_below[e])
                                       : "never"});
   }
-  return out + table_text(rows, 1);
+  return out + table_text(rows, {column_alignment::left});
 }
 
 std::string moran_text(const evolution& run) {
@@ -100,7 +81,7 @@ std::string moran_text(const evolution& run) {
   }
   rows.push_back({"none", "", std::to_string(summary.unfixed)});
   std::string out = "\nFixation over " + std::to_string(summary.runs) + " runs\n\n" +
-                    table_text(rows, 1);
+                    table_text(rows, {column_alignment::left});
   out += "\nSteps to fixation: mean " + fixed_text(summary.mean_steps, 1) + ", median " +
          fixed_text(summary.median_steps, 1) + "\n";
   return out;
@@ -120,13 +101,10 @@ std::vector<std::string> settings_lines(const evolve_options& options) {
             ", " + std::to_string(options.runs) + (options.runs == 1 ? " run" : " runs") +
             " of at most " + std::to_string(options.generations) + " steps";
   }
-  const payoff_values& v = setup.payoffs;
   std::string rules = setup.random_length
                           ? "continuation " + exact_general_text(setup.continuation)
                           : std::to_string(setup.rounds) + " rounds";
-  rules += ", payoffs R=" + exact_general_text(v.reward) + " S=" + exact_general_text(v.sucker) +
-           " T=" + exact_general_text(v.temptation) + " P=" + exact_general_text(v.punishment) +
-           ", noise " + exact_general_text(setup.noise);
+  rules += ", " + payoffs_text(setup.payoffs) + ", noise " + exact_general_text(setup.noise);
   if (options.model == evolve_model::moran) {
     rules += ", mutation " + exact_general_text(options.mutation);
   }
@@ -145,10 +123,7 @@ std::string format_text_report(const evolution& run) {
 std::string format_trajectory_csv(const evolution& run) {
   std::string out = time_unit(run);
   for (const strategy_spec& entry : run.options.common.setup.entries) {
-    // A name holds no comma or quote only when typed so; quote it always.
-    std::string quoted = "\"";
-    for (const char c : entry.name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    out += "," + quoted + "\"";
+    out += "," + csv_field(entry.name);
   }
   out += "\n";
   char number[32];

@@ -1,7 +1,7 @@
 #ifndef DILEMMA_EVOLVE_REPORT_H_
 #define DILEMMA_EVOLVE_REPORT_H_
 
-// The reports of dilemma-evolve: the settings in two lines, the text on
+// The reports of dilemma-evolve: the settings in three lines, the text on
 // standard output, the CSV trajectory and the JSON document.
 
 #include <string>

@@ -11,11 +11,9 @@ namespace dilemma {
 
 namespace {
 
-constexpr double margin = 16;
 constexpr double plot_width = 560;
 constexpr double plot_height = 300;
 constexpr double panel_gap = 70;
-const char* const ink = "#222222";
 
 // Okabe and Ito's palette, told apart with every common colour-vision
 // deficiency; entries past the eighth repeat it with dashes.
@@ -51,43 +49,29 @@ std::string format_trajectory_svg(const evolution& run) {
   const std::vector<std::string> subtitle = settings_lines(run.options);
   const std::string title = ecology ? "Shares of the population, generation by generation"
                                     : "Moran process: shares of the population in run 1";
-  double legend_width = 0;
-  for (const strategy_spec& entry : entries) {
-    legend_width = std::max(legend_width, 30 + text_width(entry.name));
-  }
-  const double plot_x = margin + 18 + 40;
+  const double legend_width = 30 + widest_name(entries);
+  const double plot_x = figure_margin + 18 + 40;
   const double plot_y = svg_canvas::heading_height(subtitle.size()) + 10;
-  double width = plot_x + plot_width + 20 + legend_width + margin;
-  for (const std::string& line : subtitle) width = std::max(width, 2 * margin + text_width(line));
-  width = std::max(width, 2 * margin + text_width(title, 16));
+  double width = plot_x + plot_width + 20 + legend_width + figure_margin;
+  width = std::max(width, svg_canvas::heading_width(title, subtitle));
   const double second_y = plot_y + plot_height + panel_gap;
-  double height = plot_y + plot_height + 40 + margin;
-  if (fixation_panel) height = second_y + plot_height + 40 + 20 + margin;
+  double height = plot_y + plot_height + 40 + figure_margin;
+  if (fixation_panel) height = second_y + plot_height + 40 + 20 + figure_margin;
 
   svg_canvas svg(width, height, title, subtitle);
   const double last = static_cast<double>(std::max<uint64_t>(run.trajectory_end, 1));
   const std::vector<double> x_ticks = axis_ticks(0, last, 6);
   const double x_high = x_ticks.back();
   const auto x_of = [&](double t) { return plot_x + plot_width * t / x_high; };
-  const auto y_in = [&](double top, double share) { return top + plot_height * (1 - share); };
-
-  // Axes with values: shares 0 to 1 upwards, generations along.
-  const auto share_axis = [&](double top, const std::string& label) {
-    for (const double tick : axis_ticks(0, 1, 5)) {
-      const double y = y_in(top, tick);
-      svg.line(plot_x, y, plot_x + plot_width, y, "#e3e3e3");
-      svg.line(plot_x - 4, y, plot_x, y, ink);
-      svg.text(plot_x - 7, y + 4, general_text(tick), "end");
-    }
-    svg.line(plot_x, top, plot_x, top + plot_height, ink);
-    svg.line(plot_x, top + plot_height, plot_x + plot_width, top + plot_height, ink);
-    svg.text(margin + 8, top + plot_height / 2, label, "middle", label_font_size, "black", -90);
-  };
-  share_axis(plot_y, "share of the population");
+  // Shares 0 to 1 upwards in each panel, generations along.
+  const value_frame shares{plot_x, plot_y, plot_width, plot_height, 0, 1};
+  const value_frame fixations{plot_x, second_y, plot_width, plot_height, 0, 1};
+  const std::vector<double> share_ticks = axis_ticks(0, 1, 5);
+  svg.value_axis(shares, share_ticks, "share of the population", figure_margin + 8);
   for (const double tick : x_ticks) {
     const double x = x_of(tick);
-    svg.line(x, plot_y + plot_height, x, plot_y + plot_height + 4, ink);
-    svg.text(x, plot_y + plot_height + 17, general_text(tick), "middle");
+    svg.line(x, plot_y + plot_height, x, plot_y + plot_height + 4, figure_ink);
+    svg.text(x, plot_y + plot_height + 17, six_digit_text(tick), "middle");
   }
   svg.text(plot_x + plot_width / 2, plot_y + plot_height + 34, ecology ? "generation" : "step",
            "middle");
@@ -99,7 +83,7 @@ std::string format_trajectory_svg(const evolution& run) {
       if (!points.empty()) points += ' ';
       points += coordinate(x_of(static_cast<double>(run.time_of_row(t))));
       points += ',';
-      points += coordinate(y_in(plot_y, run.trajectory[t][e]));
+      points += coordinate(shares.y_of(run.trajectory[t][e]));
     }
     svg.add("<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" + colour_of(e) +
             "\" stroke-width=\"2\"" + dashes_of(e) + "/>");
@@ -118,18 +102,18 @@ std::string format_trajectory_svg(const evolution& run) {
              "Fixation probability over " + std::to_string(summary.runs) +
                  " runs, with 95% Wilson intervals",
              "start", 14);
-    share_axis(second_y, "fixation probability");
+    svg.value_axis(fixations, share_ticks, "fixation probability", figure_margin + 8);
     const double slot = plot_width / static_cast<double>(entries.size());
     for (size_t e = 0; e < entries.size(); ++e) {
       const double x = plot_x + slot * (static_cast<double>(e) + 0.5);
-      const double low = y_in(second_y, summary.wilson[e].low);
-      const double high = y_in(second_y, summary.wilson[e].high);
-      svg.line(x, low, x, high, ink, 1.5);
-      svg.line(x - 6, low, x + 6, low, ink, 1.5);
-      svg.line(x - 6, high, x + 6, high, ink, 1.5);
+      const double low = fixations.y_of(summary.wilson[e].low);
+      const double high = fixations.y_of(summary.wilson[e].high);
+      svg.line(x, low, x, high, figure_ink, 1.5);
+      svg.line(x - 6, low, x + 6, low, figure_ink, 1.5);
+      svg.line(x - 6, high, x + 6, high, figure_ink, 1.5);
       svg.add("<circle cx=\"" + coordinate(x) + "\" cy=\"" +
-              coordinate(y_in(second_y, summary.probability[e])) + "\" r=\"5\" fill=\"" +
-              colour_of(e) + "\" stroke=\"" + ink + "\"/>");
+              coordinate(fixations.y_of(summary.probability[e])) + "\" r=\"5\" fill=\"" +
+              colour_of(e) + "\" stroke=\"" + figure_ink + "\"/>");
       svg.text(x, second_y + plot_height + 17, entries[e].name, "middle");
     }
   }

@@ -14,26 +14,23 @@ namespace dilemma {
 
 namespace {
 
-constexpr double margin = 16;
 constexpr double min_slot = 56;
 constexpr double max_slot = 110;
 constexpr double box_width = 30;
 constexpr double cap_width = 14;
 constexpr double plot_height = 320;
-constexpr double sine_45 = 0.7071067811865476;
 const char* const box_fill = "#a6d9c9";  // a light tint of the viridis green
-const char* const ink = "#222222";
 
 std::string diamond(double x, double y, double size) {
   return "<path d=\"M" + coordinate(x) + " " + coordinate(y - size) + "l" + coordinate(size) +
          " " + coordinate(size) + "l-" + coordinate(size) + " " + coordinate(size) + "l-" +
-         coordinate(size) + " -" + coordinate(size) + "Z\" fill=\"white\" stroke=\"" + ink +
+         coordinate(size) + " -" + coordinate(size) + "Z\" fill=\"white\" stroke=\"" + figure_ink +
          "\" stroke-width=\"1.2\"/>";
 }
 
 std::string dot(double x, double y) {
   return "<circle cx=\"" + coordinate(x) + "\" cy=\"" + coordinate(y) +
-         "\" r=\"2.5\" fill=\"none\" stroke=\"" + ink + "\"/>";
+         "\" r=\"2.5\" fill=\"none\" stroke=\"" + figure_ink + "\"/>";
 }
 
 }  // namespace
@@ -79,61 +76,44 @@ std::string format_boxplot(const run_setup& setup, const round_robin_results& re
       "whiskers: the most extreme values within 1.5 IQR of the box; circles: beyond them"};
   const std::string title = "Mean payoff per round in each repetition, by strategy in rank order";
 
-  double longest_name = 0;
-  for (const strategy_spec& entry : setup.entries) {
-    longest_name = std::max(longest_name, text_width(entry.name));
-  }
-  double tick_label_width = 0;
-  for (double tick : ticks) tick_label_width = std::max(tick_label_width, text_width(general_text(tick)));
+  const double longest_name = widest_name(setup.entries);
+  const double tick_label_width = widest_tick_label(ticks);
 
   // The axis title, the tick labels, and room for the first name, which
   // slants down to the left from under its box.
   const double first_name = n > 0 ? text_width(setup.entries[table[0].entry].name) : 0;
   const double plot_x =
-      std::max(margin + 18 + tick_label_width + 10, margin + first_name * sine_45 - min_slot / 2 + 8);
+      std::max(figure_margin + 18 + tick_label_width + 10, figure_margin + first_name * sine_45 - min_slot / 2 + 8);
   const double plot_y = svg_canvas::heading_height(subtitle.size()) + 8;
   // The plot takes the width that the heading needs, up to a limit per box.
-  double width = 0;
-  for (const std::string& line : subtitle) width = std::max(width, 2 * margin + text_width(line));
-  width = std::max(width, 2 * margin + text_width(title, 16));
+  double width = svg_canvas::heading_width(title, subtitle);
   const double boxes_shown = static_cast<double>(std::max<size_t>(n, 1));
-  const double slot = std::clamp((width - plot_x - margin) / boxes_shown, min_slot, max_slot);
+  const double slot = std::clamp((width - plot_x - figure_margin) / boxes_shown, min_slot, max_slot);
   const double plot_width = slot * boxes_shown;
-  width = std::max(width, plot_x + plot_width + margin);
-  const double height = plot_y + plot_height + 12 + longest_name * sine_45 + 12 + margin;
+  width = std::max(width, plot_x + plot_width + figure_margin);
+  const double height = plot_y + plot_height + 12 + longest_name * sine_45 + 12 + figure_margin;
 
-  auto y_of = [&](double value) {
-    return plot_y + plot_height * (axis_high - value) / (axis_high - axis_low);
-  };
+  const value_frame frame{plot_x, plot_y, plot_width, plot_height, axis_low, axis_high};
+  const auto y_of = [&](double value) { return frame.y_of(value); };
 
   svg_canvas svg(width, height, title, subtitle);
-  for (double tick : ticks) {
-    const double y = y_of(tick);
-    svg.line(plot_x, y, plot_x + plot_width, y, "#e3e3e3");
-    svg.line(plot_x - 4, y, plot_x, y, ink);
-    svg.text(plot_x - 7, y + 4, general_text(tick), "end");
-  }
-  svg.line(plot_x, plot_y, plot_x, plot_y + plot_height, ink);
-  svg.line(plot_x, plot_y + plot_height, plot_x + plot_width, plot_y + plot_height, ink);
-  svg.text(plot_x - 10 - tick_label_width - 8, plot_y + plot_height / 2, "mean payoff per round",
-           "middle",
-           label_font_size, "black", -90);
+  svg.value_axis(frame, ticks, "mean payoff per round", plot_x - 10 - tick_label_width - 8);
 
   for (size_t k = 0; k < n; ++k) {
     const box_summary& box = boxes[k];
     const double centre = plot_x + slot * (static_cast<double>(k) + 0.5);
     const double left = centre - box_width / 2;
     if (drawn[k]) {
-      svg.line(centre, y_of(box.upper_whisker), centre, y_of(box.third_quartile), ink);
-      svg.line(centre, y_of(box.first_quartile), centre, y_of(box.lower_whisker), ink);
+      svg.line(centre, y_of(box.upper_whisker), centre, y_of(box.third_quartile), figure_ink);
+      svg.line(centre, y_of(box.first_quartile), centre, y_of(box.lower_whisker), figure_ink);
       svg.line(centre - cap_width / 2, y_of(box.upper_whisker), centre + cap_width / 2,
-               y_of(box.upper_whisker), ink);
+               y_of(box.upper_whisker), figure_ink);
       svg.line(centre - cap_width / 2, y_of(box.lower_whisker), centre + cap_width / 2,
-               y_of(box.lower_whisker), ink);
+               y_of(box.lower_whisker), figure_ink);
       svg.rect(left, y_of(box.third_quartile), box_width,
                y_of(box.first_quartile) - y_of(box.third_quartile), box_fill,
-               "class=\"box\" stroke=\"" + std::string(ink) + "\"");
-      svg.line(left, y_of(box.median), left + box_width, y_of(box.median), ink, 2);
+               "class=\"box\" stroke=\"" + std::string(figure_ink) + "\"");
+      svg.line(left, y_of(box.median), left + box_width, y_of(box.median), figure_ink, 2);
       if (box.maximum > box.upper_whisker) svg.add(dot(centre, y_of(box.maximum)));
       if (box.minimum < box.lower_whisker) svg.add(dot(centre, y_of(box.minimum)));
       if (!std::isnan(table[k].mean)) svg.add(diamond(centre, y_of(table[k].mean), 4.5));

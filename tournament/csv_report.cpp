@@ -2,22 +2,13 @@
 
 #include <cmath>
 
+#include "research/reports/csv_field.h"
 #include "research/reports/number_text.h"
 #include "tournament/standings.h"
 
 namespace dilemma {
 
 namespace {
-
-std::string csv_field(const std::string& text) {
-  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
 
 std::string csv_number(double value) { return std::isnan(value) ? "" : fixed_text(value, 6); }
 

@@ -13,14 +13,12 @@ namespace dilemma {
 
 namespace {
 
-constexpr double margin = 16;
 constexpr double cell = 46;
 constexpr double cell_font_size = 11;
 constexpr double label_gap = 8;
 constexpr double bar_gap = 28;
 constexpr double bar_width = 16;
 constexpr double min_bar_height = 160;
-constexpr double sine_45 = 0.7071067811865476;
 const char* const unplayed_grey = "#d9d9d9";
 
 // The payoff scale: what one round can pay, least to most.
@@ -53,16 +51,13 @@ std::string format_svg(const run_setup& setup, const round_robin_results& result
   const size_t n = table.size();
   const scale payoffs = payoff_scale(setup.payoffs);
 
-  double longest_name = 0;
-  for (const strategy_spec& entry : setup.entries) {
-    longest_name = std::max(longest_name, text_width(entry.name));
-  }
+  const double longest_name = widest_name(setup.entries);
   const std::vector<std::string> subtitle = {size_line(setup, results), rules_line(setup),
                                              "rows and columns in rank order, best first"};
   const std::string title = "Mean payoff per round, row against column";
 
   // Names go left of the rows and, slanted, above the columns.
-  const double grid_x = margin + longest_name + label_gap;
+  const double grid_x = figure_margin + longest_name + label_gap;
   const double grid_y = svg_canvas::heading_height(subtitle.size()) + longest_name * sine_45 +
                         label_gap + 4;
   const double grid_size = cell * static_cast<double>(n);
@@ -77,17 +72,15 @@ std::string format_svg(const run_setup& setup, const round_robin_results& result
   } else {
     ticks.push_back(payoffs.low);
   }
-  double tick_label_width = 0;
-  for (double tick : ticks) tick_label_width = std::max(tick_label_width, text_width(general_text(tick)));
+  const double tick_label_width = widest_tick_label(ticks);
 
-  double width = bar_x + bar_width + 6 + tick_label_width + 8 + 16 + margin;
+  double width = bar_x + bar_width + 6 + tick_label_width + 8 + 16 + figure_margin;
   if (n > 0) {
-    width = std::max(width, grid_x + grid_size - cell / 2 + longest_name * sine_45 + margin);
+    width = std::max(width, grid_x + grid_size - cell / 2 + longest_name * sine_45 + figure_margin);
   }
-  for (const std::string& line : subtitle) width = std::max(width, 2 * margin + text_width(line));
-  width = std::max(width, 2 * margin + text_width(title, 16));
+  width = std::max(width, svg_canvas::heading_width(title, subtitle));
   const bool footnote = !setup.self_play;
-  const double height = grid_y + bar_height + margin + (footnote ? 20 : 0);
+  const double height = grid_y + bar_height + figure_margin + (footnote ? 20 : 0);
 
   svg_canvas svg(width, height, title, subtitle);
   svg.add(gradient_definition());
@@ -108,7 +101,7 @@ std::string format_svg(const run_setup& setup, const round_robin_results& result
         svg.rect(x, y, cell, cell, unplayed_grey, "class=\"cell\" stroke=\"white\"");
         continue;
       }
-      const double mean = mean_payoff(setup, results, a, b);
+      const double mean = mean_payoff(results, a, b);
       const rgb colour = viridis(payoffs.share(mean));
       svg.rect(x, y, cell, cell, hex(colour), "class=\"cell\" stroke=\"white\"");
       svg.text(x + cell / 2, y + cell / 2 + 4, fixed_text(mean, 2), "middle", cell_font_size,
@@ -124,13 +117,13 @@ std::string format_svg(const run_setup& setup, const round_robin_results& result
   for (double tick : ticks) {
     const double y = grid_y + bar_height * (1 - payoffs.share(tick));
     svg.line(bar_x + bar_width, y, bar_x + bar_width + 4, y, "#444444");
-    svg.text(bar_x + bar_width + 6, y + 4, general_text(tick), "start");
+    svg.text(bar_x + bar_width + 6, y + 4, six_digit_text(tick), "start");
   }
   const double caption_x = bar_x + bar_width + 6 + tick_label_width + 16;
   svg.text(caption_x, grid_y + bar_height / 2, "payoff per round", "middle", label_font_size,
            "black", 90);
   if (footnote) {
-    svg.text(margin, height - margin, "grey: not played (self-play left out)", "start",
+    svg.text(figure_margin, height - figure_margin, "grey: not played (self-play left out)", "start",
              label_font_size, "#444444");
   }
   return svg.finish();

@@ -17,9 +17,9 @@ using json = nlohmann::ordered_json;
 
 json number_or_null(double value) { return std::isnan(value) ? json(nullptr) : json(value); }
 
-json interval_or_null(double low, double high) {
-  if (std::isnan(low) || std::isnan(high)) return nullptr;
-  return json::array({low, high});
+json interval_or_null(const interval& range) {
+  if (std::isnan(range.low) || std::isnan(range.high)) return nullptr;
+  return json::array({range.low, range.high});
 }
 
 // A probability as the user typed it: the shortest decimal that gives the
@@ -109,7 +109,7 @@ json ranking_of(const run_setup& setup, const round_robin_results& results) {
                        {"name", setup.entries[s.entry].name},
                        {"mean", number_or_null(s.mean)},
                        {"sd", number_or_null(s.sd)},
-                       {"ci95", interval_or_null(s.ci_low, s.ci_high)},
+                       {"ci95", interval_or_null(s.interval_95)},
                        {"median", number_or_null(s.median)},
                        {"cooperation", number_or_null(s.cooperation)},
                        {"wins", s.wins},
@@ -128,7 +128,7 @@ json matrix_of(const run_setup& setup, const round_robin_results& results) {
     json cells = json::array();
     for (size_t column = 0; column < n; ++column) {
       cells.push_back(is_played(setup, row, column)
-                          ? json(mean_payoff(setup, results, row, column))
+                          ? json(mean_payoff(results, row, column))
                           : json(nullptr));
     }
     rows.push_back(cells);
@@ -191,7 +191,7 @@ std::string format_json(const run_setup& setup, const round_robin_results& resul
   document["settings"] = settings_of(setup);
   document["match_length"] = {{"mean", number_or_null(length.mean)},
                               {"sd", number_or_null(length.sd)},
-                              {"ci95", interval_or_null(length.ci95.low, length.ci95.high)}};
+                              {"ci95", interval_or_null(length.interval_95)}};
   document["ranking"] = ranking_of(setup, results);
   document["matrix"] = matrix_of(setup, results);
   document["pairs"] = json::array();

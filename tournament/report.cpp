@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "research/reports/number_text.h"
+#include "research/reports/text_table.h"
 #include "tournament/run_description.h"
 
 namespace dilemma {
@@ -19,48 +20,22 @@ std::string percent_text(double rate) {
 }
 
 std::string interval_text(const standing& s) {
-  if (std::isnan(s.ci_low)) return "-";
-  return "[" + fixed_text(s.ci_low, decimals) + ", " + fixed_text(s.ci_high, decimals) + "]";
+  if (std::isnan(s.interval_95.low)) return "-";
+  return "[" + fixed_text(s.interval_95.low, decimals) + ", " +
+         fixed_text(s.interval_95.high, decimals) + "]";
 }
 
-// Columns as wide as their widest cell, two blanks apart; numbers align
-// right, names left.
-struct text_table {
-  std::vector<std::vector<std::string>> rows;
-  std::vector<bool> left_aligned;
-
-  std::string text() const {
-    std::vector<size_t> widths(left_aligned.size(), 0);
-    for (const auto& row : rows) {
-      for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
-    }
-    std::string out;
-    for (const auto& row : rows) {
-      std::string line;
-      for (size_t c = 0; c < row.size(); ++c) {
-        if (c > 0) line += "  ";
-        line += left_aligned[c] ? padded_right(row[c], widths[c]) : padded_left(row[c], widths[c]);
-      }
-      while (!line.empty() && line.back() == ' ') line.pop_back();
-      out += line + "\n";
-    }
-    return out;
-  }
-};
-
 std::string ranking_text(const run_setup& setup, const std::vector<standing>& table) {
-  text_table ranking;
-  ranking.left_aligned = {false, true, false, false, false, false, false, false};
-  ranking.rows.push_back(
-      {"rank", "strategy", "mean", "95% interval", "coop", "wins", "draws", "losses"});
+  std::vector<std::vector<std::string>> rows = {
+      {"rank", "strategy", "mean", "95% interval", "coop", "wins", "draws", "losses"}};
   for (size_t k = 0; k < table.size(); ++k) {
     const standing& s = table[k];
-    ranking.rows.push_back({std::to_string(k + 1), setup.entries[s.entry].name,
+    rows.push_back({std::to_string(k + 1), setup.entries[s.entry].name,
                             fixed_text(s.mean, decimals), interval_text(s),
                             percent_text(s.cooperation), std::to_string(s.wins),
                             std::to_string(s.draws), std::to_string(s.losses)});
   }
-  return ranking.text();
+  return table_text(rows, {column_alignment::right, column_alignment::left});
 }
 
 // Rows and columns in rank order, keyed by rank: names would not fit.
@@ -74,7 +49,7 @@ std::string matrix_text(const run_setup& setup, const round_robin_results& resul
       const size_t a = table[row].entry;
       const size_t b = table[column].entry;
       cells[row][column] = is_played(setup, a, b)
-                               ? fixed_text(mean_payoff(setup, results, a, b), decimals)
+                               ? fixed_text(mean_payoff(results, a, b), decimals)
                                : "-";
       cell_width = std::max(cell_width, cells[row][column].size());
     }

@@ -10,7 +10,7 @@
 //   format_svg      (tournament/heatmap_svg.h)  the matrix as a heatmap
 //   format_boxplot  (tournament/boxplot_svg.h)  each entry's per-repetition means
 // and the numbers behind them all (tournament/standings.h): rank_entries,
-// mean_payoff.
+// and mean_payoff (research/simulation/mean_payoffs.h).
 
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "tournament/run_description.h"
 
 #include "research/reports/number_text.h"
+#include "research/reports/payoffs_text.h"
 #include "tournament/standings.h"
 
 namespace dilemma {
@@ -16,10 +17,7 @@ std::string size_line(const run_setup& setup, const round_robin_results& results
 }
 
 std::string rules_line(const run_setup& setup) {
-  const payoff_values& p = setup.payoffs;
-  return "payoffs R=" + exact_general_text(p.reward) + " S=" + exact_general_text(p.sucker) +
-         " T=" + exact_general_text(p.temptation) + " P=" + exact_general_text(p.punishment) +
-         ", noise " + exact_general_text(setup.noise) + ", self-play " +
+  return payoffs_text(setup.payoffs) + ", noise " + exact_general_text(setup.noise) + ", self-play " +
          (setup.self_play ? "included" : "left out");
 }
 

@@ -21,7 +21,7 @@ double row_score(const run_setup& setup, const round_robin_results& results,
                  size_t row) {
   std::vector<double> cells;
   for (size_t column = 0; column < setup.entries.size(); ++column) {
-    if (is_played(setup, row, column)) cells.push_back(mean_payoff(setup, results, row, column));
+    if (is_played(setup, row, column)) cells.push_back(mean_payoff(results, row, column));
   }
   if (cells.empty()) return not_a_number;
   std::sort(cells.begin(), cells.end());
@@ -39,17 +39,6 @@ double ranking_key(double score) {
 }
 
 }  // namespace
-
-double mean_payoff(const run_setup& setup, const round_robin_results& results,
-                   size_t row, size_t column) {
-  (void)setup;
-  if (row == column) {
-    const pair_outcome& pair = results.pair(row, row);
-    return (pair.row_mean + pair.column_mean) / 2;
-  }
-  if (row < column) return results.pair(row, column).row_mean;
-  return results.pair(column, row).column_mean;
-}
 
 bool is_played(const run_setup& setup, size_t row, size_t column) {
   return row != column || setup.self_play;
@@ -107,9 +96,7 @@ std::vector<standing> rank_entries(const run_setup& setup,
     const sample_summary summary = summarize(means);
     s.sd = summary.sd;
     s.median = summary.median;
-    const interval ci = confidence_interval_95(s.mean, summary.sd, summary.count);
-    s.ci_low = ci.low;
-    s.ci_high = ci.high;
+    s.interval_95 = confidence_interval_95(s.mean, summary.sd, summary.count);
     s.cooperation = cooperation_rate(setup, results, e);
   }
   // Matches against itself are neither won nor lost.

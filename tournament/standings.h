@@ -1,24 +1,20 @@
 #ifndef DILEMMA_TOURNAMENT_STANDINGS_H_
 #define DILEMMA_TOURNAMENT_STANDINGS_H_
 
-// The numbers that a tournament's reports show, computed from its results:
-// the matrix of mean payoffs, the ranking with each entry's statistics, the
-// outcome frequencies of a pair and the match lengths. A number that the
-// results cannot give (the deviation of a single repetition, a rate over
-// no rounds) is NaN.
+// The numbers that a tournament's reports show, computed from its results
+// and their matrix of mean payoffs (research/simulation/mean_payoffs.h):
+// the ranking with each entry's statistics, the outcome frequencies of a
+// pair and the match lengths. A number that the results cannot give (the
+// deviation of a single repetition, a rate over no rounds) is NaN.
 
 #include <cstdint>
 #include <vector>
 
+#include "research/simulation/mean_payoffs.h"
 #include "research/simulation/round_robin.h"
 #include "research/statistics/statistics.h"
 
 namespace dilemma {
-
-// The row entry's mean payoff per round against the column entry; against
-// itself, the mean of both seats. REQUIRES: row, column < entries.
-double mean_payoff(const run_setup& setup, const round_robin_results& results,
-                   size_t row, size_t column);
 
 // Whether the matrix has a value in (row, column): not on the diagonal
 // when self-play is off.
@@ -32,7 +28,7 @@ struct standing {
   // Over the entry's per-repetition means: sample standard deviation, the
   // 95% interval of the mean (centred on `mean`), the median.
   double sd = 0;
-  double ci_low = 0, ci_high = 0;
+  interval interval_95;
   double median = 0;
   double cooperation = 0;  // its cooperative moves over all the rounds it played
   uint64_t wins = 0;       // matches against other entries with a higher payoff
@@ -69,7 +65,7 @@ std::vector<double> repetition_means_of(const run_setup& setup,
 // the length as both ends of the interval.
 struct length_summary {
   double mean = 0, sd = 0;
-  interval ci95;
+  interval interval_95;
 };
 length_summary match_length_summary(const run_setup& setup,
                                     const round_robin_results& results);

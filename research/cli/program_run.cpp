@@ -16,7 +16,7 @@
 #include "console/random_draws.h"
 #include "research/cli/common_options.h"
 #include "research/cli/interruption.h"
-#include "research/reports/number_text.h"
+#include "research/reports/payoffs_text.h"
 #include "research/cli/write_all.h"
 
 namespace dilemma {
@@ -120,13 +120,9 @@ int show_text(const std::string& text) {
   return exit_failure;
 }
 
-std::string shortest_number(double value) { return exact_general_text(value); }
-
 void note_unusual_payoffs(const payoff_values& v) {
   if (is_prisoners_dilemma(v)) return;
-  complain("note: payoffs R=" + shortest_number(v.reward) + " S=" + shortest_number(v.sucker) +
-           " T=" + shortest_number(v.temptation) + " P=" + shortest_number(v.punishment) +
-           " do not make a Prisoner's Dilemma (T > R > P > S and 2R > T + S)");
+  complain("note: " + payoffs_text(v) + " do not make a Prisoner's Dilemma (T > R > P > S and 2R > T + S)");
 }
 
 int deliver_results(result_files& files, const std::vector<std::function<std::string()>>& texts,

@@ -92,10 +92,6 @@ std::string version_text();
 // exit_success, or exit_failure after complaining that it could not.
 int show_text(const std::string& text);
 
-// A payoff as the user would write it: 3, 0.5, -1.25; with the digits that
-// tell it from its neighbours, 3.0000001.
-std::string shortest_number(double value);
-
 // Complains (a note, the status stays) when the payoffs make no Prisoner's
 // Dilemma.
 void note_unusual_payoffs(const payoff_values& payoffs);

@@ -13,7 +13,7 @@ std::string fixed_text(double value, int decimals) {
   return text;
 }
 
-std::string general_text(double value) {
+std::string six_digit_text(double value) {
   if (std::isnan(value)) return "-";
   char text[64];
   std::snprintf(text, sizeof text, "%g", value);
@@ -21,7 +21,7 @@ std::string general_text(double value) {
 }
 
 std::string exact_general_text(double value) {
-  if (!std::isfinite(value)) return general_text(value);
+  if (!std::isfinite(value)) return six_digit_text(value);
   char text[64];
   for (int digits = 6;; ++digits) {
     const int length = std::snprintf(text, sizeof text, "%.*g", digits, value);

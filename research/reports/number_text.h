@@ -13,9 +13,9 @@ std::string fixed_text(double value, int decimals);
 
 // The shortest of plain or exponent notation, six significant digits at
 // most (printf's %g): "3", "0.05", "1e-07"; "-" for NaN.
-std::string general_text(double value);
+std::string six_digit_text(double value);
 
-// As general_text, but with as many significant digits as it takes (six to
+// As six_digit_text, but with as many significant digits as it takes (six to
 // seventeen) for the text to read back as `value`: "0.9999999", never "1"
 // for a value below 1. For settings a run used.
 std::string exact_general_text(double value);

@@ -5,12 +5,12 @@
 #include <cstdio>
 
 #include "console/require.h"
+#include "research/reports/number_text.h"
 
 namespace dilemma {
 
 namespace {
 
-constexpr double margin = 16;
 constexpr double title_font_size = 16;
 constexpr double title_line = 22;
 constexpr double subtitle_font_size = 12;
@@ -29,6 +29,18 @@ double text_width(const std::string& text, double font_size) {
     if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
   }
   return static_cast<double>(characters) * label_char_width * font_size / label_font_size;
+}
+
+double widest_name(const std::vector<strategy_spec>& entries) {
+  double widest = 0;
+  for (const strategy_spec& entry : entries) widest = std::max(widest, text_width(entry.name));
+  return widest;
+}
+
+double widest_tick_label(const std::vector<double>& ticks) {
+  double widest = 0;
+  for (const double tick : ticks) widest = std::max(widest, text_width(six_digit_text(tick)));
+  return widest;
 }
 
 std::string xml_escaped(const std::string& text) {
@@ -133,16 +145,25 @@ svg_canvas::svg_canvas(double width, double height, const std::string& title,
   body_ += "<title>" + xml_escaped(title) + "</title>\n";
   // The background is a path: rect elements are the figure's data.
   body_ += "<path d=\"M0 0H" + w + "V" + h + "H0Z\" fill=\"white\"/>\n";
-  text(margin, margin + title_font_size, title, "start", title_font_size);
-  double y = margin + title_line;
+  text(figure_margin, figure_margin + title_font_size, title, "start", title_font_size);
+  double y = figure_margin + title_line;
   for (const std::string& line : subtitle_lines) {
     y += subtitle_line;
-    text(margin, y - 4, line, "start", subtitle_font_size, "#444444");
+    text(figure_margin, y - 4, line, "start", subtitle_font_size, "#444444");
   }
 }
 
 double svg_canvas::heading_height(size_t subtitle_lines) {
-  return margin + title_line + static_cast<double>(subtitle_lines) * subtitle_line + 12;
+  return figure_margin + title_line + static_cast<double>(subtitle_lines) * subtitle_line + 12;
+}
+
+double svg_canvas::heading_width(const std::string& title,
+                                 const std::vector<std::string>& subtitle_lines) {
+  double width = 2 * figure_margin + text_width(title, title_font_size);
+  for (const std::string& line : subtitle_lines) {
+    width = std::max(width, 2 * figure_margin + text_width(line, subtitle_font_size));
+  }
+  return width;
 }
 
 void svg_canvas::add(const std::string& markup) { body_ += markup + "\n"; }
@@ -172,6 +193,22 @@ void svg_canvas::text(double x, double y, const std::string& content, const std:
              coordinate(y) + ")\"";
   }
   body_ += ">" + xml_escaped(content) + "</text>\n";
+}
+
+void svg_canvas::value_axis(const value_frame& frame, const std::vector<double>& ticks,
+                            const std::string& label, double label_x) {
+  const double left = frame.x;
+  const double right = frame.x + frame.width;
+  const double bottom = frame.y + frame.height;
+  for (const double tick : ticks) {
+    const double y = frame.y_of(tick);
+    line(left, y, right, y, "#e3e3e3");
+    line(left - 4, y, left, y, figure_ink);
+    text(left - 7, y + 4, six_digit_text(tick), "end");
+  }
+  line(left, frame.y, left, bottom, figure_ink);
+  line(left, bottom, right, bottom, figure_ink);
+  text(label_x, frame.y + frame.height / 2, label, "middle", label_font_size, "black", -90);
 }
 
 std::string svg_canvas::finish() const { return body_ + "</svg>\n"; }

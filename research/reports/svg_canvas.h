@@ -1,13 +1,23 @@
 #ifndef DILEMMA_RESEARCH_REPORTS_SVG_CANVAS_H_
 #define DILEMMA_RESEARCH_REPORTS_SVG_CANVAS_H_
 
-// What the figures share: an SVG document built element by element, the
-// colour scale and the text measures that size the margins.
+// What the figures share: an SVG document built element by element, its
+// heading and value axis, the colour scale and the text measures that size
+// the margins.
 
 #include <string>
 #include <vector>
 
+#include "research/setup/strategy_spec.h"
+
 namespace dilemma {
+
+// The blank border of every figure.
+constexpr double figure_margin = 16;
+// The colour of axes and marks.
+constexpr const char* figure_ink = "#222222";
+// sin 45 degrees: how far a name slanted at 45 degrees reaches across and down.
+constexpr double sine_45 = 0.7071067811865476;
 
 // The font size of labels, and the width a character takes at it: the
 // figures leave this much room per character of a name.
@@ -17,6 +27,11 @@ constexpr double label_char_width = 7;
 // The width that `text` takes at `font_size`, counting each UTF-8
 // character once.
 double text_width(const std::string& text, double font_size = label_font_size);
+
+// The widest of the entries' names (0 without entries), and of the values
+// of `ticks` as the axes write them, at label_font_size.
+double widest_name(const std::vector<strategy_spec>& entries);
+double widest_tick_label(const std::vector<double>& ticks);
 
 // `text` with &, <, > and both quotes replaced by XML references.
 std::string xml_escaped(const std::string& text);
@@ -47,6 +62,15 @@ std::string text_colour_on(rgb background);
 // `low`, the last at or above `high`. REQUIRES: low < high.
 std::vector<double> axis_ticks(double low, double high, int count);
 
+// A plot's rectangle and the values that its height spans, `low` at the
+// bottom edge and `high` at the top. REQUIRES: low < high.
+struct value_frame {
+  double x = 0, y = 0, width = 0, height = 0;
+  double low = 0, high = 1;
+
+  double y_of(double value) const { return y + height * (high - value) / (high - low); }
+};
+
 // An SVG document of the given size, white, with a title, a subtitle of
 // one or more lines, and then its elements.
 class svg_canvas {
@@ -54,8 +78,11 @@ class svg_canvas {
   svg_canvas(double width, double height, const std::string& title,
              const std::vector<std::string>& subtitle_lines);
 
-  // The height that the title and subtitle lines take at the top.
+  // The height that the title and subtitle lines take at the top, and the
+  // width that they take with the margins on both sides.
   static double heading_height(size_t subtitle_lines);
+  static double heading_width(const std::string& title,
+                              const std::vector<std::string>& subtitle_lines);
 
   // Raw markup, already escaped, for what the helpers below do not draw.
   void add(const std::string& markup);
@@ -69,6 +96,12 @@ class svg_canvas {
   void text(double x, double y, const std::string& content, const std::string& anchor,
             double font_size = label_font_size, const std::string& fill = "black",
             double rotation = 0);
+
+  // The frame's left axis with a light grid line, a mark and the value at
+  // each of `ticks`, its bottom axis, and `label` read upwards, centred at
+  // label_x.
+  void value_axis(const value_frame& frame, const std::vector<double>& ticks,
+                  const std::string& label, double label_x);
 
   // The document, ending with a line break.
   std::string finish() const;

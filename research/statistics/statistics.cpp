@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <boost/math/distributions/students_t.hpp>
+
 #include "console/require.h"
 
 namespace dilemma {
@@ -11,44 +13,6 @@ namespace dilemma {
 namespace {
 
 constexpr double not_a_number = std::numeric_limits<double>::quiet_NaN();
-
-// The continued fraction of I_x(a, b) by the modified Lentz method; it
-// converges fast for x < (a + 1) / (a + b + 2), and the caller uses the
-// symmetry I_x(a, b) = 1 - I_(1-x)(b, a) for the other side.
-double beta_continued_fraction(double x, double a, double b) {
-  constexpr double tiny = 1e-300;
-  constexpr double epsilon = 1e-15;
-  double c = 1;
-  double d = 1 - (a + b) * x / (a + 1);
-  if (std::fabs(d) < tiny) d = tiny;
-  d = 1 / d;
-  double fraction = d;
-  for (int m = 1; m <= 10000; ++m) {
-    const double even = m * (b - m) * x / ((a + 2 * m - 1) * (a + 2 * m));
-    d = 1 + even * d;
-    if (std::fabs(d) < tiny) d = tiny;
-    c = 1 + even / c;
-    if (std::fabs(c) < tiny) c = tiny;
-    d = 1 / d;
-    fraction *= d * c;
-    const double odd = -(a + m) * (a + b + m) * x / ((a + 2 * m) * (a + 2 * m + 1));
-    d = 1 + odd * d;
-    if (std::fabs(d) < tiny) d = tiny;
-    c = 1 + odd / c;
-    if (std::fabs(c) < tiny) c = tiny;
-    d = 1 / d;
-    const double step = d * c;
-    fraction *= step;
-    if (std::fabs(step - 1) < epsilon) break;
-  }
-  return fraction;
-}
-
-// P(T <= t) for Student's t with `degrees` degrees of freedom, t >= 0.
-double student_t_lower_tail(double t, double degrees) {
-  const double x = degrees / (degrees + t * t);
-  return 1 - 0.5 * regularized_incomplete_beta(x, degrees / 2, 0.5);
-}
 
 // The smallest value of `values` after position `k` (all of them at least
 // values[k] once nth_element has placed it).
@@ -58,37 +22,9 @@ double next_order_statistic(const std::vector<double>& values, size_t k) {
 
 }  // namespace
 
-double regularized_incomplete_beta(double x, double a, double b) {
-  DILEMMA_REQUIRE(x >= 0 && x <= 1 && a > 0 && b > 0);
-  if (x == 0 || x == 1) return x;
-  const double log_front = std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) +
-                           a * std::log(x) + b * std::log1p(-x);
-  const double front = std::exp(log_front);
-  if (x < (a + 1) / (a + b + 2)) return front * beta_continued_fraction(x, a, b) / a;
-  return 1 - front * beta_continued_fraction(1 - x, b, a) / b;
-}
-
 double student_t_quantile(double probability, double degrees) {
   DILEMMA_REQUIRE(probability > 0 && probability < 1 && degrees > 0);
-  if (probability == 0.5) return 0;
-  if (probability < 0.5) return -student_t_quantile(1 - probability, degrees);
-  // The tail probability only grows with t: widen a bracket, then halve it
-  // until the ends meet in the last bits.
-  double low = 0;
-  double high = 1;
-  while (student_t_lower_tail(high, degrees) < probability) {
-    low = high;
-    high *= 2;
-  }
-  for (int step = 0; step < 200 && high - low > 1e-15 * high; ++step) {
-    const double middle = (low + high) / 2;
-    if (student_t_lower_tail(middle, degrees) < probability) {
-      low = middle;
-    } else {
-      high = middle;
-    }
-  }
-  return (low + high) / 2;
+  return boost::math::quantile(boost::math::students_t_distribution<double>(degrees), probability);
 }
 
 double quantile(std::vector<double>& values, double p) {

@@ -10,15 +10,9 @@
 
 namespace dilemma {
 
-// I_x(a, b), the regularized incomplete beta function: accurate to about
-// 1e-14 for parameters up to a few hundred, 1e-10 at 1e5, where the
-// logarithms of the gamma function are large. REQUIRES: 0 <= x <= 1,
-// a > 0, b > 0.
-double regularized_incomplete_beta(double x, double a, double b);
-
 // The value below which Student's t distribution with `degrees` degrees of
-// freedom falls with the given probability. REQUIRES: 0 < probability < 1,
-// degrees > 0.
+// freedom falls with the given probability, by Boost.Math. REQUIRES:
+// 0 < probability < 1, degrees > 0.
 double student_t_quantile(double probability, double degrees);
 
 // Quantile `p` of `values` by linear interpolation between order

@@ -44,7 +44,7 @@ for model in "ecology tft*3 alld pavlov" "moran --runs 20 tft*3 alld pavlov"; do
   python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' "$work/run.svg" ||
     fail "$model: SVG not well-formed"
   rsvg-convert "$work/run.svg" -o "$work/run.png" || fail "$model: SVG does not render"
-  [ "$(head -n 1 "$work/run.csv" | cut -d, -f2-)" = '"tft","alld","pavlov"' ] ||
+  [ "$(head -n 1 "$work/run.csv" | cut -d, -f2-)" = 'tft,alld,pavlov' ] ||
     fail "$model: CSV heading $(head -n 1 "$work/run.csv")"
 done
 "$evolve" ecology --seed 3 --json - tft alld >"$work/stdout.json" 2>/dev/null

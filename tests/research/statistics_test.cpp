@@ -1,6 +1,6 @@
-// Tests for research/statistics: the t quantile against printed tables,
-// the incomplete beta function against its closed forms, quantiles, means,
-// deviations and box plot summaries of small samples worked out by hand.
+// Tests for research/statistics: the t quantile against printed tables and
+// its closed forms, quantiles, means, deviations and box plot summaries of
+// small samples worked out by hand.
 
 #include "research/statistics/statistics.h"
 
@@ -12,21 +12,6 @@
 
 namespace dilemma {
 namespace {
-
-// Closed forms: I_x(1, 1) = x, I_x(a, 1) = x^a, I_x(1, b) = 1 - (1 - x)^b,
-// and by symmetry I_(1/2)(a, a) = 1/2.
-TEST(StatisticsTest, IncompleteBetaClosedForms) {
-  for (double x : {0.0, 0.01, 0.3, 0.5, 0.77, 0.999, 1.0}) {
-    EXPECT_NEAR(x, regularized_incomplete_beta(x, 1, 1), 1e-13) << x;
-    EXPECT_NEAR(std::pow(x, 3.5), regularized_incomplete_beta(x, 3.5, 1), 1e-13) << x;
-    EXPECT_NEAR(1 - std::pow(1 - x, 4), regularized_incomplete_beta(x, 1, 4), 1e-13) << x;
-  }
-  for (double a : {0.5, 2.0, 17.0, 500.0}) {
-    EXPECT_NEAR(0.5, regularized_incomplete_beta(0.5, a, a), 1e-12) << a;
-  }
-  // Large parameters lose digits to the rounding of lgamma's large values.
-  EXPECT_NEAR(0.5, regularized_incomplete_beta(0.5, 50000, 50000), 1e-9);
-}
 
 // Student's t quantiles as printed in statistics tables (to the digits
 // given there).
@@ -47,9 +32,11 @@ TEST(StatisticsTest, StudentTQuantileTable) {
     EXPECT_NEAR(c.quantile, student_t_quantile(c.probability, c.degrees), c.tolerance)
         << "t(" << c.probability << ", " << c.degrees << ")";
   }
-  // One degree of freedom is the Cauchy distribution: tan(pi (p - 1/2)).
-  for (double p : {0.6, 0.9, 0.975, 0.99}) {
+  // One degree of freedom is the Cauchy distribution: tan(pi (p - 1/2));
+  // two have the quantile (2p - 1) / sqrt(2p (1 - p)).
+  for (double p : {0.025, 0.6, 0.9, 0.975, 0.99}) {
     EXPECT_NEAR(std::tan(std::numbers::pi * (p - 0.5)), student_t_quantile(p, 1), 1e-9) << p;
+    EXPECT_NEAR((2 * p - 1) / std::sqrt(2 * p * (1 - p)), student_t_quantile(p, 2), 1e-12) << p;
   }
 }
 

@@ -1,5 +1,6 @@
-// Tests for the figures: tournament/svg_canvas (colour scale, contrast,
-// axis values, escaping), tournament/heatmap_svg and
+// Tests for the figures: research/reports/svg_canvas (colour scale,
+// contrast, axis values, value frames, text measures, escaping),
+// tournament/heatmap_svg and
 // tournament/boxplot_svg on results written by hand. Every figure is
 // checked to be well-formed XML.
 
@@ -245,11 +246,32 @@ TEST(FiguresTest, AxisTicks) {
   }
 }
 
+// A frame 100 high from y = 10 spanning -1 to 3: 3 at its top edge, -1 at
+// the bottom one, 1 halfway, and a value beyond the span beyond the edge.
+TEST(FiguresTest, ValueFrame) {
+  const value_frame frame{20, 10, 200, 100, -1, 3};
+  EXPECT_DOUBLE_EQ(10, frame.y_of(3));
+  EXPECT_DOUBLE_EQ(110, frame.y_of(-1));
+  EXPECT_DOUBLE_EQ(60, frame.y_of(1));
+  EXPECT_DOUBLE_EQ(135, frame.y_of(-2));
+}
+
 TEST(FiguresTest, TextMeasuresAndEscapes) {
   EXPECT_EQ("a&amp;b &lt;c&gt; &quot;d&quot; &apos;e&apos;", xml_escaped("a&b <c> \"d\" 'e'"));
   EXPECT_DOUBLE_EQ(3 * label_char_width, text_width("tft"));
   EXPECT_DOUBLE_EQ(3 * label_char_width, text_width("d\xC3\xA9j"));  // "déj": é is one character
   EXPECT_DOUBLE_EQ(6 * label_char_width, text_width("tft", 2 * label_font_size));
+  // The widest name and value as the axes write them ("0.25" is 4 wide).
+  EXPECT_DOUBLE_EQ(6 * label_char_width,
+                   widest_name({parse_strategy_spec("tft"), parse_strategy_spec("pavlov")}));
+  EXPECT_DOUBLE_EQ(0, widest_name({}));
+  EXPECT_DOUBLE_EQ(4 * label_char_width, widest_tick_label({0, 0.25, 1, 10}));
+  // The heading: its widest line and both margins; the title's characters
+  // are 16/12 as wide as a subtitle's.
+  EXPECT_DOUBLE_EQ(2 * figure_margin + 4 * label_char_width,
+                   svg_canvas::heading_width("ab", {"abc", "abcd"}));
+  EXPECT_DOUBLE_EQ(2 * figure_margin + 4 * label_char_width * 16 / 12,
+                   svg_canvas::heading_width("abcd", {"abcd"}));
 }
 
 // The hand-worked tournament with the default payoffs 0 to 5: value 5 is

@@ -51,8 +51,8 @@ TEST(ReportTest, RankingIsTheMeanOfTheMatrixRow) {
       SCOPED_TRACE("entry " + std::to_string(e) + ", self-play " + std::to_string(c.self_play));
       EXPECT_NEAR(c.means[e], s.mean, 1e-12);
       EXPECT_EQ(0, s.sd);
-      EXPECT_NEAR(c.means[e], s.ci_low, 1e-12);
-      EXPECT_NEAR(c.means[e], s.ci_high, 1e-12);
+      EXPECT_NEAR(c.means[e], s.interval_95.low, 1e-12);
+      EXPECT_NEAR(c.means[e], s.interval_95.high, 1e-12);
       EXPECT_NEAR(c.means[e], s.median, 1e-6);  // the repetition means are floats
       EXPECT_DOUBLE_EQ(c.cooperation[e], s.cooperation);
       EXPECT_DOUBLE_EQ(c.cooperation[e], cooperation_rate(setup, results, e));
@@ -71,13 +71,13 @@ TEST(ReportTest, MatrixCells) {
   const double matrix[3][3] = {{1.0, 5.0, 1.4}, {0.0, 3.0, 3.0}, {0.9, 3.0, 3.0}};
   for (size_t row = 0; row < 3; ++row) {
     for (size_t column = 0; column < 3; ++column) {
-      EXPECT_DOUBLE_EQ(matrix[row][column], mean_payoff(setup, results, row, column))
+      EXPECT_DOUBLE_EQ(matrix[row][column], mean_payoff(results, row, column))
           << "row " << row << ", column " << column;
     }
   }
   results.pair(1, 1).row_mean = 2;
   results.pair(1, 1).column_mean = 3;
-  EXPECT_DOUBLE_EQ(2.5, mean_payoff(setup, results, 1, 1));
+  EXPECT_DOUBLE_EQ(2.5, mean_payoff(results, 1, 1));
 }
 
 // Statistics over varied repetitions, two entries without self-play. A's
@@ -100,13 +100,13 @@ TEST(ReportTest, StatisticsOfTheRepetitionMeans) {
   EXPECT_DOUBLE_EQ(3, table[0].mean);
   EXPECT_NEAR(std::sqrt(10.0 / 3), table[0].sd, 1e-12);
   EXPECT_DOUBLE_EQ(3, table[0].median);
-  EXPECT_NEAR(3 - 3.182446 * std::sqrt(10.0 / 3) / 2, table[0].ci_low, 1e-5);
-  EXPECT_NEAR(3 + 3.182446 * std::sqrt(10.0 / 3) / 2, table[0].ci_high, 1e-5);
+  EXPECT_NEAR(3 - 3.182446 * std::sqrt(10.0 / 3) / 2, table[0].interval_95.low, 1e-5);
+  EXPECT_NEAR(3 + 3.182446 * std::sqrt(10.0 / 3) / 2, table[0].interval_95.high, 1e-5);
   EXPECT_DOUBLE_EQ(1.75, table[1].mean);
   EXPECT_NEAR(0.5, table[1].sd, 1e-12);
   EXPECT_DOUBLE_EQ(2, table[1].median);
-  EXPECT_NEAR(1.75 - 3.182446 * 0.25, table[1].ci_low, 1e-5);
-  EXPECT_NEAR(1.75 + 3.182446 * 0.25, table[1].ci_high, 1e-5);
+  EXPECT_NEAR(1.75 - 3.182446 * 0.25, table[1].interval_95.low, 1e-5);
+  EXPECT_NEAR(1.75 + 3.182446 * 0.25, table[1].interval_95.high, 1e-5);
   // 40 rounds; tft cooperates in CC and CD (20), random, the column, in CC
   // and DC (20).
   EXPECT_DOUBLE_EQ(0.5, table[0].cooperation);
@@ -167,8 +167,8 @@ TEST(ReportTest, MatchLength) {
   const length_summary fixed = match_length_summary(setup, results);
   EXPECT_EQ(10, fixed.mean);
   EXPECT_EQ(0, fixed.sd);
-  EXPECT_EQ(10, fixed.ci95.low);
-  EXPECT_EQ(10, fixed.ci95.high);
+  EXPECT_EQ(10, fixed.interval_95.low);
+  EXPECT_EQ(10, fixed.interval_95.high);
 
   setup.random_length = true;
   setup.continuation = 0.9;
@@ -177,8 +177,8 @@ TEST(ReportTest, MatchLength) {
   const length_summary random = match_length_summary(setup, results);
   EXPECT_DOUBLE_EQ(10, random.mean);
   EXPECT_NEAR(std::sqrt(8.0 / 3), random.sd, 1e-12);
-  EXPECT_NEAR(10 - 3.182446 * std::sqrt(8.0 / 3) / 2, random.ci95.low, 1e-5);
-  EXPECT_NEAR(10 + 3.182446 * std::sqrt(8.0 / 3) / 2, random.ci95.high, 1e-5);
+  EXPECT_NEAR(10 - 3.182446 * std::sqrt(8.0 / 3) / 2, random.interval_95.low, 1e-5);
+  EXPECT_NEAR(10 + 3.182446 * std::sqrt(8.0 / 3) / 2, random.interval_95.high, 1e-5);
 }
 
 TEST(ReportTest, Heading) {
