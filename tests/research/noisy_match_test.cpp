@@ -15,7 +15,7 @@
 #include "research/simulation/match.h"
 #include "research/setup/strategy_spec.h"
 #include "strategies/memory_one.h"
-#include "strategies/play_strategy.h"
+#include "strategies/strategy_registry.h"
 #include "tests/support/move_letter.h"
 
 namespace dilemma {
@@ -168,26 +168,19 @@ move_pairs reference_match(const strategy_spec& first, const strategy_spec& seco
   match_state state;
   game_tally tally(rounds);
   seeded_decisions draws;
-  strategy_context context{state, draws};
+  strategy_context context{state, draws, nullptr, nullptr};
   restart_run(state, tally);
   draws.reseed(seed_word);
   begin_game(state, tally);
   int32_t player = 1;
   for (const strategy_spec* spec : {&first, &second}) {
-    setup_answers answers;
-    answers.opening = spec->opening == opening_move::defect   ? opening_choice::defect
-                      : spec->opening == opening_move::random ? opening_choice::random
-                                                              : opening_choice::cooperate;
-    answers.y = spec->y;
-    answers.p = spec->p;
-    answers.q = spec->q;
-    answers.forgive = spec->forgive;
-    apply_setup_answers(state, player++, spec->code, answers, draws);
+    apply_setup_answers(state, player++, rule_row(spec->code).asks, setup_answers_of(*spec),
+                        draws);
   }
   move_pairs moves;
   for (int32_t i = 1; i <= rounds; ++i) {
-    play_strategy(context, first.code, 1, i);
-    play_strategy(context, second.code, 2, i);
+    rule_row(first.code).rule(context, first, 1, i);
+    rule_row(second.code).rule(context, second, 2, i);
     settle_round(state, tally, i, nullptr);
     moves.emplace_back(state.last1, state.last2);
   }
