@@ -9,50 +9,51 @@ namespace dilemma {
 
 namespace {
 
-// Parameters.
+// Parameters: each reads and writes one field, of the parameters or of the
+// memory-one chances among them.
+
+template <float strategy_parameters::*field>
+constexpr parameter_row parameter(std::string_view key, std::string_view placeholder) {
+  return {key, placeholder, parameter_kind::probability,
+          [](const strategy_parameters& s) { return s.*field; },
+          [](strategy_parameters& s, float value) { s.*field = value; }};
+}
+
+template <float memory_one_probabilities::*field>
+constexpr parameter_row chance_parameter(std::string_view key, std::string_view placeholder,
+                                         parameter_kind kind = parameter_kind::probability) {
+  return {key, placeholder, kind, [](const strategy_parameters& s) { return s.memory_one.*field; },
+          [](strategy_parameters& s, float value) { s.memory_one.*field = value; }};
+}
 
 constexpr parameter_row opening_parameters[] = {
     {"open", "C|D|random", parameter_kind::opening, nullptr, nullptr},
 };
 
 constexpr parameter_row stochastic_parameters[] = {
-    {"y", "Y", parameter_kind::probability, [](const strategy_parameters& s) { return s.y; },
-     [](strategy_parameters& s, float v) { s.y = v; }},
-    {"p", "P", parameter_kind::probability, [](const strategy_parameters& s) { return s.p; },
-     [](strategy_parameters& s, float v) { s.p = v; }},
-    {"q", "Q", parameter_kind::probability, [](const strategy_parameters& s) { return s.q; },
-     [](strategy_parameters& s, float v) { s.q = v; }},
+    parameter<&strategy_parameters::y>("y", "Y"),
+    parameter<&strategy_parameters::p>("p", "P"),
+    parameter<&strategy_parameters::q>("q", "Q"),
 };
 
 constexpr parameter_row forgiveness_parameters[] = {
-    {"forgive", "F", parameter_kind::probability,
-     [](const strategy_parameters& s) { return s.forgive; },
-     [](strategy_parameters& s, float v) { s.forgive = v; }},
+    parameter<&strategy_parameters::forgive>("forgive", "F"),
 };
 
 constexpr parameter_row memory_one_parameters[] = {
-    {"cc", "A", parameter_kind::probability,
-     [](const strategy_parameters& s) { return s.memory_one.cc; },
-     [](strategy_parameters& s, float v) { s.memory_one.cc = v; }},
-    {"cd", "B", parameter_kind::probability,
-     [](const strategy_parameters& s) { return s.memory_one.cd; },
-     [](strategy_parameters& s, float v) { s.memory_one.cd = v; }},
-    {"dc", "C", parameter_kind::probability,
-     [](const strategy_parameters& s) { return s.memory_one.dc; },
-     [](strategy_parameters& s, float v) { s.memory_one.dc = v; }},
-    {"dd", "D", parameter_kind::probability,
-     [](const strategy_parameters& s) { return s.memory_one.dd; },
-     [](strategy_parameters& s, float v) { s.memory_one.dd = v; }},
-    {"open", "O", parameter_kind::chance_or_move,
-     [](const strategy_parameters& s) { return s.memory_one.open; },
-     [](strategy_parameters& s, float v) { s.memory_one.open = v; }},
+    chance_parameter<&memory_one_probabilities::cc>("cc", "A"),
+    chance_parameter<&memory_one_probabilities::cd>("cd", "B"),
+    chance_parameter<&memory_one_probabilities::dc>("dc", "C"),
+    chance_parameter<&memory_one_probabilities::dd>("dd", "D"),
+    chance_parameter<&memory_one_probabilities::open>("open", "O", parameter_kind::chance_or_move),
 };
 
-// Generosity: the chance of cooperating after the opponent's defection.
+// Generosity: the chance of cooperating after the opponent's defection,
+// whatever the player's own last move.
 constexpr parameter_row generosity_parameters[] = {
     {"g", "G", parameter_kind::probability,
      [](const strategy_parameters& s) { return s.memory_one.cd; },
-     [](strategy_parameters& s, float v) { s.memory_one.cd = s.memory_one.dd = v; }},
+     [](strategy_parameters& s, float value) { s.memory_one.cd = s.memory_one.dd = value; }},
 };
 
 // Whether a rule may draw.
@@ -85,20 +86,17 @@ void play_titfortat(const strategy_context& c, const strategy_parameters&, int32
                     int32_t i) {
   titfortat(c.state, player, i);
 }
-void play_pavlov(const strategy_context& c, const strategy_parameters&, int32_t player,
-                 int32_t i) {
+void play_pavlov(const strategy_context& c, const strategy_parameters&, int32_t player, int32_t i) {
   pavlov(c.state, player, i);
 }
 void play_titfortwotats(const strategy_context& c, const strategy_parameters&, int32_t player,
                         int32_t) {
   titfortwotats(c.state, player);
 }
-void play_spiteful(const strategy_context& c, const strategy_parameters&, int32_t player,
-                   int32_t) {
+void play_spiteful(const strategy_context& c, const strategy_parameters&, int32_t player, int32_t) {
   spiteful(c.state, player);
 }
-void play_random(const strategy_context& c, const strategy_parameters&, int32_t player,
-                 int32_t) {
+void play_random(const strategy_context& c, const strategy_parameters&, int32_t player, int32_t) {
   random_choice(c.state, c.draws, player);
 }
 void play_stochastic(const strategy_context& c, const strategy_parameters&, int32_t player,
@@ -123,65 +121,161 @@ void play_memory_one(const strategy_context& c, const strategy_parameters& own, 
 // The table. The game's texts are its own, odd spellings and trailing
 // blanks included.
 constexpr strategy_row rows[] = {
-    {1, "(1) ALLD(ALL DEFECT)", "ALLD(always defect)", setup_question::none, "alld", {}, {},
-     "always defect", true, never_draws, play_alld},
-    {2, "(2) ALLC(ALl COOPERATE)", "ALLC(always corporate)", setup_question::none, "allc", {},
-     {}, "always cooperate", true, never_draws, play_allc},
-    {3, "(3) TitforTat(DO WHAT YOUR PARTNER DID LAST TIME)",
-     "TitforTat(DO WHAT YOUR PARTNER DID LAST TIME)", setup_question::opening, "tft",
-     opening_parameters, {}, "tit for tat; opening move, default C", true,
-     random_opening_draws, play_titfortat},
-    {4, "(4) Pavlov(CHANGE AFTER A 'Loss',Stick After A 'Win' ",
-     "Pavlov(CHANGE AFTER A 'Loss',Stick After A 'Win' ", setup_question::opening, "pavlov",
-     opening_parameters, {}, "win-stay, lose-shift; opening move, default C", true,
-     random_opening_draws, play_pavlov},
-    {5, "(5) Tf2T(cooperates except if opponent has DEFECTED 2 consecutive times",
+    {1,
+     "(1) ALLD(ALL DEFECT)",
+     "ALLD(always defect)",
+     setup_question::none,
+     "alld",
+     {},
+     {},
+     "always defect",
+     true,
+     never_draws,
+     play_alld},
+    {2,
+     "(2) ALLC(ALl COOPERATE)",
+     "ALLC(always corporate)",
+     setup_question::none,
+     "allc",
+     {},
+     {},
+     "always cooperate",
+     true,
+     never_draws,
+     play_allc},
+    {3,
+     "(3) TitforTat(DO WHAT YOUR PARTNER DID LAST TIME)",
+     "TitforTat(DO WHAT YOUR PARTNER DID LAST TIME)",
+     setup_question::opening,
+     "tft",
+     opening_parameters,
+     {},
+     "tit for tat; opening move, default C",
+     true,
+     random_opening_draws,
+     play_titfortat},
+    {4,
+     "(4) Pavlov(CHANGE AFTER A 'Loss',Stick After A 'Win' ",
+     "Pavlov(CHANGE AFTER A 'Loss',Stick After A 'Win' ",
+     setup_question::opening,
+     "pavlov",
+     opening_parameters,
+     {},
+     "win-stay, lose-shift; opening move, default C",
+     true,
+     random_opening_draws,
+     play_pavlov},
+    {5,
+     "(5) Tf2T(cooperates except if opponent has DEFECTED 2 consecutive times",
      "Tf2T(COOPERATE except if opponent has defected two consecutive times)",
-     setup_question::none, "tf2t", {}, {}, "tit for two tats", true, never_draws,
+     setup_question::none,
+     "tf2t",
+     {},
+     {},
+     "tit for two tats",
+     true,
+     never_draws,
      play_titfortwotats},
-    {6, "(6) Spiteful(Cooprates until opponent has defected,after that,always defects)",
+    {6,
+     "(6) Spiteful(Cooprates until opponent has defected,after that,always defects)",
      "Spiteful(Cooprates until opponent has defected,after that,always defects",
-     setup_question::none, "spiteful", {}, {},
-     "cooperates until the opponent defects, then defects", true, never_draws, play_spiteful},
-    {7, "(7) Random Choice(use random number to decide, 50% probability each)",
-     "Random Choice(use random number to decide, 50% probability each)", setup_question::none,
-     "random", {}, {}, "cooperates or defects with probability 1/2 each", true, always_draws,
+     setup_question::none,
+     "spiteful",
+     {},
+     {},
+     "cooperates until the opponent defects, then defects",
+     true,
+     never_draws,
+     play_spiteful},
+    {7,
+     "(7) Random Choice(use random number to decide, 50% probability each)",
+     "Random Choice(use random number to decide, 50% probability each)",
+     setup_question::none,
+     "random",
+     {},
+     {},
+     "cooperates or defects with probability 1/2 each",
+     true,
+     always_draws,
      play_random},
-    {8, "(8) Stochastic Strategy(y,p,q)", "Stochastic Strategy with probabilities(y,p,q)",
-     setup_question::probabilities, "stochastic", stochastic_parameters, {},
+    {8,
+     "(8) Stochastic Strategy(y,p,q)",
+     "Stochastic Strategy with probabilities(y,p,q)",
+     setup_question::probabilities,
+     "stochastic",
+     stochastic_parameters,
+     {},
      "cooperates in round 1 with probability Y, after the\n"
      "opponent's cooperation with P, after its defection\n"
      "with Q; defaults y=0.9,p=0.9,q=0.2",
-     true, always_draws, play_stochastic},
+     true,
+     always_draws,
+     play_stochastic},
     // The user chooses every move: the research programs cannot enter it.
-    {9, "(9) Make Choice based on opponent's moves in previous games",
-     "Mega Memory,make choice based on opponent all previous moves", setup_question::none, "",
-     {}, {}, "", false, never_draws, play_mega_memory},
-    {11, "(11) TitforTat with Forgiveness(DO WHAT YOUR PARTNER DID LAST TIME)",
+    {9,
+     "(9) Make Choice based on opponent's moves in previous games",
+     "Mega Memory,make choice based on opponent all previous moves",
+     setup_question::none,
+     "",
+     {},
+     {},
+     "",
+     false,
+     never_draws,
+     play_mega_memory},
+    {11,
+     "(11) TitforTat with Forgiveness(DO WHAT YOUR PARTNER DID LAST TIME)",
      "TitforTat with Forgiveness(DO WHAT YOUR PARTNER DID LAST TIME)",
-     setup_question::forgiveness, "tft-forgive", forgiveness_parameters, {},
-     "tit for tat that forgives a defection with\nprobability F; default forgive=0.05", true,
-     forgiveness_draws, play_forgiveness},
-    {memory_one_code, "", "", setup_question::none, "memone", memory_one_parameters, {},
+     setup_question::forgiveness,
+     "tft-forgive",
+     forgiveness_parameters,
+     {},
+     "tit for tat that forgives a defection with\nprobability F; default forgive=0.05",
+     true,
+     forgiveness_draws,
+     play_forgiveness},
+    {memory_one_code,
+     "",
+     "",
+     setup_question::none,
+     "memone",
+     memory_one_parameters,
+     {},
      "memory-one: cooperates with probability A, B, C or D\n"
      "after the outcome CC, CD, DC or DD of the previous\n"
      "round (own move first), in round 1 with O (or C,\n"
      "D); defaults are tit for tat: 1,0,1,0, open=C",
-     false, memory_one_draws, play_memory_one},
-    {memory_one_code, "", "", setup_question::none, "gtft", generosity_parameters,
+     false,
+     memory_one_draws,
+     play_memory_one},
+    {memory_one_code,
+     "",
+     "",
+     setup_question::none,
+     "gtft",
+     generosity_parameters,
      {.memory_one = {1.0f, 1.0f / 3, 1.0f, 1.0f / 3, 1.0f}},
      "generous tit for tat: cooperates after the\n"
      "opponent's cooperation, forgives its defection with\n"
      "probability G; default g=1/3",
-     false, memory_one_draws, play_memory_one},
-    {memory_one_code, "", "", setup_question::none, "extort2", {},
+     false,
+     memory_one_draws,
+     play_memory_one},
+    {memory_one_code,
+     "",
+     "",
+     setup_question::none,
+     "extort2",
+     {},
      {.memory_one = {8.0f / 9, 0.5f, 1.0f / 3, 0.0f, 1.0f}},
-     "zero-determinant extortioner: memone with\ncc=8/9,cd=1/2,dc=1/3,dd=0,open=C", false,
-     memory_one_draws, play_memory_one},
+     "zero-determinant extortioner: memone with\ncc=8/9,cd=1/2,dc=1/3,dd=0,open=C",
+     false,
+     memory_one_draws,
+     play_memory_one},
 };
 
-constexpr strategy_row no_strategy = {
-    0, "", "", setup_question::none, "", {}, {}, "", false, never_draws, plays_nothing};
+constexpr strategy_row no_strategy = {0,  "", "",    setup_question::none, "",           {},
+                                      {}, "", false, never_draws,          plays_nothing};
 
 // The first row of every code, found without a search: the research match
 // looks its rules up for every match.
@@ -190,7 +284,8 @@ constexpr std::array<const strategy_row*, code_limit> by_code = [] {
   std::array<const strategy_row*, code_limit> table{};
   for (const strategy_row& row : rows) {
     if (row.code <= 0 || row.code >= code_limit) throw "a code outside the lookup table";
-    if (table[static_cast<size_t>(row.code)] == nullptr) table[static_cast<size_t>(row.code)] = &row;
+    if (table[static_cast<size_t>(row.code)] == nullptr)
+      table[static_cast<size_t>(row.code)] = &row;
   }
   return table;
 }();

@@ -49,6 +49,7 @@ void expect_fields(const applied& expected, const applied& actual, const std::st
 
 TEST(SetupAnswersTest, EachQuestionSetsItsFieldsWithItsDraw) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
+  using enum setup_question;
   static const struct {
     const char* name;
     setup_question asked;
@@ -59,43 +60,44 @@ TEST(SetupAnswersTest, EachQuestionSetsItsFieldsWithItsDraw) {
   } cases[] = {
       // Opening moves: tit for tat (3) and Pavlov (4). Only a random
       // opening draws: Defect when x >= 0.5.
-      {"tft cooperate", setup_question::opening, opening_choice::cooperate, 0, 0, 0, 0, no_draw,
+      {"tft cooperate", opening, opening_choice::cooperate, 0, 0, 0, 0, no_draw,
        {cooperate, untouched_real, untouched_real, untouched_real}},
-      {"tft defect", setup_question::opening, opening_choice::defect, 0, 0, 0, 0, no_draw,
+      {"tft defect", opening, opening_choice::defect, 0, 0, 0, 0, no_draw,
        {defect, untouched_real, untouched_real, untouched_real}},
-      {"pavlov cooperate", setup_question::opening, opening_choice::cooperate, 0, 0, 0, 0, no_draw,
+      {"pavlov cooperate", opening, opening_choice::cooperate, 0, 0, 0, 0, no_draw,
        {cooperate, untouched_real, untouched_real, untouched_real}},
-      {"pavlov defect", setup_question::opening, opening_choice::defect, 0, 0, 0, 0, no_draw,
+      {"pavlov defect", opening, opening_choice::defect, 0, 0, 0, 0, no_draw,
        {defect, untouched_real, untouched_real, untouched_real}},
-      {"tft random 0", setup_question::opening, opening_choice::random, 0, 0, 0, 0, 0.0f,
+      {"tft random 0", opening, opening_choice::random, 0, 0, 0, 0, 0.0f,
        {cooperate, untouched_real, untouched_real, untouched_real}},
-      {"tft random below half", setup_question::opening, opening_choice::random, 0, 0, 0, 0, 0.49999997f,
+      {"tft random below half", opening, opening_choice::random, 0, 0, 0, 0, 0.49999997f,
        {cooperate, untouched_real, untouched_real, untouched_real}},
-      {"tft random half", setup_question::opening, opening_choice::random, 0, 0, 0, 0, 0.5f,
+      {"tft random half", opening, opening_choice::random, 0, 0, 0, 0, 0.5f,
        {defect, untouched_real, untouched_real, untouched_real}},
-      {"pavlov random high", setup_question::opening, opening_choice::random, 0, 0, 0, 0, 0.99f,
+      {"pavlov random high", opening, opening_choice::random, 0, 0, 0, 0, 0.99f,
        {defect, untouched_real, untouched_real, untouched_real}},
 
       // Stochastic (8): p and q as given; the first move Cooperate when the
       // draw is below y.
-      {"stochastic below y", setup_question::probabilities, opening_choice::defect, 0.9f, 0.8f, 0.2f, 0.3f, 0.89f,
+      {"stochastic below y", probabilities, opening_choice::defect, 0.9f, 0.8f, 0.2f, 0.3f, 0.89f,
        {cooperate, 0.8f, 0.2f, untouched_real}},
-      {"stochastic at y", setup_question::probabilities, opening_choice::cooperate, 0.9f, 0.8f, 0.2f, 0.3f, 0.9f,
+      {"stochastic at y", probabilities, opening_choice::cooperate, 0.9f, 0.8f, 0.2f, 0.3f, 0.9f,
        {defect, 0.8f, 0.2f, untouched_real}},
-      {"stochastic y 0", setup_question::probabilities, opening_choice::cooperate, 0.0f, 0.5f, 0.5f, 0, 0.0f,
+      {"stochastic y 0", probabilities, opening_choice::cooperate, 0.0f, 0.5f, 0.5f, 0, 0.0f,
        {defect, 0.5f, 0.5f, untouched_real}},
-      {"stochastic y 1", setup_question::probabilities, opening_choice::cooperate, 1.0f, 0.0f, 1.0f, 0, 0.99999994f,
+      {"stochastic y 1", probabilities, opening_choice::cooperate, 1.0f, 0.0f, 1.0f, 0, 0.99999994f,
        {cooperate, 0.0f, 1.0f, untouched_real}},
-      {"stochastic y above 1", setup_question::probabilities, opening_choice::cooperate, 2.5f, -3.0f, 7.0f, 0, 0.5f,
+      {"stochastic y above 1", probabilities, opening_choice::cooperate, 2.5f, -3.0f, 7.0f, 0, 0.5f,
        {cooperate, -3.0f, 7.0f, untouched_real}},
-      {"stochastic y not a number", setup_question::probabilities, opening_choice::cooperate, nan, 0.1f, 0.2f, 0, 0.0f,
+      {"stochastic y not a number", probabilities, opening_choice::cooperate, nan, 0.1f, 0.2f, 0,
+       0.0f,
        {defect, 0.1f, 0.2f, untouched_real}},
 
       // Tit for tat with forgiveness (11): the probability as given, no draw,
       // the move left for round 1's rule.
-      {"forgiveness", setup_question::forgiveness, opening_choice::defect, 0.9f, 0.9f, 0.9f, 0.05f, no_draw,
+      {"forgiveness", forgiveness, opening_choice::defect, 0.9f, 0.9f, 0.9f, 0.05f, no_draw,
        {untouched_move, untouched_real, untouched_real, 0.05f}},
-      {"forgiveness 0", setup_question::forgiveness, opening_choice::random, 0, 0, 0, 0.0f, no_draw,
+      {"forgiveness 0", forgiveness, opening_choice::random, 0, 0, 0, 0.0f, no_draw,
        {untouched_move, untouched_real, untouched_real, 0.0f}},
   };
   const applied other_expected{untouched_move, untouched_real, untouched_real, untouched_real};
