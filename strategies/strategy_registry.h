@@ -36,23 +36,23 @@ struct strategy_row {
   // The menu code, or from memory_one_code on one that no menu offers. A
   // row whose code an earlier row has already is a preset of that rule: it
   // plays it from its own defaults and takes its own parameters.
-  int32_t code;
+  int32_t code = 0;
   // The game's menu line and the long name of a game's header; empty when
   // the menu does not offer it.
-  std::string_view menu_line;
-  std::string_view long_name;
-  setup_question asks;  // what the game asks before a game and applies
+  std::string_view menu_line{};
+  std::string_view long_name{};
+  setup_question asks = setup_question::none;  // what the game asks before a game
   // The research programs' name, also the rule's name in their reports;
   // empty when they cannot enter it.
-  std::string_view name;
-  std::span<const parameter_row> parameters;
-  strategy_parameters defaults;
-  std::string_view help;  // what it does, lines of at most 52 characters
-  bool in_default_field;  // entered when a research run names none
+  std::string_view name{};
+  std::span<const parameter_row> parameters{};
+  strategy_parameters defaults{};
+  std::string_view help{};        // what it does, lines of at most 52 characters
+  bool in_default_field = false;  // entered when a research run names none
   // Whether the rule may take a draw with these parameters: when not, two
   // such entries always play alike.
-  bool (*draws)(const strategy_parameters&);
-  move_rule rule;
+  bool (*draws)(const strategy_parameters&) = nullptr;
+  move_rule rule = nullptr;
 };
 
 // The rows in order: the menu's strategies by code, then the others.
