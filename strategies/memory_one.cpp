@@ -1,6 +1,7 @@
 #include "strategies/memory_one.h"
 
 #include "console/require.h"
+#include "strategies/move_rule.h"
 
 namespace dilemma {
 
@@ -25,6 +26,11 @@ void memory_one(match_state& state, random_decisions& draws,
   } else {
     choice = draws.draw() < chance ? cooperate : defect;
   }
+}
+
+void play_memory_one(const strategy_context& context, const strategy_parameters& own,
+                     int32_t player, int32_t i) {
+  memory_one(context.state, context.draws, own.memory_one, player, i);
 }
 
 }  // namespace dilemma

@@ -113,10 +113,6 @@ void play_forgiveness(const strategy_context& c, const strategy_parameters&, int
                       int32_t i) {
   titfortat_forgiveness(c.state, c.draws, player, i);
 }
-void play_memory_one(const strategy_context& c, const strategy_parameters& own, int32_t player,
-                     int32_t i) {
-  memory_one(c.state, c.draws, own.memory_one, player, i);
-}
 
 // The table. The game's texts are its own, odd spellings and trailing
 // blanks included.
