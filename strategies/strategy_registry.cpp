@@ -56,7 +56,7 @@ constexpr parameter_row generosity_parameters[] = {
      [](strategy_parameters& s, float value) { s.memory_one.cd = s.memory_one.dd = value; }},
 };
 
-// Whether a rule may draw.
+// Whether a rule's moves may depend on a draw.
 
 bool never_draws(const strategy_parameters&) { return false; }
 bool always_draws(const strategy_parameters&) { return true; }
@@ -233,29 +233,24 @@ constexpr strategy_row rows[] = {
      .rule = play_memory_one},
 };
 
+}  // namespace
+
+namespace strategy_lookup {
+
 constexpr strategy_row no_strategy = {.draws = never_draws, .rule = plays_nothing};
 
-// The first row of every code, found without a search: the research match
-// looks its rules up for every match.
-constexpr int32_t code_limit = memory_one_code + 28;
 constexpr std::array<const strategy_row*, code_limit> by_code = [] {
   std::array<const strategy_row*, code_limit> table{};
   for (const strategy_row& row : rows) {
     if (row.code <= 0 || row.code >= code_limit) throw "a code outside the lookup table";
-    if (table[static_cast<size_t>(row.code)] == nullptr)
-      table[static_cast<size_t>(row.code)] = &row;
+    const size_t at = static_cast<size_t>(row.code);
+    if (table[at] == nullptr) table[at] = &row;
   }
   return table;
 }();
 
-}  // namespace
+}  // namespace strategy_lookup
 
 std::span<const strategy_row> strategy_rows() { return rows; }
-
-const strategy_row& rule_row(int32_t code) {
-  if (code <= 0 || code >= code_limit) return no_strategy;
-  const strategy_row* row = by_code[static_cast<size_t>(code)];
-  return row != nullptr ? *row : no_strategy;
-}
 
 }  // namespace dilemma

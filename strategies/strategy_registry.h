@@ -7,6 +7,8 @@
 // dialogues and dispatch, the research programs' entries, help and reports
 // all read it, so that a new strategy is its rule and one row.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -49,8 +51,8 @@ struct strategy_row {
   strategy_parameters defaults{};
   std::string_view help{};        // what it does, lines of at most 52 characters
   bool in_default_field = false;  // entered when a research run names none
-  // Whether the rule may take a draw with these parameters: when not, two
-  // such entries always play alike.
+  // Whether the rule's moves may depend on a draw with these parameters:
+  // when not, two such entries always play alike.
   bool (*draws)(const strategy_parameters&) = nullptr;
   move_rule rule = nullptr;
 };
@@ -59,8 +61,23 @@ struct strategy_row {
 std::span<const strategy_row> strategy_rows();
 
 // The row that plays `code`: the first row with it. For a code that no row
-// has, a row without texts, name or parameters that plays nothing.
+// has, a row without texts, name or parameters that plays nothing. Inline:
+// the research match looks up both entries' rows for every match.
 const strategy_row& rule_row(int32_t code);
+
+namespace strategy_lookup {
+constexpr int32_t code_limit = memory_one_code + 28;
+// The first row of every code below code_limit, null where none has it.
+extern const std::array<const strategy_row*, code_limit> by_code;
+extern const strategy_row no_strategy;
+}  // namespace strategy_lookup
+
+inline const strategy_row& rule_row(int32_t code) {
+  using namespace strategy_lookup;
+  if (code <= 0 || code >= code_limit) return no_strategy;
+  const strategy_row* row = by_code[static_cast<size_t>(code)];
+  return row != nullptr ? *row : no_strategy;
+}
 
 }  // namespace dilemma
 

@@ -1,6 +1,6 @@
-// Tests for strategies/strategy_registry: rows that say they draw nothing
-// take no draw, names and menu codes that tell rows apart, and codes that no
-// row has.
+// Tests for strategies/strategy_registry: rows that say their moves do not
+// depend on a draw, names and menu codes that tell rows apart, and codes
+// that no row has.
 
 #include "strategies/strategy_registry.h"
 
@@ -16,12 +16,18 @@
 namespace dilemma {
 namespace {
 
-// Draws that alternate between two values and count the calls, so that a
-// random opponent plays both moves.
-class counted_draws : public random_decisions {
+// Draws that all return one value and count the calls.
+class constant_draws : public random_decisions {
  public:
-  float draw() override { return ++calls % 2 == 0 ? 0.25f : 0.75f; }
+  explicit constant_draws(float value) : value_(value) {}
+  float draw() override {
+    ++calls;
+    return value_;
+  }
   int calls = 0;
+
+ private:
+  float value_;
 };
 
 // The parameter sets to try for a row: its defaults, and each of its
@@ -48,36 +54,45 @@ std::vector<strategy_parameters> parameter_sets(const strategy_row& row) {
   return sets;
 }
 
-// A row that says its parameters draw nothing takes no draw in its setup
-// answers or its moves, over a game against every row.
-TEST(StrategyRegistryTest, RowsThatDrawNothingTakeNoDraw) {
+// Both players' moves over a game of `row` with `own` (player 1) against
+// `opponent` with its defaults, every draw returning `x`.
+std::vector<int32_t> game_moves(const strategy_row& row, const strategy_parameters& own,
+                                const strategy_row& opponent, float x) {
   constexpr int32_t rounds = 10;
+  match_state state;
+  game_tally tally(rounds);
+  constant_draws draws(x);
+  const strategy_context context{state, draws, nullptr, nullptr};
+  restart_run(state, tally);
+  begin_game(state, tally);
+  apply_setup_answers(state, 1, row.asks, setup_answers_of(own), draws);
+  apply_setup_answers(state, 2, opponent.asks, setup_answers_of(opponent.defaults), draws);
+  std::vector<int32_t> moves;
+  for (int32_t i = 1; i <= rounds; ++i) {
+    row.rule(context, own, 1, i);
+    opponent.rule(context, opponent.defaults, 2, i);
+    settle_round(state, tally, i, nullptr);
+    moves.push_back(state.last1);
+    moves.push_back(state.last2);
+  }
+  return moves;
+}
+
+// A row that says its moves do not depend on a draw with these parameters
+// plays the same game whatever the draws return (the lowest and the
+// highest draw), against every row whose defaults do not depend on one.
+TEST(StrategyRegistryTest, RowsThatDoNotDrawPlayAlikeWhateverTheDraws) {
   for (const strategy_row& row : strategy_rows()) {
     for (const strategy_parameters& own : parameter_sets(row)) {
       if (row.draws(own)) continue;
       for (const strategy_row& opponent : strategy_rows()) {
+        if (opponent.draws(opponent.defaults)) continue;
         const std::string tag = "code " + std::to_string(row.code) + " " +
                                 std::string(row.name) + " against code " +
                                 std::to_string(opponent.code);
-        match_state state;
-        game_tally tally(rounds);
-        counted_draws draws;
-        const strategy_context context{state, draws, nullptr, nullptr};
-        restart_run(state, tally);
-        begin_game(state, tally);
-        int own_draws = 0;
-        int before = draws.calls;
-        apply_setup_answers(state, 1, row.asks, setup_answers_of(own), draws);
-        own_draws += draws.calls - before;
-        apply_setup_answers(state, 2, opponent.asks, setup_answers_of(opponent.defaults), draws);
-        for (int32_t i = 1; i <= rounds; ++i) {
-          before = draws.calls;
-          row.rule(context, own, 1, i);
-          own_draws += draws.calls - before;
-          opponent.rule(context, opponent.defaults, 2, i);
-          settle_round(state, tally, i, nullptr);
-        }
-        EXPECT_EQ(0, own_draws) << tag;
+        EXPECT_EQ(game_moves(row, own, opponent, 0.0f),
+                  game_moves(row, own, opponent, 0.99999994f))
+            << tag;
       }
     }
   }
@@ -103,7 +118,7 @@ TEST(StrategyRegistryTest, CodesWithoutARuleLeaveTheMove) {
   for (int32_t code : {-1, 0, 9, 10, 12, 99, 1000}) {
     match_state state;
     state.choice1 = 4242;
-    counted_draws draws;
+    constant_draws draws(0.5f);
     const strategy_context context{state, draws, nullptr, nullptr};
     for (int32_t i = 1; i <= 3; ++i) play_strategy(context, code, 1, i);
     EXPECT_EQ(4242, state.choice1) << code;
