@@ -87,11 +87,9 @@ TEST(StrategyRegistryTest, RowsThatDoNotDrawPlayAlikeWhateverTheDraws) {
       if (row.draws(own)) continue;
       for (const strategy_row& opponent : strategy_rows()) {
         if (opponent.draws(opponent.defaults)) continue;
-        const std::string tag = "code " + std::to_string(row.code) + " " +
-                                std::string(row.name) + " against code " +
-                                std::to_string(opponent.code);
-        EXPECT_EQ(game_moves(row, own, opponent, 0.0f),
-                  game_moves(row, own, opponent, 0.99999994f))
+        const std::string tag = "code " + std::to_string(row.code) + " " + std::string(row.name) +
+                                " against code " + std::to_string(opponent.code);
+        EXPECT_EQ(game_moves(row, own, opponent, 0.0f), game_moves(row, own, opponent, 0.99999994f))
             << tag;
       }
     }
