@@ -2,7 +2,8 @@
 #define DILEMMA_DRIVER_CATALOGUE_H_
 
 // The strategy menu: codes 1 to 11, each with its menu line and the long name
-// shown in a game's header. Code 10 is not a strategy but the history listing.
+// shown in a game's header, from the strategies' rows. Code 10 is not a
+// strategy but the history listing.
 
 #include <cstdint>
 #include <string_view>
@@ -21,7 +22,7 @@ struct catalogue_entry {
 };
 
 // REQUIRES: first_menu_code <= code <= last_menu_code.
-const catalogue_entry& catalogue_entry_for(int32_t code);
+catalogue_entry catalogue_entry_for(int32_t code);
 
 // Writes the 11 menu lines and the 32-hyphen separator, then reads the code
 // into `code` unchecked.

@@ -11,7 +11,7 @@ game_loop::game_loop(console_io& io, random_decisions& draws)
       draws_(draws),
       chooser_(io_),
       dialogues_{state_, io_, draws_, memory_, chooser_},
-      strategies_{state_, draws_} {}
+      strategies_{state_, draws_, &memory_, &chooser_} {}
 
 void game_loop::play_games() {
   do {
@@ -59,8 +59,8 @@ void game_loop::write_header() {
 }
 
 void game_loop::play_round(int32_t i) {
-  play_strategy(strategies_, memory_, chooser_, strategy1_, 1, i);
-  play_strategy(strategies_, memory_, chooser_, strategy2_, 2, i);
+  play_strategy(strategies_, strategy1_, 1, i);
+  play_strategy(strategies_, strategy2_, 2, i);
   settle_round(state_, tally_, &mega_);
   write_round_line(i);
 }

@@ -3,6 +3,7 @@
 #include "console/input_values.h"
 #include "console/real_values.h"
 #include "game/setup_answers.h"
+#include "strategies/strategy_registry.h"
 
 namespace dilemma {
 
@@ -72,22 +73,22 @@ void ask_setup_answers(dialogue_context& context, int32_t player, int32_t code, 
   answers.p = player == 1 ? state.p1 : state.p2;
   answers.q = player == 1 ? state.q1 : state.q2;
   answers.forgive = player == 1 ? state.forgive1 : state.forgive2;
-  switch (code) {
-    case 3:
-    case 4:
+  const setup_question asked = rule_row(code).asks;
+  switch (asked) {
+    case setup_question::opening:
       if (!choose_first_move(context, player, answers)) return;
       break;
-    case 8:
+    case setup_question::probabilities:
       input_probabilities(context, answers);
       y = answers.y;
       break;
-    case 11:
+    case setup_question::forgiveness:
       input_forgiveness(context, player, answers);
       break;
-    default:
+    case setup_question::none:
       return;
   }
-  apply_setup_answers(context.state, player, code, answers, context.draws);
+  apply_setup_answers(context.state, player, asked, answers, context.draws);
 }
 
 void print_history(record_writer& out, const match_state& state, int32_t mega) {

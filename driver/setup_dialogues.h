@@ -23,15 +23,15 @@ struct dialogue_context {
   move_chooser& chooser;
 };
 
-// Asks the questions of strategy `code`, if it has any, and applies the
-// answers through apply_setup_answers(). A null answer keeps the value the
-// question had before: the player's move, its p, q and forgiveness, and `y`,
-// which only the game loop holds.
-//   3, 4: the opening move, asked until it is 0 or 1, 8888 (a random move)
-//         or 9999 (the Mega Memory dialogue, whose unrecognised answer
-//         leaves 9999 standing as the move);
-//   8:    y, p and q;
-//   11:   the forgiveness probability.
+// Asks the questions that strategy `code`'s row names, if any, and applies
+// the answers through apply_setup_answers(). A null answer keeps the value
+// the question had before: the player's move, its p, q and forgiveness, and
+// `y`, which only the game loop holds.
+//   opening:       asked until it is 0 or 1, 8888 (a random move) or 9999
+//                  (the Mega Memory dialogue, whose unrecognised answer
+//                  leaves 9999 standing as the move);
+//   probabilities: y, p and q;
+//   forgiveness:   the forgiveness probability.
 void ask_setup_answers(dialogue_context& context, int32_t player, int32_t code, float& y);
 
 // Lists the recorded slots 1 to mega - 1 of both histories, player 1 first.

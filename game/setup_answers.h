@@ -21,20 +21,29 @@ enum class opening_choice {
   random,  // one draw x: Defect when x >= 0.5, otherwise Cooperate
 };
 
-struct setup_answers {
-  opening_choice opening = opening_choice::cooperate;  // codes 3 and 4
-  float y = 0, p = 0, q = 0;                           // code 8
-  float forgive = 0;                                   // code 11
+// Which answers a strategy takes; none takes more than one kind.
+enum class setup_question {
+  none,
+  opening,        // tit for tat and Pavlov
+  probabilities,  // y, p and q of the stochastic strategy
+  forgiveness,    // tit for tat with forgiveness
 };
 
-// Applies the answers that strategy `code` takes to `player`:
-//   3, 4: the first-round move from `opening` (a random opening draws once);
-//   8:    p and q, and the first-round move from one draw x: Cooperate when
-//         x < y, otherwise Defect;
-//   11:   the forgiveness probability.
-// Values are stored as given. Other codes take no answers and draw nothing.
+struct setup_answers {
+  opening_choice opening = opening_choice::cooperate;
+  float y = 0, p = 0, q = 0;
+  float forgive = 0;
+};
+
+// Applies to `player` the answers that `asked` names:
+//   opening:       the first-round move from `opening` (a random opening
+//                  draws once);
+//   probabilities: p and q, and the first-round move from one draw x:
+//                  Cooperate when x < y, otherwise Defect;
+//   forgiveness:   the forgiveness probability.
+// Values are stored as given. With none, nothing is taken or drawn.
 // REQUIRES: player is 1 or 2.
-void apply_setup_answers(match_state& state, int32_t player, int32_t code,
+void apply_setup_answers(match_state& state, int32_t player, setup_question asked,
                          const setup_answers& answers, random_decisions& draws);
 
 }  // namespace dilemma

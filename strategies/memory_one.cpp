@@ -1,11 +1,15 @@
 #include "strategies/memory_one.h"
 
 #include "console/require.h"
+#include "strategies/move_rule.h"
 
 namespace dilemma {
 
-void memory_one(match_state& state, random_decisions& draws,
-                const memory_one_probabilities& chances, int32_t player, int32_t i) {
+namespace {
+
+// The one body of both entry points, inlined into each.
+inline void choose(match_state& state, random_decisions& draws,
+                   const memory_one_probabilities& chances, int32_t player, int32_t i) {
   DILEMMA_REQUIRE(is_player(player));
   const int32_t own_last = player == 1 ? state.last1 : state.last2;
   const int32_t opponent_last = player == 1 ? state.last2 : state.last1;
@@ -25,6 +29,18 @@ void memory_one(match_state& state, random_decisions& draws,
   } else {
     choice = draws.draw() < chance ? cooperate : defect;
   }
+}
+
+}  // namespace
+
+void memory_one(match_state& state, random_decisions& draws,
+                const memory_one_probabilities& chances, int32_t player, int32_t i) {
+  choose(state, draws, chances, player, i);
+}
+
+void play_memory_one(const strategy_context& context, const strategy_parameters& own,
+                     int32_t player, int32_t i) {
+  choose(context.state, context.draws, own.memory_one, player, i);
 }
 
 }  // namespace dilemma

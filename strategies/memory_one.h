@@ -32,6 +32,14 @@ struct memory_one_probabilities {
 void memory_one(match_state& state, random_decisions& draws,
                 const memory_one_probabilities& chances, int32_t player, int32_t i);
 
+// The same in the shape of the strategy table's rules (move_rule.h), with
+// the chances of `own`: the research match calls it for every move, so it
+// has the rule's body inlined rather than calling memory_one().
+struct strategy_context;
+struct strategy_parameters;
+void play_memory_one(const strategy_context& context, const strategy_parameters& own,
+                     int32_t player, int32_t i);
+
 }  // namespace dilemma
 
 #endif  // DILEMMA_STRATEGIES_MEMORY_ONE_H_

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "strategies/strategy_registry.h"
 #include "tournament/standings.h"
 
 namespace dilemma {
@@ -42,39 +43,23 @@ const char* opening_name(opening_move opening) {
 }
 
 json strategy_of(const strategy_spec& entry) {
-  static const char* const menu_names[] = {"",       "alld",     "allc",   "tft",
-                                           "pavlov", "tf2t",     "spiteful", "random",
-                                           "stochastic", "",     "",       "tft-forgive"};
+  // The rule's row names the strategy and lists the parameters it plays
+  // by, whatever row the entry was spelt with (gtft is a memone).
+  const strategy_row& row = rule_row(entry.code);
   json strategy = {{"name", entry.name}};
-  if (entry.code == memory_one_code) {
-    strategy["strategy"] = "memone";
-  } else if (entry.code > 0 && entry.code < 12 && *menu_names[entry.code] != '\0') {
-    strategy["strategy"] = menu_names[entry.code];
-  } else {
+  if (row.name.empty()) {
     strategy["strategy"] = nullptr;
+  } else {
+    strategy["strategy"] = std::string(row.name);
   }
   json parameters = json::object();
-  switch (entry.code) {
-    case 3:
-    case 4:
-      parameters["open"] = opening_name(entry.opening);
-      break;
-    case 8:
-      parameters = {{"y", typed_value(entry.y)}, {"p", typed_value(entry.p)},
-                    {"q", typed_value(entry.q)}};
-      break;
-    case 11:
-      parameters["forgive"] = typed_value(entry.forgive);
-      break;
-    case memory_one_code: {
-      const memory_one_probabilities& m = entry.memory_one;
-      parameters = {{"cc", typed_value(m.cc)}, {"cd", typed_value(m.cd)},
-                    {"dc", typed_value(m.dc)}, {"dd", typed_value(m.dd)},
-                    {"open", typed_value(m.open)}};
-      break;
+  for (const parameter_row& parameter : row.parameters) {
+    const std::string key(parameter.key);
+    if (parameter.kind == parameter_kind::opening) {
+      parameters[key] = opening_name(entry.opening);
+    } else {
+      parameters[key] = typed_value(parameter.get(entry));
     }
-    default:
-      break;
   }
   strategy["parameters"] = parameters;
   return strategy;

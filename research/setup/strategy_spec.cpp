@@ -1,83 +1,44 @@
 #include "research/setup/strategy_spec.h"
 
 #include <set>
-#include <tuple>
 
 #include "research/setup/probability_text.h"
+#include "strategies/strategy_registry.h"
 
 namespace dilemma {
 
 namespace {
 
-// Every strategy an entry may name: what plays it, the parameters it takes
-// and how the help text shows it. The error texts, the help text and the
-// default field all come from this one table.
-struct known_strategy {
-  const char* name;
-  int32_t code;
-  const char* parameters;  // the keys it takes, comma-separated
-  const char* synopsis;    // the name with its parameters, for --help
-  const char* help;        // what it does, lines of at most 52 characters
-  bool in_default_field;   // the menu's nine non-interactive strategies
-};
-
-constexpr known_strategy known[] = {
-    {"alld", 1, "", "alld", "always defect", true},
-    {"allc", 2, "", "allc", "always cooperate", true},
-    {"tft", 3, "open", "tft[:open=C|D|random]", "tit for tat; opening move, default C", true},
-    {"pavlov", 4, "open", "pavlov[:open=C|D|random]",
-     "win-stay, lose-shift; opening move, default C", true},
-    {"tf2t", 5, "", "tf2t", "tit for two tats", true},
-    {"spiteful", 6, "", "spiteful", "cooperates until the opponent defects, then defects",
-     true},
-    {"random", 7, "", "random", "cooperates or defects with probability 1/2 each", true},
-    {"stochastic", 8, "y,p,q", "stochastic[:y=Y,p=P,q=Q]",
-     "cooperates in round 1 with probability Y, after the\n"
-     "opponent's cooperation with P, after its defection\n"
-     "with Q; defaults y=0.9,p=0.9,q=0.2",
-     true},
-    {"tft-forgive", 11, "forgive", "tft-forgive[:forgive=F]",
-     "tit for tat that forgives a defection with\nprobability F; default forgive=0.05", true},
-    {"memone", memory_one_code, "cc,cd,dc,dd,open", "memone[:cc=A,cd=B,dc=C,dd=D,open=O]",
-     "memory-one: cooperates with probability A, B, C or D\n"
-     "after the outcome CC, CD, DC or DD of the previous\n"
-     "round (own move first), in round 1 with O (or C,\n"
-     "D); defaults are tit for tat: 1,0,1,0, open=C",
-     false},
-    {"gtft", memory_one_code, "g", "gtft[:g=G]",
-     "generous tit for tat: cooperates after the\n"
-     "opponent's cooperation, forgives its defection with\n"
-     "probability G; default g=1/3",
-     false},
-    {"extort2", memory_one_code, "", "extort2",
-     "zero-determinant extortioner: memone with\ncc=8/9,cd=1/2,dc=1/3,dd=0,open=C", false},
-};
-
-// The presets' chances before any parameter.
-memory_one_probabilities preset_of(std::string_view name) {
-  if (name == "gtft") return {1.0f, 1.0f / 3, 1.0f, 1.0f / 3, 1.0f};
-  if (name == "extort2") return {8.0f / 9, 0.5f, 1.0f / 3, 0.0f, 1.0f};
-  return {};
-}
-
-bool takes(const known_strategy& strategy, std::string_view key) {
-  std::string_view keys = strategy.parameters;
-  while (!keys.empty()) {
-    size_t comma = keys.find(',');
-    if (keys.substr(0, comma) == key) return true;
-    if (comma == std::string_view::npos) break;
-    keys.remove_prefix(comma + 1);
-  }
-  return false;
-}
+// The rows an entry may name.
+bool enterable(const strategy_row& row) { return !row.name.empty(); }
 
 std::string known_names() {
   std::string names;
-  for (const known_strategy& strategy : known) {
+  for (const strategy_row& row : strategy_rows()) {
+    if (!enterable(row)) continue;
     names += names.empty() ? "" : ", ";
-    names += strategy.name;
+    names += row.name;
   }
   return names;
+}
+
+std::string parameter_keys(const strategy_row& row) {
+  std::string keys;
+  for (const parameter_row& parameter : row.parameters) {
+    keys += keys.empty() ? "" : ",";
+    keys += parameter.key;
+  }
+  return keys;
+}
+
+// The name with its parameters, as --help shows it: "tft[:open=C|D|random]".
+std::string synopsis(const strategy_row& row) {
+  std::string text(row.name);
+  for (const parameter_row& parameter : row.parameters) {
+    text += &parameter == row.parameters.data() ? "[:" : ",";
+    text += std::string(parameter.key) + "=" + std::string(parameter.placeholder);
+  }
+  return row.parameters.empty() ? text : text + "]";
 }
 
 [[noreturn]] void bad_value(std::string_view entry, std::string_view key, std::string_view value,
@@ -92,55 +53,44 @@ float parse_probability(std::string_view entry, std::string_view key, std::strin
   return *chance;
 }
 
-opening_move parse_opening(std::string_view entry, std::string_view value) {
+opening_move parse_opening(std::string_view entry, std::string_view key, std::string_view value) {
   if (value == "C" || value == "c") return opening_move::cooperate;
   if (value == "D" || value == "d") return opening_move::defect;
   if (value == "random") return opening_move::random;
-  bad_value(entry, "open", value, "C, D or random is expected");
+  bad_value(entry, key, value, "C, D or random is expected");
 }
 
-void set_parameter(strategy_spec& spec, std::string_view entry, std::string_view key,
+void set_parameter(strategy_spec& spec, std::string_view entry, const parameter_row& parameter,
                    std::string_view value) {
-  memory_one_probabilities& m = spec.memory_one;
-  if (key == "open" && spec.code == memory_one_code) {
-    m.open = parse_memory_one_opening(entry, value);
-  } else if (key == "open") {
-    spec.opening = parse_opening(entry, value);
-  } else if (key == "g") {
-    m.cd = m.dd = parse_probability(entry, key, value);
-  } else {
-    float* const field = key == "y"         ? &spec.y
-                         : key == "p"       ? &spec.p
-                         : key == "q"       ? &spec.q
-                         : key == "forgive" ? &spec.forgive
-                         : key == "cc"      ? &m.cc
-                         : key == "cd"      ? &m.cd
-                         : key == "dc"      ? &m.dc
-                                            : &m.dd;
-    *field = parse_probability(entry, key, value);
+  switch (parameter.kind) {
+    case parameter_kind::opening:
+      spec.opening = parse_opening(entry, parameter.key, value);
+      break;
+    case parameter_kind::probability:
+      parameter.set(spec, parse_probability(entry, parameter.key, value));
+      break;
+    case parameter_kind::chance_or_move:
+      parameter.set(spec, parse_memory_one_opening(entry, value));
+      break;
   }
 }
 
-// What an entry plays: its code and the parameters that code reads, the
-// others left at zero, so that spellings of the same strategy compare equal.
-using entry_key = std::tuple<int32_t, opening_move, float, float, float, float, float>;
-
-entry_key play_key(const strategy_spec& entry) {
-  switch (entry.code) {
-    case 3:
-    case 4:
-      return {entry.code, entry.opening, 0, 0, 0, 0, 0};
-    case 8:
-      return {entry.code, opening_move::cooperate, entry.y, entry.p, entry.q, 0, 0};
-    case 11:
-      return {entry.code, opening_move::cooperate, entry.forgive, 0, 0, 0, 0};
-    case memory_one_code: {
-      const memory_one_probabilities& m = entry.memory_one;
-      return {entry.code, opening_move::cooperate, m.cc, m.cd, m.dc, m.dd, m.open};
+// Compares what two entries play: their codes, then the parameters that
+// their rule reads, in its row's order; the others do not count, so that
+// spellings of the same strategy compare equal. Negative, zero or positive.
+int compare_play(const strategy_spec& a, const strategy_spec& b) {
+  if (a.code != b.code) return a.code < b.code ? -1 : 1;
+  for (const parameter_row& parameter : rule_row(a.code).parameters) {
+    if (parameter.kind == parameter_kind::opening) {
+      if (a.opening != b.opening) return a.opening < b.opening ? -1 : 1;
+      continue;
     }
-    default:
-      return {entry.code, opening_move::cooperate, 0, 0, 0, 0, 0};
+    const float x = parameter.get(a);
+    const float y = parameter.get(b);
+    if (x < y) return -1;
+    if (y < x) return 1;
   }
+  return 0;
 }
 
 }  // namespace
@@ -155,26 +105,27 @@ float parse_memory_one_opening(std::string_view entry, std::string_view value) {
 
 std::vector<std::string> default_field() {
   std::vector<std::string> names;
-  for (const known_strategy& strategy : known) {
-    if (strategy.in_default_field) names.emplace_back(strategy.name);
+  for (const strategy_row& row : strategy_rows()) {
+    if (row.in_default_field) names.emplace_back(row.name);
   }
   return names;
 }
 
 std::string strategies_help() {
   std::string text;
-  for (const known_strategy& strategy : known) {
-    std::string synopsis = std::string("  ") + strategy.synopsis;
-    std::string_view help = strategy.help;
+  for (const strategy_row& row : strategy_rows()) {
+    if (!enterable(row)) continue;
+    std::string shown = "  " + synopsis(row);
+    std::string_view help = row.help;
     // The description starts in column 25, on the synopsis's line if it fits.
-    if (synopsis.size() > 23) {
-      text += synopsis + "\n";
-      synopsis.clear();
+    if (shown.size() > 23) {
+      text += shown + "\n";
+      shown.clear();
     }
     for (bool first = true; !help.empty(); first = false) {
       const size_t end = help.find('\n');
-      const std::string pad(first ? 24 - synopsis.size() : 24, ' ');
-      text += (first ? synopsis : "") + pad + std::string(help.substr(0, end)) + "\n";
+      const std::string pad(first ? 24 - shown.size() : 24, ' ');
+      text += (first ? shown : "") + pad + std::string(help.substr(0, end)) + "\n";
       help = end == std::string_view::npos ? std::string_view() : help.substr(end + 1);
     }
   }
@@ -184,18 +135,18 @@ std::string strategies_help() {
 strategy_spec parse_strategy_spec(std::string_view text) {
   const size_t colon = text.find(':');
   const std::string_view name = text.substr(0, colon);
-  const known_strategy* strategy = nullptr;
-  for (const known_strategy& candidate : known) {
-    if (name == candidate.name) strategy = &candidate;
+  const strategy_row* row = nullptr;
+  for (const strategy_row& candidate : strategy_rows()) {
+    if (enterable(candidate) && name == candidate.name) row = &candidate;
   }
-  if (strategy == nullptr) {
+  if (row == nullptr) {
     throw usage_error("unknown strategy \"" + std::string(name) + "\" (known: " + known_names() +
                       ")");
   }
   strategy_spec spec;
+  static_cast<strategy_parameters&>(spec) = row->defaults;
   spec.name = std::string(text);
-  spec.code = strategy->code;
-  spec.memory_one = preset_of(name);
+  spec.code = row->code;
   if (colon == std::string_view::npos) return spec;
 
   std::string_view parameters = text.substr(colon + 1);
@@ -205,19 +156,23 @@ strategy_spec parse_strategy_spec(std::string_view text) {
     const std::string_view parameter = parameters.substr(0, comma);
     const size_t equals = parameter.find('=');
     const std::string_view key = parameter.substr(0, equals);
-    if (equals == std::string_view::npos || !takes(*strategy, key)) {
+    const parameter_row* taken = nullptr;
+    for (const parameter_row& candidate : row->parameters) {
+      if (equals != std::string_view::npos && key == candidate.key) taken = &candidate;
+    }
+    if (taken == nullptr) {
+      const std::string row_name(row->name);
       throw usage_error("bad parameter \"" + std::string(parameter) + "\" in \"" +
                         std::string(text) + "\"" +
-                        (*strategy->parameters != '\0'
-                             ? std::string(" (") + strategy->name + " takes " +
-                                   strategy->parameters + ")"
-                             : std::string(" (") + strategy->name + " takes no parameters)"));
+                        (!row->parameters.empty()
+                             ? " (" + row_name + " takes " + parameter_keys(*row) + ")"
+                             : " (" + row_name + " takes no parameters)"));
     }
     if (!seen.insert(key).second) {
       throw usage_error("parameter \"" + std::string(key) + "\" given twice in \"" +
                         std::string(text) + "\"");
     }
-    set_parameter(spec, text, key, parameter.substr(equals + 1));
+    set_parameter(spec, text, *taken, parameter.substr(equals + 1));
     if (comma == std::string_view::npos) break;
     parameters.remove_prefix(comma + 1);
   }
@@ -225,32 +180,13 @@ strategy_spec parse_strategy_spec(std::string_view text) {
 }
 
 bool same_entry(const strategy_spec& a, const strategy_spec& b) {
-  return play_key(a) == play_key(b);
+  return compare_play(a, b) == 0;
 }
 
 bool plays_before(const strategy_spec& a, const strategy_spec& b) {
-  return play_key(a) < play_key(b);
+  return compare_play(a, b) < 0;
 }
 
-bool is_deterministic(const strategy_spec& entry) {
-  const auto certain = [](float chance) { return chance == 0.0f || chance == 1.0f; };
-  switch (entry.code) {
-    case 3:
-    case 4:
-      return entry.opening != opening_move::random;
-    case 7:
-    case 8:
-      return false;
-    case 11:
-      // It forgives when forgive >= the draw, and a draw may be 0 exactly.
-      return entry.forgive == 1.0f;
-    case memory_one_code: {
-      const memory_one_probabilities& m = entry.memory_one;
-      return certain(m.cc) && certain(m.cd) && certain(m.dc) && certain(m.dd) && certain(m.open);
-    }
-    default:
-      return true;
-  }
-}
+bool is_deterministic(const strategy_spec& entry) { return !rule_row(entry.code).draws(entry); }
 
 }  // namespace dilemma

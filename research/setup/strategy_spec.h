@@ -13,20 +13,18 @@
 
 #include "research/setup/usage_error.h"
 #include "strategies/memory_one.h"
+#include "strategies/move_rule.h"
 
 namespace dilemma {
 
 // How a tit-for-tat or Pavlov entry opens: Cooperate, Defect, or a random
-// move (half and half).
-enum class opening_move { cooperate, defect, random };
+// move (half and half), as the game's players answer it.
+using opening_move = opening_choice;
 
-struct strategy_spec {
-  std::string name;   // as shown in the tables: the text the user typed
-  int32_t code = 0;   // the menu code whose procedure plays it, or memory_one_code
-  opening_move opening = opening_move::cooperate;
-  float y = 0.9f, p = 0.9f, q = 0.2f;  // stochastic
-  float forgive = 0.05f;               // tit for tat with forgiveness
-  memory_one_probabilities memory_one;  // memone, gtft, extort2
+// The parameters, the strategy's own defaults where none is given.
+struct strategy_spec : strategy_parameters {
+  std::string name;  // as shown in the tables: the text the user typed
+  int32_t code = 0;  // the code of the row whose rule plays it (rule_row())
 };
 
 // Whether the entry's moves follow from the moves so far alone, with no

@@ -5,7 +5,7 @@
 #include "console/require.h"
 #include "research/simulation/seed_mixing.h"
 #include "game/setup_answers.h"
-#include "strategies/memory_one.h"
+#include "strategies/strategy_registry.h"
 
 namespace dilemma {
 
@@ -31,15 +31,6 @@ int64_t total_payoff(const payoff_table& pay, const outcome_counts& counts) {
   };
   return paid(cooperate, cooperate, counts.cc) + paid(cooperate, defect, counts.cd) +
          paid(defect, cooperate, counts.dc) + paid(defect, defect, counts.dd);
-}
-
-inline void choose(const strategy_context& context, const strategy_spec& spec, int32_t player,
-                   int32_t i) {
-  if (spec.code == memory_one_code) {
-    memory_one(context.state, context.draws, spec.memory_one, player, i);
-  } else {
-    play_strategy(context, spec.code, player, i);
-  }
 }
 
 }  // namespace
@@ -68,20 +59,12 @@ uint64_t noise_threshold(double chance) {
 }
 
 match_player::match_player(int32_t rounds)
-    : rounds_(rounds), context_{state_, draws_} {
+    : rounds_(rounds), context_{state_, draws_, nullptr, nullptr} {
   DILEMMA_REQUIRE(rounds >= 1);
 }
 
 void match_player::set_up(const strategy_spec& spec, int32_t player) {
-  setup_answers answers;
-  answers.opening = spec.opening == opening_move::defect   ? opening_choice::defect
-                    : spec.opening == opening_move::random ? opening_choice::random
-                                                           : opening_choice::cooperate;
-  answers.y = spec.y;
-  answers.p = spec.p;
-  answers.q = spec.q;
-  answers.forgive = spec.forgive;
-  apply_setup_answers(state_, player, spec.code, answers, draws_);
+  apply_setup_answers(state_, player, rule_row(spec.code).asks, setup_answers_of(spec), draws_);
 }
 
 template <bool noisy>
@@ -94,9 +77,11 @@ outcome_counts match_player::play_rounds(const strategy_spec& first, const strat
   uint64_t counts[4] = {0, 0, 0, 0};
   noise_generator noise(conditions.noise_seed);
   const uint64_t threshold = conditions.noise_threshold;
+  const move_rule rule1 = rule_row(first.code).rule;
+  const move_rule rule2 = rule_row(second.code).rule;
   for (int32_t i = 1; i <= conditions.rounds; ++i) {
-    choose(context_, first, 1, i);
-    choose(context_, second, 2, i);
+    rule1(context_, first, 1, i);
+    rule2(context_, second, 2, i);
     if constexpr (noisy) {
       const uint64_t x = noise.next();
       state_.choice1 ^= static_cast<int32_t>((x >> 32) < threshold);

@@ -16,7 +16,7 @@
 #include "game/match_state.h"
 #include "game/round_rules.h"
 #include "research/setup/strategy_spec.h"
-#include "strategies/play_strategy.h"
+#include "strategies/move_rule.h"
 
 namespace dilemma {
 
