@@ -26,7 +26,8 @@ void declare_tournament_options(command_line& line, tournament_options& options)
                      "(default 3,0,5,1); a note on standard error says when\n"
                      "they do not make a Prisoner's Dilemma");
   line.flag("--no-self-play", option_role::setting,
-            "leave out each strategy's games against itself", [&setup] { setup.self_play = false; });
+            "leave out each strategy's games against itself",
+            [&setup] { setup.self_play = false; });
   line.valued("--repetitions", "N", option_role::setting,
               "games per pair (default 100, 1 to 100000000)",
               [&setup](const std::string& name, const std::string& value) {
@@ -72,8 +73,9 @@ tournament_options parse_options(const std::vector<std::string>& arguments,
   common_options& common = options.common;
   command_line line;
   declare_tournament_options(line, options);
-  parse_command_line(line, arguments, default_jobs, common,
-                     [&](const std::string& entry) { append_entries(entry, common.setup.entries); });
+  parse_command_line(line, arguments, default_jobs, common, [&](const std::string& entry) {
+    append_entries(entry, common.setup.entries);
+  });
   refuse_repeated_entries(common.setup.entries);
   if (common.setup.entries.empty() && !common.merge) {
     for (const std::string& name : default_field()) {

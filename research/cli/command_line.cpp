@@ -32,17 +32,16 @@ bool is_flag(const CLI::Option* option) { return option->get_expected_max() == 0
 
 // One argument as read: an option with its value, an entry, or a problem.
 struct reading {
-  CLI::Option* option = nullptr;        // null: an entry, or a problem
-  std::string name;                     // as typed, for messages
-  std::string value;                    // the option's value or the entry
-  std::string problem;                  // not empty: refuse here
+  CLI::Option* option = nullptr;  // null: an entry, or a problem
+  std::string name;               // as typed, for messages
+  std::string value;              // the option's value or the entry
+  std::string problem;            // not empty: refuse here
 };
 
 }  // namespace
 
 command_line::command_line() : app_(std::make_unique<CLI::App>()) {
   app_->set_help_flag();  // --help is the programs' own flag
-  app_->formatter(std::make_shared<help_formatter>());
 }
 
 command_line::~command_line() = default;
@@ -51,7 +50,7 @@ void command_line::begin_section(const std::string& title) { section_ = title; }
 
 void command_line::add(CLI::Option* option, option_role role) {
   option->group(section_);
-  declared_.push_back({option, role, section_});
+  declared_.push_back({option, role});
 }
 
 void command_line::flag(const std::string& names, option_role role,
@@ -156,12 +155,11 @@ std::vector<std::string> command_line::declared(option_role role) const {
 }
 
 std::string command_line::options_help() const {
-  const CLI::Formatter& formatter = *std::static_pointer_cast<help_formatter>(app_->get_formatter());
+  const help_formatter formatter;
   std::string help;
   for (size_t k = 0; k < declared_.size(); ++k) {
-    if (k == 0 || declared_[k].section != declared_[k - 1].section) {
-      help += declared_[k].section + ":\n";
-    }
+    const std::string& section = declared_[k].option->get_group();
+    if (k == 0 || section != declared_[k - 1].option->get_group()) help += section + ":\n";
     help += formatter.make_option(declared_[k].option, false);
   }
   return help;

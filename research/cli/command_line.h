@@ -85,9 +85,8 @@ class command_line {
 
  private:
   struct declared_option {
-    CLI::Option* option;
+    CLI::Option* option;  // its section in --help is its CLI11 group
     option_role role;
-    std::string section;
   };
   const declared_option* find(const std::string& name) const;
   void add(CLI::Option* option, option_role role);

@@ -85,7 +85,8 @@ shard_position parse_shard(const std::string& option, const std::string& value) 
 void add_rounds_option(command_line& line, common_options& options, const char* description) {
   line.valued("--rounds", "N", option_role::setting, description,
               [&options](const std::string& name, const std::string& value) {
-                options.setup.rounds = static_cast<int32_t>(parse_count(name, value, 1, max_rounds));
+                const uint64_t rounds = parse_count(name, value, 1, max_rounds);
+                options.setup.rounds = static_cast<int32_t>(rounds);
                 options.rounds_given = true;
               });
 }

@@ -54,10 +54,11 @@ inline std::vector<std::string> declaration_problems(const command_line& line,
     const bool in_page =
         std::any_of(page_lines.begin(), page_lines.end(), [&](const std::string& text) {
           if (text.rfind(".B", 0) != 0) return false;
+          const std::string ends = " \"=,.):";
           for (size_t at = text.find(roff); at != std::string::npos; at = text.find(roff, at + 1)) {
             const size_t end = at + roff.size();
             if ((text[at - 1] == ' ' || text[at - 1] == '"') &&
-                (end == text.size() || std::string(" \"=,.):").find(text[end]) != std::string::npos)) {
+                (end == text.size() || ends.find(text[end]) != std::string::npos)) {
               return true;
             }
           }
