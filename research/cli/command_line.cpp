@@ -93,10 +93,9 @@ void command_line::parse(const std::vector<std::string>& arguments, entry_action
   for (size_t k = 0; k < arguments.size(); ++k) {
     const std::string& argument = arguments[k];
     reading read;
-    const bool short_name = !options_ended && argument.size() == 2 && argument[0] == '-' &&
-                            argument[1] != '-' && find(argument) != nullptr;
-    if (options_ended || (!short_name && argument.compare(0, 2, "--") != 0) ||
-        argument.size() < 2) {
+    const bool short_name = argument.size() == 2 && argument[0] == '-' && argument[1] != '-' &&
+                            find(argument) != nullptr;
+    if (options_ended || (!short_name && argument.compare(0, 2, "--") != 0)) {
       read.value = argument;
       readings.push_back(std::move(read));
       continue;
