@@ -46,10 +46,12 @@ test-all: DEPS_GROUP := test-all
 test-all: test-build
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The tests' build checks the REQUIRES: lines (DILEMMA_CHECKED) that the
+# release build of `make` and `make run` leaves out for speed.
 test-build:
 	@$(INSTALL_DEPS) $(or $(DEPS_GROUP),test)
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDILEMMA_TESTS=ON \
-	  -DDILEMMA_WERROR=$(WERROR)
+	  -DDILEMMA_CHECKED=ON -DDILEMMA_WERROR=$(WERROR)
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
 clean:

@@ -4,8 +4,9 @@
 // DILEMMA_REQUIRE(condition) checks a "REQUIRES:" line of a header where the
 // function begins. A false condition is a programming error, never a user's:
 // it names the condition and its place on standard error and aborts. The
-// checks run in debug builds (NDEBUG not defined) and in sanitizer builds
-// (DILEMMA_SANITIZE defined); elsewhere the condition is not even evaluated.
+// checks run in debug builds (NDEBUG not defined) and in checked builds
+// (DILEMMA_CHECKED defined: the tests' and the sanitizers'); elsewhere the
+// condition is not even evaluated.
 
 #include "console/source_line.h"
 
@@ -15,7 +16,7 @@ namespace dilemma {
 
 }  // namespace dilemma
 
-#if !defined(NDEBUG) || defined(DILEMMA_SANITIZE)
+#if !defined(NDEBUG) || defined(DILEMMA_CHECKED)
 #define DILEMMA_REQUIRE(condition) \
   ((condition) ? static_cast<void>(0) : ::dilemma::require_failed(#condition, ::dilemma::source_line::here()))
 #else

@@ -3,7 +3,7 @@
 // on whatever the build type, so the message is tested in every build.
 
 // Whether the library itself was built with its checks, before NDEBUG goes.
-#if !defined(NDEBUG) || defined(DILEMMA_SANITIZE)
+#if !defined(NDEBUG) || defined(DILEMMA_CHECKED)
 #define LIBRARY_CHECKS_REQUIRES 1
 #endif
 #undef NDEBUG
@@ -35,7 +35,7 @@ TEST(RequireTest, TrueConditionIsEvaluatedOnceAndPasses) {
   EXPECT_EQ(1, evaluations);
 }
 
-// The library's own checks follow its build: debug and sanitizer builds.
+// The library's own checks follow its build: debug and checked builds.
 TEST(RequireDeathTest, HistorySlotOutOfRangeInCheckedBuilds) {
 #if defined(LIBRARY_CHECKS_REQUIRES)
   move_history history;

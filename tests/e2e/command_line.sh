@@ -6,20 +6,12 @@
 #
 #   command_line.sh DILEMMA VERSION TRANSCRIPTS_DIR
 set -u
+source "$(dirname "$0")/lib.sh"
 dilemma=$1 version=$2 transcripts=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { echo "$*"; failed=1; }
 
 # run NAME ARGUMENT...: standard input from /dev/null, so a read ends the
 # run with status 2.
-run() {
-  local name=$1
-  shift
-  timeout 60 "$dilemma" "$@" </dev/null >"$work/$name.out" 2>"$work/$name.err"
-  status=$?
-}
+run() { capture "$1" 60 "$dilemma" "${@:2}" </dev/null; }
 # expect_records NAME: every line is a record of the game: one blank, CR LF.
 expect_records() {
   local bad

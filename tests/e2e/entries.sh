@@ -8,34 +8,20 @@
 #
 #   entries.sh DILEMMA_TOURNAMENT DILEMMA_EVOLVE
 set -u
-source "$(dirname "$0")/require_tools.sh" python3
+source "$(dirname "$0")/lib.sh"
+require_tools python3
 tournament=$1
 evolve=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
 
-# run PROGRAM NAME ARG...: standard output in $work/NAME.out, standard error
-# in $work/NAME.err, the exit status in $status; standard input as given.
-run() {
-  local program=$1 name=$2
-  shift 2
-  timeout 120 "$program" "$@" >"$work/$name.out" 2>"$work/$name.err"
-  status=$?
-}
+# run PROGRAM NAME ARG...: captured as NAME; standard input as given.
+run() { capture "$2" 120 "$1" "${@:3}"; }
 
-# refused NAME MESSAGE: the run NAME ended with status 2, nothing on
-# standard output, and exactly the message and the hint on standard error.
+# refused NAME MESSAGE: the run NAME was refused with the message and the
+# hint, in the name of the program that wrote it.
 refused() {
-  local name=$1 message=$2 program
-  program=$(head -c 40 "$work/$name.err" | sed -n '1s/:.*//p')
-  [ "$status" = 2 ] || fail "$name: exit status $status, expected 2"
-  [ -s "$work/$name.out" ] && fail "$name: standard output is not empty"
-  local expected="$program: $message
-Try '$program --help' for more information."
-  [ "$(cat "$work/$name.err")" = "$expected" ] ||
-    fail "$name: standard error holds '$(cat "$work/$name.err")', expected '$expected'"
+  local program
+  program=$(head -c 40 "$work/$1.err" | sed -n '1s/:.*//p')
+  expect_usage_error "$1" "$program" "$2"
 }
 
 # The sixteen members of memone-grid:step=1 in their order: cc slowest, dd

@@ -5,12 +5,9 @@
 #
 #   evolve.sh DILEMMA_EVOLVE
 set -u
-source "$(dirname "$0")/require_tools.sh" python3 rsvg-convert
+source "$(dirname "$0")/lib.sh"
+require_tools python3 rsvg-convert
 evolve=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
 
 # --- both models run -------------------------------------------------------
 "$evolve" ecology --seed 1 tft*9 alld >"$work/ecology.txt" 2>"$work/err" ||

@@ -7,11 +7,8 @@
 #
 #   evolve_shards.sh DILEMMA_EVOLVE
 set -u
+source "$(dirname "$0")/lib.sh"
 evolve=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
 
 # --- four shards at once, merged: the single run's bytes ---------------------
 # check_merge NAME RUNS OPTION... : the shards' files are $work/NAME.K.json.

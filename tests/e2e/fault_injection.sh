@@ -12,9 +12,9 @@
 #   file_too_large   standard output a file at its size limit (ulimit -f)
 #   memory_exhausted a line too long for the address space (ulimit -v)
 set -u
+source "$(dirname "$0")/lib.sh"
 dilemma=$1 case=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+fail_context=$case
 
 locus_in='^At line [1-9][0-9]* of file [a-z_]+/[a-z_]+\.cpp \(Unit 5\)$'
 locus_out='^At line [1-9][0-9]* of file [a-z_]+/[a-z_]+\.cpp \(Unit 6\)$'
@@ -25,26 +25,14 @@ traceback='^Traceback: not available, '
 for ((g = 1; g <= 40; g++)); do printf '1\n2\ny\n'; done >"$work/many_games"
 printf '1\n2\nn\n' >"$work/one_game"
 
-failed=0
-expect_status() {
-  if [ "$status" != "$1" ]; then
-    echo "$case: exit status $status, expected $1"
-    failed=1
-  fi
-}
 # expect_report PATTERN...: one extended regular expression per stderr line.
 expect_report() {
   mapfile -t lines <"$work/stderr"
-  if [ "${#lines[@]}" != "$#" ]; then
-    echo "$case: standard error has ${#lines[@]} lines, expected $#"
-    failed=1
-  fi
+  [ "${#lines[@]}" = "$#" ] || fail "standard error has ${#lines[@]} lines, expected $#"
   local k=0
   for pattern in "$@"; do
-    if ! [[ "${lines[k]-}" =~ $pattern ]]; then
-      echo "$case: stderr line $((k + 1)) is '${lines[k]-}', expected /$pattern/"
-      failed=1
-    fi
+    [[ "${lines[k]-}" =~ $pattern ]] ||
+      fail "stderr line $((k + 1)) is '${lines[k]-}', expected /$pattern/"
     k=$((k + 1))
   done
   if [ "$failed" != 0 ]; then
@@ -55,8 +43,7 @@ expect_report() {
 # Standard output must hold complete records only.
 expect_whole_records() {
   if [ -s "$1" ] && [ "$(tail -c 2 "$1" | od -An -c | tr -d ' ')" != '\r\n' ]; then
-    echo "$case: standard output ends inside a record"
-    failed=1
+    fail "standard output ends inside a record"
   fi
 }
 
@@ -85,10 +72,8 @@ case $case in
     expect_status 2
     expect_report "$locus_in" "$traceback" '^Dilemma runtime error: Bad file descriptor$'
     # The menu was written before the read failed.
-    if ! grep -q 'Please Choose Strategy for player1' "$work/stdout"; then
-      echo "$case: the menu is missing from standard output"
-      failed=1
-    fi
+    grep -q 'Please Choose Strategy for player1' "$work/stdout" ||
+      fail "the menu is missing from standard output"
     expect_whole_records "$work/stdout"
     ;;
   reader_gone)

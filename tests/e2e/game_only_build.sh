@@ -7,11 +7,8 @@
 #
 #   game_only_build.sh CMAKE SOURCE_DIR CXX_COMPILER TRANSCRIPTS_DIR
 set -u
+source "$(dirname "$0")/lib.sh"
 cmake=$1 source=$2 cxx=$3 transcripts=$4
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { echo "$*"; failed=1; }
 
 if ! "$cmake" -S "$source" -B "$work/build" -DCMAKE_BUILD_TYPE=Release \
      -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_DISABLE_FIND_PACKAGE_nlohmann_json=ON \
@@ -38,10 +35,8 @@ for program in dilemma-tournament dilemma-evolve; do
   [ -e "$work/build/$program" ] && fail "$program was built without its package"
 done
 
-timeout 60 "$work/build/dilemma" <"$transcripts/alld_vs_allc.stdin" >"$work/game.out" 2>"$work/game.err"
-status=$?
-[ "$status" = 0 ] || fail "the game: exit status $status, expected 0"
-[ -s "$work/game.err" ] && fail "the game: standard error holds '$(head -n 3 "$work/game.err")'"
+capture game 60 "$work/build/dilemma" <"$transcripts/alld_vs_allc.stdin"
+expect_quiet_success "$work/game.err" "the game"
 cmp -s "$work/game.out" "$transcripts/alld_vs_allc.stdout" ||
   fail "the game differs from alld_vs_allc.stdout"
 

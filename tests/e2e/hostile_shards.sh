@@ -10,13 +10,10 @@
 #
 #   hostile_shards.sh DILEMMA_TOURNAMENT DILEMMA_EVOLVE
 set -u
+source "$(dirname "$0")/lib.sh"
 tournament=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 evolve=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 2
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
 
 # The tools below seal a changed file again as the programs do: FNV-1a of
 # the compact text of "run" and "data".

@@ -6,12 +6,10 @@
 #
 #   install.sh CMAKE BUILD_DIR
 set -u
-source "$(dirname "$0")/require_tools.sh" groff
+source "$(dirname "$0")/lib.sh"
+require_tools groff
 cmake=$1 build=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
-failed=0
 
 if ! "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
   echo "cmake --install failed:"
@@ -21,7 +19,7 @@ fi
 page=$prefix/share/man/man6/dilemma.6
 tournament_page=$prefix/share/man/man6/dilemma-tournament.6
 for file in "$prefix/bin/dilemma" "$page" "$prefix/bin/dilemma-tournament" "$tournament_page"; do
-  [ -f "$file" ] || { echo "not installed: ${file#"$prefix"/}"; failed=1; }
+  [ -f "$file" ] || fail "not installed: ${file#"$prefix"/}"
 done
 [ -x "$prefix/bin/dilemma" ] || { echo "bin/dilemma is not executable"; exit 1; }
 [ -x "$prefix/bin/dilemma-tournament" ] || { echo "bin/dilemma-tournament is not executable"; exit 1; }
@@ -43,49 +41,36 @@ line() { printf ' %s\r\n' "$1"; }
 (cd "$work" && printf '1\n2\nn\n' | PATH="$prefix/bin:$PATH" timeout 60 dilemma \
   >"$work/stdout" 2>"$work/stderr")
 status=$?
-if [ "$status" != 0 ]; then
-  echo "installed dilemma: exit status $status, expected 0"
-  failed=1
-fi
-if [ -s "$work/stderr" ]; then
-  echo "installed dilemma: standard error should be empty but holds:"
-  head -n 5 "$work/stderr"
-  failed=1
-fi
+expect_quiet_success "$work/stderr" "installed dilemma"
 first=$(head -n 1 "$work/stdout")
 if [ "$first" != $' --------------------------------\r' ]; then
-  echo "installed dilemma: first line is '$first', expected the 32-hyphen separator"
-  failed=1
+  fail "installed dilemma: first line is '$first', expected the 32-hyphen separator"
 fi
 tail -n 15 "$work/stdout" >"$work/stdout_tail"
 if ! cmp -s "$work/stdout_tail" "$work/expected_tail"; then
-  echo "installed dilemma: the rounds and totals differ from the expected ones:"
+  fail "installed dilemma: the rounds and totals differ from the expected ones:"
   diff <(cat -A "$work/expected_tail") <(cat -A "$work/stdout_tail") | head -n 20
-  failed=1
 fi
 
 # --- the installed tournament program runs from the PATH -------------------
 version=$(cd "$work" && PATH="$prefix/bin:$PATH" timeout 60 dilemma-tournament --version 2>&1)
 if [ "$(head -n 1 <<<"$version")" != "dilemma-tournament 1.0.0" ] ||
    ! grep -q 'MIT License' <<<"$version"; then
-  echo "installed dilemma-tournament --version prints '$version'"
-  failed=1
+  fail "installed dilemma-tournament --version prints '$version'"
 fi
 (cd "$work" && PATH="$prefix/bin:$PATH" timeout 60 dilemma-tournament --seed 1 --repetitions 1 \
   alld allc >"$work/tournament.out" 2>&1)
 status=$?
 if [ "$status" != 0 ] || ! grep -q '^   1  alld ' "$work/tournament.out"; then
-  echo "installed dilemma-tournament: exit status $status, output:"
+  fail "installed dilemma-tournament: exit status $status, output:"
   head -n 5 "$work/tournament.out"
-  failed=1
 fi
 
 # --- the installed evolution program, once the Moran engine is built --------
 if [ -f "$prefix/bin/dilemma-evolve" ]; then
   version=$(cd "$work" && PATH="$prefix/bin:$PATH" timeout 60 dilemma-evolve --version 2>&1)
   if [ "$(head -n 1 <<<"$version")" != "dilemma-evolve 1.0.0" ] || ! grep -q "MIT License" <<<"$version"; then
-    echo "installed dilemma-evolve --version prints '$version'"
-    failed=1
+    fail "installed dilemma-evolve --version prints '$version'"
   fi
 fi
 
@@ -95,20 +80,16 @@ check_page() {
   local page=$1 name_line=$2 base
   base=$(basename "$page")
   if ! groff -man -Tutf8 -ww -z "$page" 2>"$work/warnings" || [ -s "$work/warnings" ]; then
-    echo "groff warns about $base:"
+    fail "groff warns about $base:"
     cat "$work/warnings"
-    failed=1
   fi
   LC_ALL=C groff -man -Tascii -P-cbou "$page" >"$work/page.txt" 2>/dev/null
-  if ! grep -qx "       $name_line" "$work/page.txt"; then
-    echo "the rendered $base lacks its NAME line"
-    failed=1
-  fi
+  grep -qx "       $name_line" "$work/page.txt" ||
+    fail "the rendered $base lacks its NAME line"
   wide=$(LC_ALL=C awk 'length($0) > 80' "$work/page.txt")
   if [ -n "$wide" ]; then
-    echo "rendered $base lines wider than 80 columns:"
+    fail "rendered $base lines wider than 80 columns:"
     printf '%s\n' "$wide"
-    failed=1
   fi
 }
 check_page "$page" "dilemma - play the iterated Prisoner's Dilemma between two strategies"

@@ -5,11 +5,8 @@
 #
 #   install_deps.sh SOURCE_DIR
 set -u
+source "$(dirname "$0")/lib.sh"
 script=$1/scripts/install-deps
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { echo "$*"; failed=1; }
 
 # database DIR PACKAGE...: a dpkg database in which exactly PACKAGEs are
 # installed; g++, when not among them, is there but removed, which counts
@@ -51,13 +48,12 @@ run() {
   shift 2
   : >"$work/$name.calls"
   CALLS="$work/$name.calls" DILEMMA_DPKG_ADMINDIR=$admindir PATH="$work/bin:$PATH" \
-    "$script" "$@" >"$work/$name.out" 2>"$work/$name.err"
-  status=$?
+    capture "$name" 60 "$script" "$@"
 }
 # expect NAME STATUS STDERR: the status, nothing on standard output, and
 # standard error as given (empty: nothing).
 expect() {
-  [ "$status" = "$2" ] || fail "$1: exit status $status, expected $2"
+  expect_status "$2" "$1"
   [ -s "$work/$1.out" ] && fail "$1: standard output holds '$(head -n 3 "$work/$1.out")'"
   [ "$(cat "$work/$1.err")" = "$3" ] || fail "$1: standard error '$(cat "$work/$1.err")', expected '$3'"
 }

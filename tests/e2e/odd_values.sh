@@ -9,21 +9,12 @@
 #
 #   odd_values.sh DILEMMA_TOURNAMENT DILEMMA_EVOLVE
 set -u
+source "$(dirname "$0")/lib.sh"
 tournament=$1
 evolve=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
 
-# run PROGRAM NAME ARG...: standard output in $work/NAME.out, standard error
-# in $work/NAME.err, the exit status in $status.
-run() {
-  local program=$1 name=$2
-  shift 2
-  timeout 300 "$program" "$@" >"$work/$name.out" 2>"$work/$name.err"
-  status=$?
-}
+# run PROGRAM NAME ARG...: captured as NAME.
+run() { capture "$2" 300 "$1" "${@:3}"; }
 
 # Result files that exist before each refused run, and must stay so.
 mkdir "$work/results"
@@ -36,16 +27,10 @@ before=$(snapshot)
 # the message and the hint on standard error, the result files as they were
 # and nothing left beside them.
 refused() {
-  local program=$1 name=$2 message=$3 shown
+  local program=$1 name=$2 message=$3
   shift 3
   run "$program" "$name" "$@" --json "$work/results/old.json" --csv "$work/results/old.csv"
-  shown=$(basename "$program")
-  [ "$status" = 2 ] || fail "$name: exit status $status, expected 2"
-  [ -s "$work/$name.out" ] && fail "$name: standard output is not empty"
-  local expected="$shown: $message
-Try '$shown --help' for more information."
-  [ "$(cat "$work/$name.err")" = "$expected" ] ||
-    fail "$name: standard error holds '$(cat "$work/$name.err")', expected '$expected'"
+  expect_usage_error "$name" "$(basename "$program")" "$message"
   [ "$(snapshot)" = "$before" ] || fail "$name: the result files changed"
 }
 

@@ -10,23 +10,17 @@
 # without them the test is skipped (status 77). A dilemma package that was
 # installed before the test is left alone: the test is skipped then too.
 set -u
+source "$(dirname "$0")/lib.sh"
 source_dir=$1
-skip() { echo "skipped: $*"; exit 77; }
 [ "$(id -u)" = 0 ] || skip "not root"
-for tool in dpkg-buildpackage lintian apt-get; do
-  command -v "$tool" >/dev/null || skip "$tool is missing"
-done
+require_tools dpkg-buildpackage lintian apt-get
 dpkg -s dilemma >/dev/null 2>&1 && skip "a dilemma package is installed already"
 
-work=$(mktemp -d)
 installed=0
-cleanup() {
+# shellcheck disable=SC2317  # lib.sh calls it at exit
+on_exit() {
   [ $installed = 1 ] && apt-get remove -y -q dilemma >/dev/null 2>&1
-  rm -rf "$work"
 }
-trap cleanup EXIT
-failed=0
-fail() { echo "$*"; failed=1; }
 
 if ! make -C "$source_dir" package BUILD_DIR="$work/build" >"$work/package.log" 2>&1; then
   echo "make package failed:"

@@ -19,23 +19,21 @@
 #   messages      control characters in a runtime message, "-" for figures
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 name=$(basename "$program")
 case=$2
-work=$(mktemp -d)
+fail_context="$name $case"
 saved=$(mktemp -d)  # the old bytes of files, outside the directories checked
 mounted=()
-cleanup() {
+# shellcheck disable=SC2317  # lib.sh calls it at exit
+on_exit() {
   local point
   for point in "${mounted[@]}"; do umount "$point"; done
   chattr -R -i "$work" 2>/dev/null
-  rm -rf "$work" "$saved"
+  rm -rf "$saved"
 }
-trap cleanup EXIT
 cd "$work" || exit 2
-failed=0
-fail() { echo "$name $case: $*"; failed=1; }
-skip() { echo "$name $case: skipped: $*"; exit 77; }
 
 case $name in
   dilemma-tournament)
@@ -81,14 +79,8 @@ expect_kept() {
     cmp -s "$file" "$saved/kept.${file//\//%}" || fail "$file changed: '$(head -c 200 "$file")'"
   done
 }
-expect_status() { [ "$status" = "$1" ] || fail "${2:-}exit status $status, expected $1"; }
 # expect_stderr LINE...: standard error (the file err) holds exactly these lines.
-expect_stderr() {
-  local expected
-  expected=$(printf '%s\n' "$@")
-  [ $# = 0 ] && expected=""
-  [ "$(cat err)" = "$expected" ] || fail "standard error holds '$(cat err)', expected '$expected'"
-}
+expect_stderr() { expect_lines err "$@"; }
 # expect_only DIR NAME...: DIR holds exactly these names, hidden ones included.
 expect_only() {
   local dir=$1 expected actual
@@ -118,19 +110,6 @@ with_descriptors() {
   )
 }
 
-# Waits until a temporary file beside TARGET exists: the run has checked its
-# command line and planned its files. Gives up after 10 s.
-wait_for_temporary() {
-  local dir base tries=0
-  dir=$(dirname "$1")
-  base=$(basename "$1")
-  until compgen -G "$dir/.$base.*" >/dev/null; do
-    tries=$((tries + 1))
-    [ $tries -gt 1000 ] && return 1
-    sleep 0.01
-  done
-}
-
 case $case in
   stdout_names)
     # Every name of the file standard output appends to means "-": the
@@ -143,7 +122,7 @@ case $case in
       cp earlier log
       "$program" "${run[@]}" --json "$path" >>log 2>err
       status=$?
-      expect_status 0 "--json $path: "
+      expect_status 0 "--json $path"
       expect_stderr
       expect_bytes log earlier "$saved/json"
       expect_only . earlier log log.link log.hard err
@@ -151,7 +130,7 @@ case $case in
     # Through a pipe, and for the CSV.
     "$program" "${run[@]}" --csv /dev/stdout 2>err | cat >piped
     status=${PIPESTATUS[0]}
-    expect_status 0 "--csv /dev/stdout to a pipe: "
+    expect_status 0 "--csv /dev/stdout to a pipe"
     expect_bytes piped "$saved/csv"
     # Standard output is taken once: a second name of it is refused.
     cp earlier log
@@ -165,7 +144,7 @@ case $case in
     "$program" "${shard_settings[@]}" "${shard_entries[@]}" --shard 1/2 --json /dev/stdout \
       >>log 2>err
     status=$?
-    expect_status 0 "--shard --json /dev/stdout: "
+    expect_status 0 "--shard --json /dev/stdout"
     "$program" "${shard_settings[@]}" "${shard_entries[@]}" --shard 1/2 --json - >shard.json \
       2>/dev/null
     expect_bytes log earlier shard.json
@@ -183,7 +162,7 @@ case $case in
       cp earlier err.log
       "$program" "${noted[@]}" --json "$path" >out 2>>err.log
       status=$?
-      expect_status 0 "--json $path: "
+      expect_status 0 "--json $path"
       expect_bytes err.log earlier note json
       expect_bytes out report
       expect_only . earlier err.log json note out report
@@ -199,7 +178,7 @@ case $case in
     while IFS='|' read -r option path; do
       "$program" "${model[@]}" --seed 1 --entries list "$option" "$path" >out 2>err
       status=$?
-      expect_status 2 "$option $path: "
+      expect_status 2 "$option $path"
       expect_stderr "$name: $option \"$path\" would overwrite the entries file \"list\""
       [ -s out ] && fail "$option $path: standard output is not empty"
       expect_kept list
@@ -212,13 +191,13 @@ case $case in
 EOF
     "$program" "${model[@]}" --seed 1 --entries - --csv list <list >out 2>err
     status=$?
-    expect_status 2 "--entries -: "
+    expect_status 2 "--entries -"
     expect_stderr "$name: --csv \"list\" would overwrite the entries file \"-\""
     expect_kept list
     # A shard's own file.
     "$program" "${shard_settings[@]}" --entries list --shard 1/2 --json list.link >out 2>err
     status=$?
-    expect_status 2 "--shard: "
+    expect_status 2 "--shard"
     expect_stderr "$name: --json \"list.link\" would overwrite the entries file \"list\""
     expect_kept list
     # The shard files of a merge.
@@ -232,7 +211,7 @@ EOF
     while IFS='|' read -r option path shard; do
       "$program" --merge s1.json s2.json "$option" "$path" >out 2>err
       status=$?
-      expect_status 2 "--merge $option $path: "
+      expect_status 2 "--merge $option $path"
       expect_stderr "$name: $option \"$path\" would overwrite the shard file \"$shard\""
       [ -s out ] && fail "--merge $option $path: standard output is not empty"
       expect_kept s1.json s2.json
@@ -249,11 +228,11 @@ EOF
       keep d1/list
       "$program" "${run[@]}" --csv d1/new.csv --json d2/new.csv >out 2>err
       status=$?
-      expect_status 2 "bind mount: "
+      expect_status 2 "bind mount"
       expect_stderr "$name: --csv \"d1/new.csv\" and --json \"d2/new.csv\" name the same file"
       "$program" "${model[@]}" --seed 1 --entries d1/list --csv d2/list >out 2>err
       status=$?
-      expect_status 2 "bind mount: "
+      expect_status 2 "bind mount"
       expect_stderr "$name: --csv \"d2/list\" would overwrite the entries file \"d1/list\""
       expect_kept d1/list
       expect_only d1 list
@@ -285,7 +264,7 @@ EOF
         --svg "$place/old.svg" >out 2>err
       status=$?
       chattr -i "$place/$immutable"
-      expect_status 1 "$immutable immutable: "
+      expect_status 1 "$immutable immutable"
       expect_stderr "$name: cannot replace \"$place/$immutable\": Operation not permitted"
       expect_kept "$place/old.csv" "$place/old.svg"
       expect_only "$place" old.csv old.svg
@@ -309,7 +288,7 @@ EOF
     cat fifo >json
     wait $pid
     status=$?
-    expect_status 1 "directory moved: "
+    expect_status 1 "directory moved"
     expect_stderr "$name: cannot replace \"sub/old.csv\": its directory was moved or removed"
     expect_kept old.svg
     cmp -s moved/old.csv "$saved/sub.csv" || fail "moved/old.csv changed"
@@ -328,7 +307,7 @@ EOF
     cat fifo >json
     wait $pid
     status=$?
-    expect_status 1 "temporary file removed: "
+    expect_status 1 "temporary file removed"
     expect_stderr "$name: cannot replace \"old.svg\": No such file or directory"
     expect_kept old.csv old.svg
     cmp -s sub/old.csv "$saved/sub.csv" || fail "sub/old.csv changed"
@@ -346,7 +325,7 @@ EOF
     [ "$(wc -c <"$saved/svg")" -gt 1024 ] || fail "the figure is too small for the limit"
     (ulimit -f 1 && exec "$program" "${run[@]}" --svg old.svg --csv old.csv) >out 2>err
     status=$?
-    expect_status 1 "ulimit -f: "
+    expect_status 1 "ulimit -f"
     expect_stderr "$name: cannot write \"$too_large\": File too large"
     expect_kept old.csv old.svg
     expect_only . old.csv old.svg out err
@@ -356,14 +335,14 @@ EOF
     with_descriptors 5 "$program" "${run[@]}" --csv old.csv --json new.json --svg old.svg \
       >out 2>err
     status=$?
-    expect_status 1 "ulimit -n: "
+    expect_status 1 "ulimit -n"
     expect_stderr "$name: cannot create \"old.svg\": Too many open files"
     expect_kept old.csv old.svg
     expect_only . old.csv old.svg out err
     # A path the user can mend stays a refused command line.
     "$program" "${run[@]}" --csv old.csv --svg missing/x.svg >out 2>err
     status=$?
-    expect_status 2 "missing directory: "
+    expect_status 2 "missing directory"
     expect_stderr "$name: cannot create \"missing/x.svg\": No such file or directory"
     expect_kept old.csv old.svg
     expect_only . old.csv old.svg out err
@@ -372,18 +351,18 @@ EOF
     for option in --help --version; do
       "$program" "$option" >&- 2>err
       status=$?
-      expect_status 1 "$option closed: "
+      expect_status 1 "$option closed"
       expect_stderr "$name: cannot write to standard output: Bad file descriptor"
       "$program" "$option" >/dev/full 2>err
       status=$?
-      expect_status 1 "$option full: "
+      expect_status 1 "$option full"
       expect_stderr "$name: cannot write to standard output: No space left on device"
     done
     ;;
   late_signal)
     # A signal ends the run with 128 + N until the results are all in
     # place, and with the run's status after.
-    source "$here/require_tools.sh" strace
+    require_tools strace
     printf 'precious,csv\n' >old.csv
     printf '<svg>precious</svg>\n' >old.svg
     keep old.csv old.svg
@@ -397,7 +376,7 @@ EOF
     kill -s TERM $pid
     wait $pid
     status=$?
-    expect_status 143 "SIGTERM before the renames: "
+    expect_status 143 "SIGTERM before the renames"
     expect_stderr
     expect_kept old.csv old.svg
     expect_only . old.csv old.svg out err fifo
@@ -412,7 +391,7 @@ EOF
     grep -q 'SIGTERM' "$saved/trace" || fail "strace sent no SIGTERM: $(cat "$saved/trace")"
     [ "$(grep -c '^[0-9]* *rename' "$saved/trace")" = 2 ] ||
       fail "not two renames: $(cat "$saved/trace")"
-    expect_status 0 "SIGTERM at the last rename: "
+    expect_status 0 "SIGTERM at the last rename"
     expect_stderr
     expect_bytes old.csv "$saved/csv"
     expect_bytes old.svg "$saved/svg"
@@ -425,21 +404,21 @@ EOF
     with_descriptors 5 "$program" "${run[@]}" --csv old.csv --json new.json \
       --svg $'new\n\t\x1b.svg' >out 2>err
     status=$?
-    expect_status 1 "control characters: "
+    expect_status 1 "control characters"
     expect_stderr "$name: cannot create \"new\\n\\t\\x1b.svg\": Too many open files"
     expect_kept old.csv
     expect_only . old.csv out err
     # "-" for a figure is standard output, in place of the report.
     "$program" "${run[@]}" --svg - >out 2>err
     status=$?
-    expect_status 0 "--svg -: "
+    expect_status 0 "--svg -"
     expect_stderr
     expect_bytes out "$saved/svg"
     if [ "${#figures[@]}" = 2 ]; then
       "$program" "${run[@]}" --boxplot boxplot.svg >/dev/null 2>&1
       "$program" "${run[@]}" --boxplot - >out 2>err
       status=$?
-      expect_status 0 "--boxplot -: "
+      expect_status 0 "--boxplot -"
       expect_bytes out boxplot.svg
       rm boxplot.svg
     fi
@@ -447,7 +426,7 @@ EOF
     for figure in "${figures[@]}"; do
       "$program" "${run[@]}" --json - "$figure" - >out 2>err
       status=$?
-      expect_status 2 "--json - $figure -: "
+      expect_status 2 "--json - $figure -"
       expect_stderr "$name: options --json and $figure cannot both write to standard output" "$hint"
       [ -s out ] && fail "--json - $figure -: standard output is not empty"
     done

@@ -7,9 +7,8 @@
 #
 #   thousand_games.sh DILEMMA
 set -u
+source "$(dirname "$0")/lib.sh"
 dilemma=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # --- input -----------------------------------------------------------------
 {
@@ -107,25 +106,14 @@ mm="Mega Memory,make choice based on opponent all previous moves"
 # --- run and compare ---------------------------------------------------------
 "$dilemma" <"$work/stdin" >"$work/stdout" 2>"$work/stderr"
 status=$?
-
-failed=0
-if [ "$status" != 0 ]; then
-  echo "exit status $status, expected 0"
-  failed=1
-fi
-if [ -s "$work/stderr" ]; then
-  echo "standard error should be empty but holds:"
-  head -n 5 "$work/stderr"
-  failed=1
-fi
+expect_quiet_success "$work/stderr"
 if ! cmp -s "$work/stdout" "$work/expected"; then
-  echo "standard output differs from the expected 1002-game transcript:"
+  fail "standard output differs from the expected 1002-game transcript:"
   cmp "$work/stdout" "$work/expected"
   echo "lines: $(wc -l <"$work/stdout") written, $(wc -l <"$work/expected") expected"
   echo "listing lines (length without CR LF):"
   grep -a -n 'All the previous Moves' -A1 "$work/stdout" | grep -av 'All the previous' |
     awk '{ print "  " length($0) - 1 }' | head -n 4
   diff <(cut -c1-120 "$work/expected") <(cut -c1-120 "$work/stdout") | head -n 20
-  failed=1
 fi
 exit $failed

@@ -7,34 +7,23 @@
 #
 #   tournament.sh DILEMMA_TOURNAMENT
 set -u
+source "$(dirname "$0")/lib.sh"
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { echo "$*"; failed=1; }
+cd "$work" || exit 2
 
-# run NAME ARG...: standard output in $work/NAME.out, standard error in
-# $work/NAME.err, the exit status in $status.
-run() {
-  local name=$1
-  shift
-  (cd "$work" && timeout 60 "$program" "$@" >"$work/$name.out" 2>"$work/$name.err")
-  status=$?
-}
+# run NAME ARG...: captured as NAME.
+run() { capture "$1" 60 "$program" "${@:2}"; }
 
 # --- refused command lines ---------------------------------------------------
 known='(known: alld, allc, tft, pavlov, tf2t, spiteful, random, stochastic, tft-forgive, memone, gtft, extort2)'
 while IFS='|' read -r arguments message; do
   # shellcheck disable=SC2086  # the arguments are split on purpose
   run refused $arguments
-  [ "$status" = 2 ] || fail "[$arguments]: exit status $status, expected 2"
-  [ -s "$work/refused.out" ] && fail "[$arguments]: standard output is not empty"
-  expected="dilemma-tournament: $message
-Try 'dilemma-tournament --help' for more information."
-  if [ "$(cat "$work/refused.err")" != "$expected" ] ||
-     [ "$(wc -l <"$work/refused.err")" != 2 ]; then
-    fail "[$arguments]: standard error holds '$(cat "$work/refused.err")', expected '$expected'"
-  fi
+  fail_context="[$arguments]"
+  expect_usage_error refused dilemma-tournament "$message"
+  [ "$(wc -l <"$work/refused.err")" = 2 ] ||
+    fail "standard error holds '$(cat "$work/refused.err")', not two lines"
+  fail_context=""
 done <<EOF2
 alld bogus tft|unknown strategy "bogus" $known
 tft:open=X|bad value "X" for open in "tft:open=X": C, D or random is expected

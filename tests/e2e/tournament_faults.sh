@@ -16,13 +16,11 @@
 #   threads_refused  ulimit -v too small for more threads: the same results
 #   memory_exhausted ulimit -v too small for the tournament
 set -u
+source "$(dirname "$0")/lib.sh"
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 case=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+fail_context=$case
 cd "$work" || exit 2
-failed=0
-fail() { echo "$case: $*"; failed=1; }
 
 # Result files from an earlier run, which a failed run must leave alone.
 printf 'precious,csv\n' >old.csv
@@ -30,13 +28,8 @@ printf '<svg>precious</svg>\n' >old.svg
 cp old.csv old.csv.orig
 cp old.svg old.svg.orig
 
-expect_status() { [ "$status" = "$1" ] || fail "exit status $status, expected $1"; }
-# expect_stderr LINE...: standard error holds exactly these lines.
-expect_stderr() {
-  local expected
-  expected=$(printf '%s\n' "$@")
-  [ "$(cat err)" = "$expected" ] || fail "standard error holds '$(cat err)', expected '$expected'"
-}
+# expect_stderr LINE...: standard error (the file err) holds exactly these lines.
+expect_stderr() { expect_lines err "$@"; }
 expect_untouched() {
   cmp -s old.csv old.csv.orig || fail "old.csv changed: '$(head -c 200 old.csv)'"
   cmp -s old.svg old.svg.orig || fail "old.svg changed: '$(head -c 200 old.svg)'"
@@ -59,17 +52,6 @@ expect_complete_csv() {
     fail "$1 is not the whole CSV: $(wc -l <"$1") lines, last '$(tail -n 1 "$1")'"
 }
 
-# Waits until a temporary file beside old.csv exists (the run has checked
-# its command line and started), or gives up after 10 s.
-wait_for_temporary() {
-  local tries=0
-  until compgen -G '.old.csv.*' >/dev/null; do
-    tries=$((tries + 1))
-    [ $tries -gt 1000 ] && return 1
-    sleep 0.01
-  done
-}
-
 case $case in
   interrupted)
     for signal in INT TERM HUP; do
@@ -78,7 +60,7 @@ case $case in
       env --default-signal=INT,TERM,HUP "$program" --seed 1 --repetitions 100000000 \
         --csv old.csv --svg old.svg alld allc tft >out 2>err &
       pid=$!
-      wait_for_temporary || fail "SIG$signal: the run never started"
+      wait_for_temporary old.csv || fail "SIG$signal: the run never started"
       kill -s "$signal" $pid
       wait $pid
       status=$?

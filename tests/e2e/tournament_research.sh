@@ -7,22 +7,13 @@
 #
 #   tournament_research.sh DILEMMA_TOURNAMENT
 set -u
-source "$(dirname "$0")/require_tools.sh" python3 rsvg-convert
+source "$(dirname "$0")/lib.sh"
+require_tools python3 rsvg-convert
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 2
-failed=0
-fail() { echo "$*"; failed=1; }
 
-# run NAME ARG...: standard output in NAME.out, standard error in NAME.err,
-# the exit status in $status.
-run() {
-  local name=$1
-  shift
-  timeout 120 "$program" "$@" >"$name.out" 2>"$name.err"
-  status=$?
-}
+# run NAME ARG...: captured as NAME, in the directory where the files go.
+run() { capture "$1" 120 "$program" "${@:2}"; }
 
 # --- noise 0 is the run without noise, byte for byte -------------------------
 entries="tft pavlov gtft random stochastic alld"
@@ -116,10 +107,9 @@ run dilemma --seed 1 --repetitions 5 --payoffs 3,0,5,1 alld tft
 while IFS='|' read -r arguments message; do
   # shellcheck disable=SC2086  # the arguments are split on purpose
   run refused $arguments
-  [ "$status" = 2 ] || fail "[$arguments]: exit status $status, expected 2"
-  [ -s refused.out ] && fail "[$arguments]: standard output is not empty"
-  [ "$(cat refused.err)" = "dilemma-tournament: $message"$'\n'"Try 'dilemma-tournament --help' for more information." ] ||
-    fail "[$arguments]: standard error holds '$(cat refused.err)'"
+  fail_context="[$arguments]"
+  expect_usage_error refused dilemma-tournament "$message"
+  fail_context=""
 done <<'EOF'
 --noise 2 tft|bad value "2" for --noise: a probability from 0 to 1 is expected
 --continuation 1 tft|bad value "1" for --continuation: a probability from 0 to below 1 is expected

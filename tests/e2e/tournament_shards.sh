@@ -7,22 +7,13 @@
 #
 #   tournament_shards.sh DILEMMA_TOURNAMENT
 set -u
-source "$(dirname "$0")/require_tools.sh" python3
+source "$(dirname "$0")/lib.sh"
+require_tools python3
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 2
-failed=0
-fail() { echo "$*"; failed=1; }
 
-# run NAME ARG...: standard output in NAME.out, standard error in NAME.err,
-# the exit status in $status.
-run() {
-  local name=$1
-  shift
-  timeout 120 "$program" "$@" >"$name.out" 2>"$name.err"
-  status=$?
-}
+# run NAME ARG...: captured as NAME, in the directory where the files go.
+run() { capture "$1" 120 "$program" "${@:2}"; }
 
 # expect_refused NAME STATUS MESSAGE ARG...: the run fails with STATUS and
 # the one line MESSAGE, and leaves the result file it was given untouched.
@@ -31,7 +22,7 @@ expect_refused() {
   shift 3
   echo "kept" >kept.txt
   run "$name" "$@" --csv kept.txt
-  [ "$status" = "$expected_status" ] || fail "$name: exit status $status, not $expected_status"
+  expect_status "$expected_status" "$name"
   [ "$(cat "$name.err")" = "dilemma-tournament: $message" ] ||
     fail "$name: standard error is '$(cat "$name.err")', not 'dilemma-tournament: $message'"
   [ ! -s "$name.out" ] || fail "$name: wrote standard output"
