@@ -53,17 +53,15 @@ void command_line::add(CLI::Option* option, option_role role) {
   declared_.push_back({option, role});
 }
 
-void command_line::flag(const std::string& names, option_role role,
-                        const std::string& description, std::function<void()> action,
-                        const std::string& shown) {
+void command_line::flag(const std::string& names, option_role role, const std::string& description,
+                        std::function<void()> action, const std::string& shown) {
   CLI::Option* option = app_->add_flag_callback(names, std::move(action), description);
   option->option_text(shown);
   add(option, role);
 }
 
-void command_line::valued(const std::string& name, const std::string& value_name,
-                          option_role role, const std::string& description,
-                          value_action action) {
+void command_line::valued(const std::string& name, const std::string& value_name, option_role role,
+                          const std::string& description, value_action action) {
   CLI::Option* option = app_->add_option(
       name,
       [name, action = std::move(action)](const CLI::results_t& values) {

@@ -93,19 +93,20 @@ void add_rounds_option(command_line& line, common_options& options, const char* 
 
 void add_continuation_option(command_line& line, common_options& options,
                              const char* description) {
-  line.valued("--continuation", "W", option_role::setting, description,
-              [&options](const std::string& name, const std::string& value) {
-    const std::optional<double> chance = probability_as_double(value, true);
-    if (!chance) refuse_value(name, value, "a probability from 0 to below 1");
-    // Below 1 as typed, but 1 as the run would use it: every match endless.
-    if (*chance >= 1) {
-      throw usage_error("bad value \"" + value + "\" for " + name +
-                        ": it rounds to 1 in double precision; a probability from 0 to below 1 "
-                        "is expected");
-    }
-    options.setup.continuation = *chance;
-    options.setup.random_length = true;
-  });
+  line.valued(
+      "--continuation", "W", option_role::setting, description,
+      [&options](const std::string& name, const std::string& value) {
+        const std::optional<double> chance = probability_as_double(value, true);
+        if (!chance) refuse_value(name, value, "a probability from 0 to below 1");
+        // Below 1 as typed, but 1 as the run would use it: every match endless.
+        if (*chance >= 1) {
+          throw usage_error("bad value \"" + value + "\" for " + name +
+                            ": it rounds to 1 in double precision; a probability from 0 to "
+                            "below 1 is expected");
+        }
+        options.setup.continuation = *chance;
+        options.setup.random_length = true;
+      });
 }
 
 void add_noise_option(command_line& line, common_options& options, const char* description) {
