@@ -84,7 +84,7 @@ void BM_grid_command_line(benchmark::State& state) {
   size_t entries = 0;
   for (auto _ : state) {
     const tournament_options options = parse_options({"memone-grid:step=0.05"}, 1);
-    entries = options.setup.entries.size();
+    entries = options.common.setup.entries.size();
     benchmark::DoNotOptimize(entries);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(entries));

@@ -41,99 +41,103 @@ void refuse_negative_payoffs(const payoff_values& v) {
       "negative");
 }
 
-bool given(const common_options& common, const char* option) {
-  return std::find(common.given.begin(), common.given.end(), option) != common.given.end();
-}
-
-// The options that would change the runs: the shards hold them.
-bool sets_the_runs(const std::string& name) {
-  static const char* const names[] = {"--rounds", "--continuation", "--noise",
-                                      "--payoffs", "--seed", "--generations",
-                                      "--mutation", "--runs", "--repetitions"};
-  return std::any_of(std::begin(names), std::end(names),
-                     [&](const char* known) { return name == known; });
-}
-
-// Checks how --shard and --merge go with the other options.
-void check_shard_options(const evolve_options& options) {
-  const common_options& common = options.common;
-  if (options.sharded && options.merge) {
-    throw usage_error("options --shard and --merge exclude each other");
-  }
-  if (options.sharded) {
-    if (!common.seed_given) {
-      throw usage_error("option --shard needs --seed, so that every shard plays the same runs");
-    }
-    if (common.json_path.empty()) {
-      throw usage_error("option --shard needs --json FILE for the shard's results");
-    }
-    for (const char* option : {"--csv", "--svg"}) {
-      if (given(common, option)) {
-        throw usage_error(std::string("option ") + option +
-                          " cannot be given with --shard: give it to --merge");
-      }
-    }
-  }
-  if (options.merge) {
-    for (const std::string& name : common.given) {
-      if (sets_the_runs(name)) {
-        throw usage_error("option " + name +
-                          " cannot be given with --merge: the shard files hold the settings");
-      }
-    }
-    if (options.shard_files.empty()) throw usage_error("option --merge needs the shard files");
-  }
-}
-
 }  // namespace
+
+void declare_evolve_options(command_line& line, evolve_options& options,
+                            evolve_options_given& given) {
+  common_options& common = options.common;
+  line.begin_section("Options of both models");
+  add_rounds_option(line, common, "rounds per match (default 10, 1 to 100000)");
+  add_continuation_option(line, common,
+                          "instead of --rounds: after each round another follows\n"
+                          "with probability W (0 to below 1)");
+  add_noise_option(line, common,
+                   "each chosen move is flipped with probability E\n"
+                   "(default 0)");
+  add_payoffs_option(line, common,
+                     "payoffs (default 3,0,5,1); none may be negative, since\n"
+                     "payoffs are fitness");
+  line.valued("--generations", "G", option_role::setting,
+              "ecology: generations (default 1000, 1 to 1000000000);\n"
+              "moran: the most steps of a run (default 100000)",
+              [&options](const std::string& name, const std::string& value) {
+                options.generations = parse_count(name, value, 1, max_generations);
+              });
+  add_seed_option(line, common,
+                  "seed of the random draws (0 to 2^64-1); the same seed\n"
+                  "gives the same output whatever --jobs; without it a\n"
+                  "seed is drawn from the clock and printed");
+  add_jobs_option(line, common, "threads (default: the number of cores, 1 to 256)");
+  add_csv_option(line, common,
+                 "also write the trajectory: the generation, then each\n"
+                 "strategy's share of the population; \"-\" writes it to\n"
+                 "standard output instead of the report");
+  add_json_option(line, common,
+                  "also write every setting and result as one JSON\n"
+                  "document; \"-\" writes it to standard output instead of\n"
+                  "the report");
+  add_svg_option(line, common,
+                 "also write the trajectory as an SVG figure (with the\n"
+                 "fixation probabilities for several Moran runs)");
+  // With --merge an entries file names shard files, as the arguments do.
+  add_entries_option(line, common, option_role::other,
+                     "the entries of FILE, one per line spelt as here (tft*9),\n"
+                     "take the option's place among the others; \"#\" starts\n"
+                     "a comment; \"-\" reads standard input; at most 1000000\n"
+                     "entries in all");
+  add_help_options(line, common);
+  line.begin_section("Options of ecology");
+  line.valued("--repetitions", "N", option_role::setting,
+              "matches per pair (default 100, 1 to 100000000)",
+              [&common, &given](const std::string& name, const std::string& value) {
+                common.setup.repetitions = parse_count(name, value, 1, max_repetitions);
+                given.repetitions = true;
+              });
+  line.begin_section("Options of moran");
+  line.valued("--mutation", "U", option_role::setting,
+              "an offspring plays a uniformly chosen other strategy\n"
+              "with probability U (default 0); runs then last\n"
+              "--generations steps and report time-averaged shares",
+              [&options, &given](const std::string& name, const std::string& value) {
+                const std::optional<double> chance = probability_as_double(value);
+                if (!chance) refuse_value(name, value, "a probability from 0 to 1");
+                options.mutation = *chance;
+                given.mutation = true;
+              });
+  line.valued("--runs", "R", option_role::setting,
+              "independent runs (default 1000, or 1 with mutation;\n"
+              "1 to 10000000); the trajectory shown is run 1's",
+              [&options, &given](const std::string& name, const std::string& value) {
+                options.runs = parse_count(name, value, 1, max_runs);
+                given.runs = true;
+              });
+  add_shard_option(line, common,
+                   "run only shard K of N of the runs (N up to 1000000)\n"
+                   "and write its results to the --json file (\"-\":\n"
+                   "standard output) for --merge; needs --seed");
+  add_merge_option(line, common, "",
+                   "the arguments are shard files, one of each shard of\n"
+                   "one run; they make exactly the output of that run");
+}
 
 evolve_options parse_evolve_options(const std::vector<std::string>& arguments,
                                     unsigned default_jobs) {
   evolve_options options;
+  common_options& common = options.common;
   std::vector<std::string> rest = arguments;
   std::optional<evolve_model> model;
   if (!rest.empty() && (rest[0] == "ecology" || rest[0] == "moran")) {
     model = rest[0] == "ecology" ? evolve_model::ecology : evolve_model::moran;
     rest.erase(rest.begin());
   }
-  bool repetitions_given = false, mutation_given = false, runs_given = false;
-  own_options own;
-  own.flags = {"--merge"};
-  own.valued = {"--repetitions", "--generations", "--mutation", "--runs", "--shard"};
-  own.option = [&](const std::string& name, const std::string& value) {
-    if (name == "--merge") {
-      options.merge = true;
-    } else if (name == "--shard") {
-      options.shard = parse_shard(name, value);
-      options.sharded = true;
-    } else if (name == "--repetitions") {
-      options.common.setup.repetitions = parse_count(name, value, 1, max_repetitions);
-      repetitions_given = true;
-    } else if (name == "--generations") {
-      options.generations = parse_count(name, value, 1, max_generations);
-    } else if (name == "--runs") {
-      options.runs = parse_count(name, value, 1, max_runs);
-      runs_given = true;
-    } else {
-      const std::optional<double> chance = probability_as_double(value);
-      if (!chance) bad_value(name, value, "a probability from 0 to 1");
-      options.mutation = *chance;
-      mutation_given = true;
-    }
-  };
-  // With --merge the arguments are shard files.
-  const bool merging = flag_given(rest, "--merge", own.valued);
-  own.entry = [&](const std::string& argument) {
-    if (merging) {
-      options.shard_files.push_back(argument);
-    } else {
-      add_entry(argument, options);
-    }
-  };
-  parse_command_line(rest, default_jobs, options.common, own);
-  if (options.common.show_help || options.common.show_version) return options;
+  command_line line;
+  evolve_options_given given;
+  declare_evolve_options(line, options, given);
+  parse_command_line(line, rest, default_jobs, common,
+                     [&](const std::string& entry) { add_entry(entry, options); });
+  if (common.show_help || common.show_version) return options;
   // The shard files hold the model, which can only be moran.
-  if (!model && options.merge) model = evolve_model::moran;
+  if (!model && common.merge) model = evolve_model::moran;
   if (!model) {
     throw usage_error(arguments.empty() ? "a model is expected: ecology or moran"
                                         : "unknown model \"" + arguments[0] +
@@ -141,12 +145,12 @@ evolve_options parse_evolve_options(const std::vector<std::string>& arguments,
   }
   options.model = *model;
   if (options.model == evolve_model::ecology) {
-    if (options.sharded) throw usage_error("option --shard is for the moran model only");
-    if (options.merge) throw usage_error("option --merge is for the moran model only");
+    if (common.sharded) throw usage_error("option --shard is for the moran model only");
+    if (common.merge) throw usage_error("option --merge is for the moran model only");
   }
-  check_shard_options(options);
-  if (options.merge) return options;
-  run_setup& setup = options.common.setup;
+  check_shard_options(line, common, "runs");
+  if (common.merge) return options;
+  run_setup& setup = common.setup;
   refuse_repeated_entries(setup.entries);
   refuse_negative_payoffs(setup.payoffs);
   if (setup.entries.empty()) {
@@ -156,12 +160,12 @@ evolve_options parse_evolve_options(const std::vector<std::string>& arguments,
     }
   }
   if (options.model == evolve_model::ecology) {
-    if (mutation_given) throw usage_error("option --mutation is for the moran model only");
-    if (runs_given) throw usage_error("option --runs is for the moran model only");
+    if (given.mutation) throw usage_error("option --mutation is for the moran model only");
+    if (given.runs) throw usage_error("option --runs is for the moran model only");
     if (options.generations == 0) options.generations = default_ecology_generations;
     return options;
   }
-  if (repetitions_given) throw usage_error("option --repetitions is for the ecology model only");
+  if (given.repetitions) throw usage_error("option --repetitions is for the ecology model only");
   uint64_t population = 0;
   for (const uint32_t count : options.counts) population += count;
   if (population < 2) {
@@ -178,6 +182,10 @@ evolve_options parse_evolve_options(const std::vector<std::string>& arguments,
 }
 
 std::string evolve_help_text() {
+  evolve_options options;
+  evolve_options_given given;
+  command_line line;
+  declare_evolve_options(line, options, given);
   return R"(Usage: dilemma-evolve ecology [options] [entry ...]
        dilemma-evolve moran [options] [entry ...]
        dilemma-evolve moran [options] --shard K/N --json FILE [entry ...]
@@ -207,48 +215,7 @@ Strategies:
 )" + strategies_help() + memory_one_grid_help() +
          R"(Probabilities are decimals or fractions from 0 to 1 (0.25, 5e-2, 1/3).
 
-Options of both models:
-  --rounds N        rounds per match (default 10, 1 to 100000)
-  --continuation W  instead of --rounds: after each round another follows
-                    with probability W (0 to below 1)
-  --noise E         each chosen move is flipped with probability E
-                    (default 0)
-  --payoffs R,S,T,P payoffs (default 3,0,5,1); none may be negative, since
-                    payoffs are fitness
-  --generations G   ecology: generations (default 1000, 1 to 1000000000);
-                    moran: the most steps of a run (default 100000)
-  --seed S          seed of the random draws (0 to 2^64-1); the same seed
-                    gives the same output whatever --jobs; without it a
-                    seed is drawn from the clock and printed
-  --jobs J          threads (default: the number of cores, 1 to 256)
-  --csv FILE        also write the trajectory: the generation, then each
-                    strategy's share of the population; "-" writes it to
-                    standard output instead of the report
-  --json FILE       also write every setting and result as one JSON
-                    document; "-" writes it to standard output instead of
-                    the report
-  --svg FILE        also write the trajectory as an SVG figure (with the
-                    fixation probabilities for several Moran runs)
-  --entries FILE    the entries of FILE, one per line spelt as here (tft*9),
-                    take the option's place among the others; "#" starts
-                    a comment; "-" reads standard input; at most 1000000
-                    entries in all
-  -h, --help        show this text
-  -V, --version     show the version
-Options of ecology:
-  --repetitions N   matches per pair (default 100, 1 to 100000000)
-Options of moran:
-  --mutation U      an offspring plays a uniformly chosen other strategy
-                    with probability U (default 0); runs then last
-                    --generations steps and report time-averaged shares
-  --runs R          independent runs (default 1000, or 1 with mutation;
-                    1 to 10000000); the trajectory shown is run 1's
-  --shard K/N       run only shard K of N of the runs (N up to 1000000)
-                    and write its results to the --json file ("-":
-                    standard output) for --merge; needs --seed
-  --merge           the arguments are shard files, one of each shard of
-                    one run; they make exactly the output of that run
-
+)" + line.options_help() + R"(
 Shards run the runs of one Moran process on many machines: start
 "dilemma-evolve moran --shard K/N --seed S --json FILE ..." for K = 1 to N
 with the same options, entries and seed, wherever they may run; each

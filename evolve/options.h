@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "research/cli/command_line.h"
 #include "research/cli/common_options.h"
 
 namespace dilemma {
@@ -28,21 +29,28 @@ constexpr uint64_t max_population = 1000000;
 struct evolve_options {
   evolve_model model = evolve_model::ecology;
   // setup.entries are the entries in the order given; repetitions is
-  // ecology's matches per pair.
+  // ecology's matches per pair. --shard and --merge are the moran model's
+  // only; with --merge the settings are the shard files', the entries and
+  // counts empty until read.
   common_options common;
   std::vector<uint32_t> counts;  // one per entry
   uint64_t generations = 0;      // the model's default when not given
   double mutation = 0;           // moran only
   uint64_t runs = 0;             // moran: 1000 without mutation, 1 with, when not given
-  // --shard K/N (moran): only shard K of N (index K - 1) of the runs is
-  // run, its results going to the --json file.
-  bool sharded = false;
-  shard_position shard;
-  // --merge FILE... (moran): the shard files whose results make the output;
-  // the settings are theirs, the entries and counts empty until read.
-  bool merge = false;
-  std::vector<std::string> shard_files;
 };
+
+// What the command line gave besides the settings: which of the models'
+// own options, for the checks that each went to its model.
+struct evolve_options_given {
+  bool repetitions = false;
+  bool mutation = false;
+  bool runs = false;
+};
+
+// Declares the options of dilemma-evolve on `line`, filling `options` and
+// `given`.
+void declare_evolve_options(command_line& line, evolve_options& options,
+                            evolve_options_given& given);
 
 // Parses the arguments after the program name: the model first (ecology or
 // moran), unless --help or --version is given, or --merge, which implies

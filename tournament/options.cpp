@@ -1,6 +1,5 @@
 #include "tournament/options.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "research/setup/memory_one_grid.h"
@@ -8,110 +7,89 @@
 
 namespace dilemma {
 
-namespace {
-
-// The options that would change the tournament: the shards hold them.
-bool sets_the_tournament(const std::string& name) {
-  static const char* const names[] = {"--rounds", "--continuation", "--noise",
-                                      "--payoffs", "--seed", "--repetitions",
-                                      "--no-self-play", "--entries"};
-  return std::any_of(std::begin(names), std::end(names),
-                     [&](const char* known) { return name == known; });
+void declare_tournament_options(command_line& line, tournament_options& options) {
+  common_options& common = options.common;
+  run_setup& setup = common.setup;
+  line.begin_section("Options");
+  add_rounds_option(line, common, "rounds per game (default 10, 1 to 100000)");
+  add_continuation_option(line, common,
+                          "instead of --rounds: after each round another follows\n"
+                          "with probability W (0 to below 1), mean length\n"
+                          "1/(1-W), at most 100000; repetition k of every pair\n"
+                          "has the same length");
+  add_noise_option(line, common,
+                   "each chosen move is flipped with probability E\n"
+                   "(default 0)");
+  add_payoffs_option(line, common,
+                     "payoffs of mutual cooperation, of cooperating against\n"
+                     "a defector, of that defector, of mutual defection\n"
+                     "(default 3,0,5,1); a note on standard error says when\n"
+                     "they do not make a Prisoner's Dilemma");
+  line.flag("--no-self-play", option_role::setting,
+            "leave out each strategy's games against itself",
+            [&setup] { setup.self_play = false; });
+  line.valued("--repetitions", "N", option_role::setting,
+              "games per pair (default 100, 1 to 100000000)",
+              [&setup](const std::string& name, const std::string& value) {
+                setup.repetitions = parse_count(name, value, 1, max_repetitions);
+              });
+  add_seed_option(line, common,
+                  "seed of the random moves (0 to 2^64-1); the same seed\n"
+                  "gives the same output whatever --jobs; without it a\n"
+                  "seed is drawn from the clock and printed");
+  add_jobs_option(line, common, "threads (default: the number of cores, 1 to 256)");
+  add_csv_option(line, common,
+                 "also write one CSV row per pair: both mean payoffs per\n"
+                 "round, the win and draw counts and the frequencies of\n"
+                 "CC, CD, DC and DD; \"-\" writes it to standard output\n"
+                 "instead of the report");
+  add_json_option(line, common,
+                  "also write every setting and result as one JSON\n"
+                  "document; \"-\" writes it to standard output instead of\n"
+                  "the report");
+  add_svg_option(line, common, "also write the payoff matrix as an SVG heatmap");
+  add_result_file_option(line, "--boxplot", option_role::merged_output, options.boxplot_path,
+                         "also write the distribution of each strategy's mean\n"
+                         "payoff per repetition as an SVG box plot");
+  add_entries_option(line, common, option_role::setting,
+                     "the strategies of FILE, one per line spelt as here,\n"
+                     "take the option's place among the others; \"#\" starts\n"
+                     "a comment; \"-\" reads standard input; at most 1000000\n"
+                     "entries in all");
+  add_shard_option(line, common,
+                   "play only shard K of N (a fixed share of the pairs,\n"
+                   "balanced by work) and write its results to the file of\n"
+                   "--json, for --merge; needs --seed");
+  add_merge_option(line, common, "FILE...",
+                   "read the shard files of all N shards of one run instead\n"
+                   "of playing, and write exactly what that run writes in\n"
+                   "one piece; takes --csv, --json, --svg, --boxplot, --jobs");
+  add_help_options(line, common);
 }
-
-// Checks how --shard and --merge go with the other options.
-void check_shard_options(const common_options& common, const tournament_options& options) {
-  if (options.sharded && options.merge) {
-    throw usage_error("options --shard and --merge exclude each other");
-  }
-  if (options.sharded) {
-    if (!common.seed_given) {
-      throw usage_error("option --shard needs --seed, so that every shard plays the same tournament");
-    }
-    if (options.json_path.empty()) {
-      throw usage_error("option --shard needs --json FILE for the shard's results");
-    }
-    for (const char* option : {"--csv", "--svg", "--boxplot"}) {
-      if (std::find(common.given.begin(), common.given.end(), option) != common.given.end()) {
-        throw usage_error(std::string("option ") + option +
-                          " cannot be given with --shard: give it to --merge");
-      }
-    }
-  }
-  if (options.merge) {
-    for (const std::string& name : common.given) {
-      if (sets_the_tournament(name)) {
-        throw usage_error("option " + name +
-                          " cannot be given with --merge: the shard files hold the settings");
-      }
-    }
-    if (options.shard_files.empty()) throw usage_error("option --merge needs the shard files");
-  }
-}
-
-}  // namespace
 
 tournament_options parse_options(const std::vector<std::string>& arguments,
                                  unsigned default_jobs) {
-  common_options common;
-  run_setup& setup = common.setup;
-  std::string boxplot_path;
-  own_options own;
-  bool sharded = false, merge = false;
-  shard_position shard;
-  std::vector<std::string> shard_files;
-  own.flags = {"--no-self-play", "--merge"};
-  own.valued = {"--repetitions", "--boxplot", "--shard"};
-  own.option = [&](const std::string& name, const std::string& value) {
-    if (name == "--no-self-play") {
-      setup.self_play = false;
-    } else if (name == "--merge") {
-      merge = true;
-    } else if (name == "--shard") {
-      shard = parse_shard(name, value);
-      sharded = true;
-    } else if (name == "--repetitions") {
-      setup.repetitions = parse_count(name, value, 1, max_repetitions);
-    } else {
-      if (value.empty()) throw usage_error("option " + name + " needs a file name");
-      boxplot_path = value;
-    }
-  };
-  // With --merge the arguments are shard files.
-  const bool merging = flag_given(arguments, "--merge", own.valued);
-  own.entry = [&](const std::string& argument) {
-    if (merging) {
-      shard_files.push_back(argument);
-    } else {
-      append_entries(argument, setup.entries);
-    }
-  };
-  parse_command_line(arguments, default_jobs, common, own);
-  refuse_repeated_entries(setup.entries);
-  if (setup.entries.empty() && !merge) {
+  tournament_options options;
+  common_options& common = options.common;
+  command_line line;
+  declare_tournament_options(line, options);
+  parse_command_line(line, arguments, default_jobs, common, [&](const std::string& entry) {
+    append_entries(entry, common.setup.entries);
+  });
+  refuse_repeated_entries(common.setup.entries);
+  if (common.setup.entries.empty() && !common.merge) {
     for (const std::string& name : default_field()) {
-      setup.entries.push_back(parse_strategy_spec(name));
+      common.setup.entries.push_back(parse_strategy_spec(name));
     }
   }
-  tournament_options options;
-  options.setup = std::move(common.setup);
-  options.seed_given = common.seed_given;
-  options.csv_path = std::move(common.csv_path);
-  options.svg_path = std::move(common.svg_path);
-  options.boxplot_path = std::move(boxplot_path);
-  options.json_path = std::move(common.json_path);
-  options.entries_files = std::move(common.entries_files);
-  options.show_help = common.show_help;
-  options.show_version = common.show_version;
-  options.sharded = sharded;
-  options.shard = shard;
-  options.merge = merge;
-  options.shard_files = std::move(shard_files);
-  if (!options.show_help && !options.show_version) check_shard_options(common, options);
+  if (!common.show_help && !common.show_version) check_shard_options(line, common, "tournament");
   return options;
 }
 
 std::string help_text() {
+  tournament_options options;
+  command_line line;
+  declare_tournament_options(line, options);
   return R"(Usage: dilemma-tournament [options] [strategy ...]
        dilemma-tournament --shard K/N --seed S --json FILE [options] [strategy ...]
        dilemma-tournament --merge [result options] FILE...
@@ -130,47 +108,7 @@ alike):
 )" + strategies_help() + memory_one_grid_help() +
          R"(Probabilities are decimals or fractions from 0 to 1 (0.25, 5e-2, 1/3).
 
-Options:
-  --rounds N        rounds per game (default 10, 1 to 100000)
-  --continuation W  instead of --rounds: after each round another follows
-                    with probability W (0 to below 1), mean length
-                    1/(1-W), at most 100000; repetition k of every pair
-                    has the same length
-  --noise E         each chosen move is flipped with probability E
-                    (default 0)
-  --payoffs R,S,T,P payoffs of mutual cooperation, of cooperating against
-                    a defector, of that defector, of mutual defection
-                    (default 3,0,5,1); a note on standard error says when
-                    they do not make a Prisoner's Dilemma
-  --no-self-play    leave out each strategy's games against itself
-  --repetitions N   games per pair (default 100, 1 to 100000000)
-  --seed S          seed of the random moves (0 to 2^64-1); the same seed
-                    gives the same output whatever --jobs; without it a
-                    seed is drawn from the clock and printed
-  --jobs J          threads (default: the number of cores, 1 to 256)
-  --csv FILE        also write one CSV row per pair: both mean payoffs per
-                    round, the win and draw counts and the frequencies of
-                    CC, CD, DC and DD; "-" writes it to standard output
-                    instead of the report
-  --json FILE       also write every setting and result as one JSON
-                    document; "-" writes it to standard output instead of
-                    the report
-  --svg FILE        also write the payoff matrix as an SVG heatmap
-  --boxplot FILE    also write the distribution of each strategy's mean
-                    payoff per repetition as an SVG box plot
-  --entries FILE    the strategies of FILE, one per line spelt as here,
-                    take the option's place among the others; "#" starts
-                    a comment; "-" reads standard input; at most 1000000
-                    entries in all
-  --shard K/N       play only shard K of N (a fixed share of the pairs,
-                    balanced by work) and write its results to the file of
-                    --json, for --merge; needs --seed
-  --merge FILE...   read the shard files of all N shards of one run instead
-                    of playing, and write exactly what that run writes in
-                    one piece; takes --csv, --json, --svg, --boxplot, --jobs
-  -h, --help        show this text
-  -V, --version     show the version
-
+)" + line.options_help() + R"(
 Result files are replaced whole or not at all: each is written to a
 temporary file beside it and renamed over it only when complete, so a run
 that is refused, fails or is interrupted leaves existing files as they were.

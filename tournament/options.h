@@ -3,33 +3,23 @@
 
 // The command line of dilemma-tournament.
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "research/cli/common_options.h"  // is_prisoners_dilemma
-#include "research/simulation/round_robin.h"
+#include "research/cli/command_line.h"
+#include "research/cli/common_options.h"
 
 namespace dilemma {
 
 struct tournament_options {
-  run_setup setup;
-  bool seed_given = false;
-  std::string csv_path;      // empty: no such file
-  std::string svg_path;
-  std::string boxplot_path;
-  std::string json_path;     // "-": the JSON document on standard output instead of the report
-  std::vector<std::string> entries_files;  // read for entries; no result may replace one
-  bool show_help = false;
-  bool show_version = false;
-  // --shard K/N: only shard K of N (index K - 1) is played, its results
-  // going to json_path.
-  bool sharded = false;
-  shard_position shard;
-  // --merge FILE...: the shard files whose results make the output.
-  bool merge = false;
-  std::vector<std::string> shard_files;
+  // The entries are the strategies; repetitions and self_play are the
+  // tournament's own.
+  common_options common;
+  std::string boxplot_path;  // empty: no box plot
 };
+
+// Declares the options of dilemma-tournament on `line`, filling `options`.
+void declare_tournament_options(command_line& line, tournament_options& options);
 
 // Parses the arguments after the program name. Throws usage_error naming
 // the first problem. Without strategies, the menu's nine enter with their

@@ -44,63 +44,11 @@ payoff_values parse_payoffs(const std::string& option, const std::string& value)
     if (k == 3) return {numbers[0], numbers[1], numbers[2], numbers[3]};
     start = comma + 1;
   }
-  bad_value(option, value, "R,S,T,P, four numbers from -1000000 to 1000000,");
-}
-
-const std::string help_option = "--help";
-const std::string version_option = "--version";
-
-bool is_common_flag(const std::string& name) { return name == "--help" || name == "--version"; }
-
-bool is_common_valued(const std::string& name) {
-  static const char* const names[] = {"--rounds", "--continuation", "--noise", "--payoffs",
-                                      "--seed",   "--jobs",         "--csv",   "--svg",
-                                      "--json",   "--entries"};
-  return std::any_of(std::begin(names), std::end(names),
-                     [&](const char* known) { return name == known; });
-}
-
-bool listed(const std::vector<std::string>& names, const std::string& name) {
-  return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-void apply_common_option(const std::string& name, const std::string& value,
-                         common_options& options) {
-  run_setup& setup = options.setup;
-  if (name == "--rounds") {
-    setup.rounds = static_cast<int32_t>(parse_count(name, value, 1, max_rounds));
-    options.rounds_given = true;
-  } else if (name == "--continuation") {
-    const std::optional<double> chance = probability_as_double(value, true);
-    if (!chance) bad_value(name, value, "a probability from 0 to below 1");
-    // Below 1 as typed, but 1 as the run would use it: every match endless.
-    if (*chance >= 1) {
-      throw usage_error("bad value \"" + value + "\" for " + name +
-                        ": it rounds to 1 in double precision; a probability from 0 to below 1 "
-                        "is expected");
-    }
-    setup.continuation = *chance;
-    setup.random_length = true;
-  } else if (name == "--noise") {
-    const std::optional<double> chance = probability_as_double(value);
-    if (!chance) bad_value(name, value, "a probability from 0 to 1");
-    setup.noise = *chance;
-  } else if (name == "--payoffs") {
-    setup.payoffs = parse_payoffs(name, value);
-  } else if (name == "--seed") {
-    setup.seed = parse_count(name, value, 0, UINT64_MAX);
-    options.seed_given = true;
-  } else if (name == "--jobs") {
-    setup.jobs = static_cast<unsigned>(parse_count(name, value, 1, max_jobs));
-  } else {
-    if (value.empty()) throw usage_error("option " + name + " needs a file name");
-    (name == "--csv" ? options.csv_path : name == "--svg" ? options.svg_path : options.json_path) =
-        value;
-  }
+  refuse_value(option, value, "R,S,T,P, four numbers from -1000000 to 1000000,");
 }
 
 // The entries of an --entries file, handed on one by one as if given here.
-void take_entries_file(const std::string& path, const own_options& own,
+void take_entries_file(const command_line& line, const std::string& path,
                        bool& standard_input_read) {
   if (path.empty()) throw usage_error("option --entries needs a file name");
   if (path == "-") {
@@ -108,32 +56,11 @@ void take_entries_file(const std::string& path, const own_options& own,
     if (standard_input_read) throw usage_error("option --entries reads standard input only once");
     standard_input_read = true;
   }
-  read_entries_file(path, own.entry);
+  read_entries_file(path, [&line](const std::string& entry) { line.take_entry(entry); });
 }
 
-[[noreturn]] void too_many_entries() {
-  throw usage_error("too many entries: a run takes at most " + std::to_string(max_entries));
-}
-
-}  // namespace
-
-void bad_value(const std::string& option, const std::string& value, const std::string& expected) {
-  throw usage_error("bad value \"" + value + "\" for " + option + ": " + expected +
-                    " is expected");
-}
-
-uint64_t parse_count(const std::string& option, const std::string& value, uint64_t low,
-                     uint64_t high) {
-  uint64_t result = 0;
-  auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), result);
-  if (value.empty() || error != std::errc() || end != value.data() + value.size() ||
-      result < low || result > high) {
-    bad_value(option, value,
-              "a whole number from " + std::to_string(low) + " to " + std::to_string(high));
-  }
-  return result;
-}
-
+// The value of --shard, "K/N": shard K from 1 to N of N from 1 to
+// max_shards (research/cli/shard_file.h), as index K - 1.
 shard_position parse_shard(const std::string& option, const std::string& value) {
   uint64_t shard = 0, shards = 0;
   const char* const end = value.data() + value.size();
@@ -145,79 +72,191 @@ shard_position parse_shard(const std::string& option, const std::string& value) 
       return {shard - 1, shards};
     }
   }
-  bad_value(option, value,
-            "K/N, shard K from 1 to N of N from 1 to " + std::to_string(max_shards) + ",");
+  refuse_value(option, value,
+               "K/N, shard K from 1 to N of N from 1 to " + std::to_string(max_shards) + ",");
 }
 
-void parse_command_line(const std::vector<std::string>& arguments, unsigned default_jobs,
-                        common_options& options, const own_options& own) {
+[[noreturn]] void too_many_entries() {
+  throw usage_error("too many entries: a run takes at most " + std::to_string(max_entries));
+}
+
+}  // namespace
+
+void add_rounds_option(command_line& line, common_options& options, const char* description) {
+  line.valued("--rounds", "N", option_role::setting, description,
+              [&options](const std::string& name, const std::string& value) {
+                const uint64_t rounds = parse_count(name, value, 1, max_rounds);
+                options.setup.rounds = static_cast<int32_t>(rounds);
+                options.rounds_given = true;
+              });
+}
+
+void add_continuation_option(command_line& line, common_options& options,
+                             const char* description) {
+  line.valued(
+      "--continuation", "W", option_role::setting, description,
+      [&options](const std::string& name, const std::string& value) {
+        const std::optional<double> chance = probability_as_double(value, true);
+        if (!chance) refuse_value(name, value, "a probability from 0 to below 1");
+        // Below 1 as typed, but 1 as the run would use it: every match endless.
+        if (*chance >= 1) {
+          throw usage_error("bad value \"" + value + "\" for " + name +
+                            ": it rounds to 1 in double precision; a probability from 0 to "
+                            "below 1 is expected");
+        }
+        options.setup.continuation = *chance;
+        options.setup.random_length = true;
+      });
+}
+
+void add_noise_option(command_line& line, common_options& options, const char* description) {
+  line.valued("--noise", "E", option_role::setting, description,
+              [&options](const std::string& name, const std::string& value) {
+                const std::optional<double> chance = probability_as_double(value);
+                if (!chance) refuse_value(name, value, "a probability from 0 to 1");
+                options.setup.noise = *chance;
+              });
+}
+
+void add_payoffs_option(command_line& line, common_options& options, const char* description) {
+  line.valued("--payoffs", "R,S,T,P", option_role::setting, description,
+              [&options](const std::string& name, const std::string& value) {
+                options.setup.payoffs = parse_payoffs(name, value);
+              });
+}
+
+void add_seed_option(command_line& line, common_options& options, const char* description) {
+  line.valued("--seed", "S", option_role::setting, description,
+              [&options](const std::string& name, const std::string& value) {
+                options.setup.seed = parse_count(name, value, 0, UINT64_MAX);
+                options.seed_given = true;
+              });
+}
+
+void add_jobs_option(command_line& line, common_options& options, const char* description) {
+  line.valued("--jobs", "J", option_role::other, description,
+              [&options](const std::string& name, const std::string& value) {
+                options.setup.jobs = static_cast<unsigned>(parse_count(name, value, 1, max_jobs));
+              });
+}
+
+void add_entries_option(command_line& line, common_options& options, option_role role,
+                        const char* description) {
+  line.valued("--entries", "FILE", role, description,
+              [&line, &options, standard_input_read = false](const std::string&,
+                                                             const std::string& value) mutable {
+                take_entries_file(line, value, standard_input_read);
+                options.entries_files.push_back(value);
+              });
+}
+
+void add_shard_option(command_line& line, common_options& options, const char* description) {
+  line.valued("--shard", "K/N", option_role::other, description,
+              [&options](const std::string& name, const std::string& value) {
+                options.shard = parse_shard(name, value);
+                options.sharded = true;
+              });
+}
+
+void add_merge_option(command_line& line, common_options& options, const char* merge_shown,
+                      const char* description) {
+  line.flag("--merge", option_role::other, description, [&options] { options.merge = true; },
+            merge_shown);
+}
+
+void add_help_options(command_line& line, common_options& options) {
+  line.flag("-h,--help", option_role::other, "show this text",
+            [&options] { options.show_help = true; });
+  line.flag("-V,--version", option_role::other, "show the version",
+            [&options] { options.show_version = true; });
+}
+
+void add_result_file_option(command_line& line, const char* name, option_role role,
+                            std::string& path, const char* description) {
+  line.valued(name, "FILE", role, description,
+              [&path](const std::string& option, const std::string& value) {
+                if (value.empty()) throw usage_error("option " + option + " needs a file name");
+                path = value;
+              });
+}
+
+void add_csv_option(command_line& line, common_options& options, const char* description) {
+  add_result_file_option(line, "--csv", option_role::merged_output, options.csv_path,
+                         description);
+}
+
+void add_json_option(command_line& line, common_options& options, const char* description) {
+  add_result_file_option(line, "--json", option_role::other, options.json_path, description);
+}
+
+void add_svg_option(command_line& line, common_options& options, const char* description) {
+  add_result_file_option(line, "--svg", option_role::merged_output, options.svg_path,
+                         description);
+}
+
+void parse_command_line(command_line& line, const std::vector<std::string>& arguments,
+                        unsigned default_jobs, common_options& options,
+                        const command_line::entry_action& entry) {
   options.setup.jobs = default_jobs == 0 ? 1 : default_jobs;
-  bool options_ended = false;
-  bool standard_input_read = false;
-  for (size_t k = 0; k < arguments.size(); ++k) {
-    // -h and -V are the short forms of --help and --version.
-    const std::string& argument = options_ended     ? arguments[k]
-                                  : arguments[k] == "-h" ? help_option
-                                  : arguments[k] == "-V" ? version_option
-                                                         : arguments[k];
-    if (options_ended || argument.size() < 2 || argument.compare(0, 2, "--") != 0) {
-      own.entry(argument);
-      continue;
-    }
-    if (argument == "--") {
-      options_ended = true;
-      continue;
-    }
-    std::string name = argument;
-    std::string value;
-    bool has_value = false;
-    const size_t equals = argument.find('=');
-    if (equals != std::string::npos) {
-      name = argument.substr(0, equals);
-      value = argument.substr(equals + 1);
-      has_value = true;
-    }
-    const bool common_flag = is_common_flag(name);
-    if (common_flag || listed(own.flags, name)) {
-      options.given.push_back(name);
-      if (has_value) throw usage_error("option " + name + " takes no value");
-      if (name == "--help") options.show_help = true;
-      if (name == "--version") options.show_version = true;
-      if (!common_flag) own.option(name, "");
-      continue;
-    }
-    const bool common_valued = is_common_valued(name);
-    if (!common_valued && !listed(own.valued, name)) {
-      throw usage_error("unknown option \"" + name + "\"");
-    }
-    if (!has_value) {
-      if (k + 1 == arguments.size()) throw usage_error("option " + name + " needs a value");
-      value = arguments[++k];
-    }
-    options.given.push_back(name);
-    if (name == "--entries") {
-      take_entries_file(value, own, standard_input_read);
-      options.entries_files.push_back(value);
-    } else if (common_valued) {
-      apply_common_option(name, value, options);
+  line.parse(arguments, [&](const std::string& argument) {
+    // With --merge the arguments are shard files.
+    if (line.given("--merge")) {
+      options.shard_files.push_back(argument);
     } else {
-      own.option(name, value);
+      entry(argument);
     }
-  }
+  });
   if (options.rounds_given && options.setup.random_length) {
     throw usage_error("options --rounds and --continuation exclude each other");
   }
 }
 
-bool flag_given(const std::vector<std::string>& arguments, const std::string& flag,
-                const std::vector<std::string>& own_valued) {
-  for (size_t k = 0; k < arguments.size(); ++k) {
-    const std::string& argument = arguments[k];
-    if (argument == "--") return false;
-    if (argument == flag) return true;
-    if (is_common_valued(argument) || listed(own_valued, argument)) ++k;
+void check_shard_options(const command_line& line, const common_options& options,
+                         const std::string& played) {
+  if (options.sharded && options.merge) {
+    throw usage_error("options --shard and --merge exclude each other");
   }
-  return false;
+  if (options.sharded) {
+    if (!options.seed_given) {
+      throw usage_error("option --shard needs --seed, so that every shard plays the same " +
+                        played);
+    }
+    if (options.json_path.empty()) {
+      throw usage_error("option --shard needs --json FILE for the shard's results");
+    }
+    for (const std::string& name : line.declared(option_role::merged_output)) {
+      if (line.given(name)) {
+        throw usage_error("option " + name + " cannot be given with --shard: give it to --merge");
+      }
+    }
+  }
+  if (options.merge) {
+    for (const command_line::given_option& option : line.given_options()) {
+      if (option.role == option_role::setting) {
+        throw usage_error("option " + option.name +
+                          " cannot be given with --merge: the shard files hold the settings");
+      }
+    }
+    if (options.shard_files.empty()) throw usage_error("option --merge needs the shard files");
+  }
+}
+
+void refuse_value(const std::string& option, const std::string& value,
+                  const std::string& expected) {
+  throw usage_error("bad value \"" + value + "\" for " + option + ": " + expected +
+                    " is expected");
+}
+
+uint64_t parse_count(const std::string& option, const std::string& value, uint64_t low,
+                     uint64_t high) {
+  uint64_t result = 0;
+  auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), result);
+  if (value.empty() || error != std::errc() || end != value.data() + value.size() ||
+      result < low || result > high) {
+    refuse_value(option, value,
+                 "a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+  }
+  return result;
 }
 
 void append_entries(const std::string& spelling, std::vector<strategy_spec>& entries) {

@@ -3,19 +3,20 @@
 
 // The options every research program takes, spelt, checked and reported
 // alike: --rounds or --continuation, --noise, --payoffs, --seed, --jobs,
-// --csv, --svg, --json, --entries, --help, --version. A value follows its
-// option as the next argument or after "=" ("--rounds 20", "--rounds=20");
-// "--" ends the options, and every argument that is not an option is an
-// entry. "--entries FILE" stands for the entries of FILE, one per line
-// (research/setup/entries_file.h), in its place among the others.
+// the result files, --entries, --shard and --merge, --help, --version.
+// Each program declares them on its command line (research/cli/
+// command_line.h) in the order and words of its --help. "--entries FILE"
+// stands for the entries of FILE, one per line (research/setup/
+// entries_file.h), in its place among the others.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "research/simulation/round_robin.h"
+#include "research/cli/command_line.h"
+#include "research/setup/run_setup.h"
 #include "research/setup/usage_error.h"
+#include "research/simulation/round_robin.h"
 
 namespace dilemma {
 
@@ -35,46 +36,68 @@ struct common_options {
   std::string json_path;  // "-": the JSON document on standard output instead of the report
   bool show_help = false;
   bool show_version = false;
-  std::vector<std::string> given;  // the names of the options given, in order
   std::vector<std::string> entries_files;  // as given to --entries, "-" included
+  // --shard K/N: only shard K of N (index K - 1) is played, its results
+  // going to json_path.
+  bool sharded = false;
+  shard_position shard;
+  // --merge FILE...: the shard files whose results make the output.
+  bool merge = false;
+  std::vector<std::string> shard_files;
 };
 
-// What a program adds to the common options: the names of its flags and of
-// its options that take a value, and what to do with them and its entries.
-struct own_options {
-  std::vector<std::string> flags;
-  std::vector<std::string> valued;
-  std::function<void(const std::string& name, const std::string& value)> option;
-  std::function<void(const std::string& argument)> entry;
-};
+// Each declares one common option on `line`, in the program's words,
+// filling `options`.
+void add_rounds_option(command_line& line, common_options& options, const char* description);
+void add_continuation_option(command_line& line, common_options& options,
+                             const char* description);
+void add_noise_option(command_line& line, common_options& options, const char* description);
+void add_payoffs_option(command_line& line, common_options& options, const char* description);
+void add_seed_option(command_line& line, common_options& options, const char* description);
+void add_jobs_option(command_line& line, common_options& options, const char* description);
+// --entries, a setting when `role` says so (a merge takes none).
+void add_entries_option(command_line& line, common_options& options, option_role role,
+                        const char* description);
+// --shard K/N and --merge; `merge_shown` follows --merge in --help.
+void add_shard_option(command_line& line, common_options& options, const char* description);
+void add_merge_option(command_line& line, common_options& options, const char* merge_shown,
+                      const char* description);
+// -h, --help and -V, --version.
+void add_help_options(command_line& line, common_options& options);
+// A result file: `path` gets its value, never empty.
+void add_result_file_option(command_line& line, const char* name, option_role role,
+                            std::string& path, const char* description);
+// The --csv, --json and --svg files.
+void add_csv_option(command_line& line, common_options& options, const char* description);
+void add_json_option(command_line& line, common_options& options, const char* description);
+void add_svg_option(command_line& line, common_options& options, const char* description);
 
-// Walks the arguments after the program name in order, filling `options`
-// with the common ones and handing the program's own options and entries
-// (those of --entries files included) to `own`. Throws usage_error naming
-// the first problem, "FILE:LINE: ..." for an entry of a file; --rounds with
-// --continuation is refused once every argument is read. `options.setup.jobs`
-// starts at `default_jobs` (1 when 0).
-void parse_command_line(const std::vector<std::string>& arguments, unsigned default_jobs,
-                        common_options& options, const own_options& own);
+// Reads the arguments after the program name on `line`: the common options
+// into `options`, the program's through their actions, and each entry to
+// `entry` (those of --entries files included), or, with --merge, into
+// options.shard_files. Throws usage_error naming the first problem,
+// "FILE:LINE: ..." for an entry of a file; --rounds with --continuation is
+// refused once every argument is read. `options.setup.jobs` starts at
+// `default_jobs` (1 when 0).
+void parse_command_line(command_line& line, const std::vector<std::string>& arguments,
+                        unsigned default_jobs, common_options& options,
+                        const command_line::entry_action& entry);
 
-// Whether the flag `flag` is among the options of `arguments`: before any
-// "--" and not the value of an option (the common ones, or `own_valued`).
-// For a flag that changes what the other arguments are.
-bool flag_given(const std::vector<std::string>& arguments, const std::string& flag,
-                const std::vector<std::string>& own_valued);
+// Checks how --shard and --merge go with the other options: a shard needs
+// --seed, so that every shard plays the same `played` ("tournament",
+// "runs"), and --json, and no merged output; a merge needs shard files and
+// no setting.
+void check_shard_options(const command_line& line, const common_options& options,
+                         const std::string& played);
 
 // A whole number from `low` to `high`, or usage_error "bad value ... for
 // OPTION: a whole number from LOW to HIGH is expected".
 uint64_t parse_count(const std::string& option, const std::string& value, uint64_t low,
                      uint64_t high);
 
-// The value of --shard, "K/N": shard K from 1 to N of N from 1 to
-// max_shards (research/cli/shard_limits.h), as index K - 1; or usage_error.
-shard_position parse_shard(const std::string& option, const std::string& value);
-
 // Throws usage_error "bad value \"VALUE\" for OPTION: EXPECTED is expected".
-[[noreturn]] void bad_value(const std::string& option, const std::string& value,
-                            const std::string& expected);
+[[noreturn]] void refuse_value(const std::string& option, const std::string& value,
+                               const std::string& expected);
 
 // The most entries a run may have, however they are named: arguments,
 // lines of --entries files, members of grids.

@@ -14,10 +14,10 @@
 #include <thread>
 
 #include "console/random_draws.h"
-#include "research/cli/common_options.h"
 #include "research/cli/interruption.h"
-#include "research/reports/payoffs_text.h"
+#include "research/cli/result_files.h"
 #include "research/cli/write_all.h"
+#include "research/reports/payoffs_text.h"
 
 namespace dilemma {
 
@@ -34,6 +34,13 @@ void complain(const std::string& problem) {
   write_all(STDERR_FILENO, std::string(current_program) + ": " + one_line(problem) + "\n");
 }
 
+namespace {
+
+// Runs `work` with a counter of the units done; on a terminal, a progress
+// bar out of `total` appears on standard error once the work has taken more
+// than about a second, and is erased at the end. Without a terminal, or
+// when the system refuses a thread, `work` runs here with no counter.
+// Exceptions of `work` are thrown again here.
 void run_with_progress(uint64_t total,
                        const std::function<void(std::atomic<uint64_t>*)>& work) {
   if (!::isatty(STDERR_FILENO)) return work(nullptr);
@@ -69,6 +76,7 @@ void run_with_progress(uint64_t total,
   if (failure) std::rethrow_exception(failure);
 }
 
+// The files a run reads, which no result may replace.
 std::vector<input_file> run_inputs(const std::vector<std::string>& entries_files,
                                    const std::vector<std::string>& shard_files) {
   std::vector<input_file> inputs;
@@ -77,21 +85,25 @@ std::vector<input_file> run_inputs(const std::vector<std::string>& entries_files
   return inputs;
 }
 
-int create_result_files(std::optional<result_files>& files,
-                        const std::vector<result_request>& planned,
-                        const std::vector<input_file>& inputs) {
+// Checks the planned result files against each other and the run's
+// `inputs`, and creates their temporary files into `files`, nothing played
+// and no file touched when one cannot be made: a path the user can mend
+// ends the run with status 2 (the command line itself was sound), a lack
+// of resources with 1.
+void create_result_files(std::optional<result_files>& files,
+                         const std::vector<result_request>& planned,
+                         const std::vector<input_file>& inputs) {
   try {
     files.emplace(planned, inputs);
-    return exit_success;
   } catch (const usage_error& error) {
-    complain(error.what());
-    return exit_usage;
+    throw run_error(error.what(), exit_usage);
   } catch (const resource_error& error) {
-    complain(error.what());
-    return exit_failure;
+    throw run_error(error.what(), exit_failure);
   }
 }
 
+// Refuses a command line: the complaint, then "Try 'PROGRAM --help' for
+// more information."
 int refuse_command_line(const std::string& problem) {
   complain(problem);
   write_all(STDERR_FILENO,
@@ -99,6 +111,8 @@ int refuse_command_line(const std::string& problem) {
   return exit_usage;
 }
 
+// A seed drawn from the clock, announced on standard error at once, so
+// that an interrupted run can be repeated with --seed.
 uint64_t announced_clock_seed() {
   const uint64_t seed =
       (static_cast<uint64_t>(monotonic_clock_low_bits()) << 32) ^
@@ -108,24 +122,33 @@ uint64_t announced_clock_seed() {
   return seed;
 }
 
+// The text of --version: the program, the version, the copyright and the
+// licence.
 std::string version_text() {
   return std::string(program_name()) + " " + research_version +
          "\nCopyright (c) 2026 The dilemma developers\n"
          "Free software under the MIT License (see LICENSE); there is NO WARRANTY.\n";
 }
 
+// Writes the text of --help or --version to standard output.
 int show_text(const std::string& text) {
   if (write_all(STDOUT_FILENO, text)) return exit_success;
   complain(std::string("cannot write to standard output: ") + std::strerror(errno));
   return exit_failure;
 }
 
+// A note, the status unchanged, when the payoffs make no Prisoner's Dilemma.
 void note_unusual_payoffs(const payoff_values& v) {
   if (is_prisoners_dilemma(v)) return;
   complain("note: " + payoffs_text(v) + " do not make a Prisoner's Dilemma (T > R > P > S and 2R > T + S)");
 }
 
-int deliver_results(result_files& files, const std::vector<std::function<std::string()>>& texts,
+// Writes texts[k] to result file k, then `standard_output`, then commits the
+// files: a failing standard output does not cost the result files. Each
+// text is made only when it is written. Returns the exit status, having
+// complained of any problem; once the files are in place, a signal ends
+// the program with that status too.
+int deliver_results(result_files& files, const std::vector<text_maker>& texts,
                     const std::string& standard_output) {
   for (size_t k = 0; k < texts.size(); ++k) {
     const std::string problem = files.write(k, texts[k]());
@@ -147,12 +170,92 @@ int deliver_results(result_files& files, const std::vector<std::function<std::st
   return status;
 }
 
-int research_main(const char* program, int argc, char** argv,
-                  int (*run)(const std::vector<std::string>& arguments)) {
-  current_program = program;
+// Sorts the outputs asked for into result files (`requests`, with their
+// `texts`) and what standard output carries: the report, or the one output
+// that names standard output. Throws usage_error when two outputs ask for
+// standard output.
+text_maker plan_outputs(const std::vector<requested_output>& outputs, text_maker report,
+                        std::vector<result_request>& requests, std::vector<text_maker>& texts) {
+  text_maker standard_output = std::move(report);
+  const char* taken_by = nullptr;
+  for (const requested_output& output : outputs) {
+    if (output.path.empty()) continue;
+    if (names_standard_output(output.path)) {
+      if (taken_by != nullptr) {
+        throw usage_error(std::string("options ") + taken_by + " and " + output.option +
+                          " cannot both write to standard output");
+      }
+      taken_by = output.option;
+      standard_output = output.text;
+      continue;
+    }
+    requests.push_back({output.option, output.path});
+    texts.push_back(output.text);
+  }
+  return standard_output;
+}
+
+// Plays one shard and writes its shard file (or standard output, for
+// "--json -" or another name of it); standard output otherwise gets one
+// line saying what was played.
+int run_shard(research_program& program, const common_options& options) {
+  std::optional<result_files> files;
+  std::vector<result_request> planned;
+  const bool to_standard_output = names_standard_output(options.json_path);
+  if (!to_standard_output) planned.push_back({"--json", options.json_path});
+  create_result_files(files, planned, run_inputs(options.entries_files, {}));
+
+  note_unusual_payoffs(options.setup.payoffs);
+  run_with_progress(program.shard_work(),
+                    [&program](std::atomic<uint64_t>* done) { program.play_shard(done); });
+  const std::string document = program.shard_file_text();
+  if (to_standard_output) return deliver_results(*files, {}, document);
+  return deliver_results(*files, {[&document] { return document; }}, program.shard_summary());
+}
+
+// The whole run, played or merged from its shard files.
+int run_whole(research_program& program, common_options& options) {
+  std::vector<result_request> planned;
+  std::vector<text_maker> texts;
+  const text_maker standard_output =
+      plan_outputs(program.outputs(), [&program] { return program.report(); }, planned, texts);
+  std::optional<result_files> files;
+  create_result_files(files, planned, run_inputs(options.entries_files, options.shard_files));
+
+  if (options.merge) {
+    if (!program.merge(options.shard_files)) return exit_failure;
+    note_unusual_payoffs(options.setup.payoffs);
+  } else {
+    note_unusual_payoffs(options.setup.payoffs);
+    if (!options.seed_given) options.setup.seed = announced_clock_seed();
+    run_with_progress(program.work(),
+                      [&program](std::atomic<uint64_t>* done) { program.play(done); });
+  }
+  const std::string report = standard_output();
+  return deliver_results(*files, texts, report);
+}
+
+int run(research_program& program, const std::vector<std::string>& arguments) {
+  common_options& options =
+      program.read_command_line(arguments, std::thread::hardware_concurrency());
+  if (options.show_help) return show_text(program.help_text());
+  if (options.show_version) return show_text(version_text());
+  if (options.sharded) return run_shard(program, options);
+  return run_whole(program, options);
+}
+
+}  // namespace
+
+int research_main(const char* name, int argc, char** argv, research_program& program) {
+  current_program = name;
   install_interruption_handlers();
   try {
-    return run(std::vector<std::string>(argv + 1, argv + argc));
+    return run(program, std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const usage_error& error) {
+    return refuse_command_line(error.what());
+  } catch (const run_error& error) {
+    complain(error.what());
+    return error.status();
   } catch (const std::bad_alloc&) {
     complain("out of memory");
   } catch (const std::system_error& error) {

@@ -41,15 +41,15 @@ std::string synopsis(const strategy_row& row) {
   return row.parameters.empty() ? text : text + "]";
 }
 
-[[noreturn]] void bad_value(std::string_view entry, std::string_view key, std::string_view value,
-                            const char* expected) {
+[[noreturn]] void refuse_parameter_value(std::string_view entry, std::string_view key,
+                                         std::string_view value, const char* expected) {
   throw usage_error("bad value \"" + std::string(value) + "\" for " + std::string(key) +
                     " in \"" + std::string(entry) + "\": " + expected);
 }
 
 float parse_probability(std::string_view entry, std::string_view key, std::string_view value) {
   const std::optional<float> chance = probability_as_float(value);
-  if (!chance) bad_value(entry, key, value, "a probability from 0 to 1 is expected");
+  if (!chance) refuse_parameter_value(entry, key, value, "a probability from 0 to 1 is expected");
   return *chance;
 }
 
@@ -57,7 +57,7 @@ opening_move parse_opening(std::string_view entry, std::string_view key, std::st
   if (value == "C" || value == "c") return opening_move::cooperate;
   if (value == "D" || value == "d") return opening_move::defect;
   if (value == "random") return opening_move::random;
-  bad_value(entry, key, value, "C, D or random is expected");
+  refuse_parameter_value(entry, key, value, "C, D or random is expected");
 }
 
 void set_parameter(strategy_spec& spec, std::string_view entry, const parameter_row& parameter,
@@ -99,7 +99,9 @@ float parse_memory_one_opening(std::string_view entry, std::string_view value) {
   if (value == "C" || value == "c") return 1.0f;
   if (value == "D" || value == "d") return 0.0f;
   const std::optional<float> chance = probability_as_float(value);
-  if (!chance) bad_value(entry, "open", value, "C, D or a probability from 0 to 1 is expected");
+  if (!chance) {
+    refuse_parameter_value(entry, "open", value, "C, D or a probability from 0 to 1 is expected");
+  }
   return *chance;
 }
 

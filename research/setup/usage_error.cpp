@@ -21,6 +21,9 @@ std::string one_line(const std::string& text) {
   return shown;
 }
 
-usage_error::usage_error(const std::string& message) : std::runtime_error(one_line(message)) {}
+run_error::run_error(const std::string& message, int status)
+    : std::runtime_error(one_line(message)), status_(status) {}
+
+usage_error::usage_error(const std::string& message) : run_error(message, exit_usage) {}
 
 }  // namespace dilemma

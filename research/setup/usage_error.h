@@ -1,22 +1,36 @@
 #ifndef DILEMMA_RESEARCH_SETUP_USAGE_ERROR_H_
 #define DILEMMA_RESEARCH_SETUP_USAGE_ERROR_H_
 
-// A command line the user cannot have meant; what() names the problem in
-// one line. The programs end with status 2 before doing any work.
+// The errors that end a research run, each with the status it ends with.
+// research_main() (research/cli/program_run.h) catches them in one place:
+// what() is the one-line complaint, status() the exit status.
 
 #include <stdexcept>
 #include <string>
 
 namespace dilemma {
 
-class usage_error : public std::runtime_error {
+enum exit_code { exit_success = 0, exit_failure = 1, exit_usage = 2 };
+
+class run_error : public std::runtime_error {
  public:
   // Control characters of the user's text that the message quotes are
   // shown escaped (\n, \t, \x1b), so that the message stays one line.
+  run_error(const std::string& message, int status);
+  int status() const { return status_; }
+
+ private:
+  int status_;
+};
+
+// A command line the user cannot have meant: status 2, nothing done, and a
+// pointer to --help after the complaint.
+class usage_error : public run_error {
+ public:
   explicit usage_error(const std::string& message);
 };
 
-// `text` with its control characters escaped as usage_error shows them.
+// `text` with its control characters escaped as run_error shows them.
 std::string one_line(const std::string& text);
 
 }  // namespace dilemma

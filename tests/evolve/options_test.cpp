@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/declared_options.h"
 #include "tests/support/temporary_file.h"
 
 namespace dilemma {
@@ -190,9 +191,9 @@ TEST(EvolveOptionsTest, ShardPositions) {
   for (const auto& c : accepted) {
     const evolve_options options = parse_evolve_options(
         {"moran", "--seed", "1", "--json", "s.json", "--shard", c.value, "tft*3", "alld"}, 2);
-    EXPECT_TRUE(options.sharded) << c.value;
-    EXPECT_EQ(c.index, options.shard.index) << c.value;
-    EXPECT_EQ(c.count, options.shard.count) << c.value;
+    EXPECT_TRUE(options.common.sharded) << c.value;
+    EXPECT_EQ(c.index, options.common.shard.index) << c.value;
+    EXPECT_EQ(c.count, options.common.shard.count) << c.value;
     EXPECT_EQ((std::vector<uint32_t>{3, 1}), options.counts) << c.value;
   }
   for (const char* value : {"0/4", "5/4", "1/0", "1/", "/4", "1", "1/4x", " 1/4", "1/+4", "-1/4",
@@ -218,9 +219,9 @@ TEST(EvolveOptionsTest, MergeTakesShardFiles) {
                                  "tft*3"}}) {
     const evolve_options options = parse_evolve_options(arguments, 2);
     EXPECT_EQ(evolve_model::moran, options.model);
-    EXPECT_TRUE(options.merge);
-    EXPECT_FALSE(options.sharded);
-    EXPECT_EQ((std::vector<std::string>{"a.json", "tft*3"}), options.shard_files);
+    EXPECT_TRUE(options.common.merge);
+    EXPECT_FALSE(options.common.sharded);
+    EXPECT_EQ((std::vector<std::string>{"a.json", "tft*3"}), options.common.shard_files);
     EXPECT_TRUE(options.common.setup.entries.empty());
     EXPECT_EQ("m.json", options.common.json_path);
     EXPECT_EQ(3u, options.common.setup.jobs);
@@ -230,6 +231,18 @@ TEST(EvolveOptionsTest, MergeTakesShardFiles) {
 TEST(EvolveOptionsTest, HelpAndVersionNeedNoModel) {
   EXPECT_TRUE(parse_evolve_options({"--help"}, 1).common.show_help);
   EXPECT_TRUE(parse_evolve_options({"--version"}, 1).common.show_version);
+}
+
+// Every declared option is in --help and in the manual page, and --help
+// shows no other.
+TEST(EvolveOptionsTest, HelpAndPageShowTheDeclaredOptions) {
+  evolve_options options;
+  evolve_options_given given;
+  command_line line;
+  declare_evolve_options(line, options, given);
+  EXPECT_EQ(std::vector<std::string>{},
+            test_support::declaration_problems(line, evolve_help_text(),
+                                               DILEMMA_SOURCE_DIR "/man/dilemma-evolve.6"));
 }
 
 }  // namespace

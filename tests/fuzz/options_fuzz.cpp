@@ -18,7 +18,8 @@ namespace {
 
 bool is_probability(float value) { return std::isfinite(value) && value >= 0 && value <= 1; }
 
-void check_setup(const tournament_options& options) {
+void check_setup(const tournament_options& tournament) {
+  const common_options& options = tournament.common;
   const run_setup& setup = options.setup;
   // A merge takes its entries from the shard files: the arguments name them.
   if (options.merge) {

@@ -117,30 +117,30 @@ TEST(RoundedValuesTest, RefusedAtTheBoundary) {
 TEST(RoundedValuesTest, AcceptedAtTheBoundary) {
   // 1 - 2^-54 rounds to 1; just below it, to the largest double below 1.
   tournament_options options = parse_options({"--continuation", "0.99999999999999994"}, 1);
-  EXPECT_EQ(below_one, options.setup.continuation);
+  EXPECT_EQ(below_one, options.common.setup.continuation);
   options = parse_options({"--continuation", "0.9999999"}, 1);
-  EXPECT_EQ(0.9999999, options.setup.continuation);
+  EXPECT_EQ(0.9999999, options.common.setup.continuation);
   // Noise and mutation may be 1, so a value rounding to 1 is 1.
   options = parse_options({"--noise", "0.99999999999999999999"}, 1);
-  EXPECT_EQ(1.0, options.setup.noise);
+  EXPECT_EQ(1.0, options.common.setup.noise);
   options = parse_options({"--noise", "1e-400"}, 1);
-  EXPECT_EQ(0.0, options.setup.noise);
+  EXPECT_EQ(0.0, options.common.setup.noise);
   const evolve_options evolve =
       parse_evolve_options({"moran", "--mutation", "0.99999999999999999999"}, 1);
   EXPECT_EQ(1.0, evolve.mutation);
   // Payoffs within 1000000 as typed: rounding up to it, too small for a
   // double, a negative zero (shown as 0).
   options = parse_options({"--payoffs", "999999.99999999999999,1e-400,1000000,-0"}, 1);
-  EXPECT_EQ(1000000.0, options.setup.payoffs.reward);
-  EXPECT_EQ(0.0, options.setup.payoffs.sucker);
-  EXPECT_EQ(1000000.0, options.setup.payoffs.temptation);
-  EXPECT_EQ(0.0, options.setup.payoffs.punishment);
-  EXPECT_FALSE(std::signbit(options.setup.payoffs.punishment));
+  EXPECT_EQ(1000000.0, options.common.setup.payoffs.reward);
+  EXPECT_EQ(0.0, options.common.setup.payoffs.sucker);
+  EXPECT_EQ(1000000.0, options.common.setup.payoffs.temptation);
+  EXPECT_EQ(0.0, options.common.setup.payoffs.punishment);
+  EXPECT_FALSE(std::signbit(options.common.setup.payoffs.punishment));
   options = parse_options({"--payoffs", "-1000000,0.1e7,10000000e-1,-1e-400"}, 1);
-  EXPECT_EQ(-1000000.0, options.setup.payoffs.reward);
-  EXPECT_EQ(1000000.0, options.setup.payoffs.sucker);
-  EXPECT_EQ(1000000.0, options.setup.payoffs.temptation);
-  EXPECT_FALSE(std::signbit(options.setup.payoffs.punishment));
+  EXPECT_EQ(-1000000.0, options.common.setup.payoffs.reward);
+  EXPECT_EQ(1000000.0, options.common.setup.payoffs.sucker);
+  EXPECT_EQ(1000000.0, options.common.setup.payoffs.temptation);
+  EXPECT_FALSE(std::signbit(options.common.setup.payoffs.punishment));
 }
 
 TEST(RoundedValuesTest, DecimalWithinABound) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "research/setup/strategy_spec.h"
+#include "tests/support/declared_options.h"
 #include "tests/support/temporary_file.h"
 
 namespace dilemma {
@@ -198,8 +199,24 @@ TEST(OptionsTest, RefusedCommandLines) {
       {{"--svg", ""}, "option --svg needs a file name"},
       {{"--help=x"}, "option --help takes no value"},
       {{"--version="}, "option --version takes no value"},
-      // The first fault is the one named.
+      // The first fault is the one named, whatever its kind.
       {{"--jobs", "0", "bogus"}, "bad value \"0\" for --jobs: a whole number from 1 to 256 is expected"},
+      {{"--bogus", "--rounds", "0"}, "unknown option \"--bogus\""},
+      {{"--rounds", "0", "--bogus"},
+       "bad value \"0\" for --rounds: a whole number from 1 to 100000 is expected"},
+      {{"--rounds", "0", "--csv"},
+       "bad value \"0\" for --rounds: a whole number from 1 to 100000 is expected"},
+      // A value is the next argument, whatever it looks like.
+      {{"--seed", "--"},
+       "bad value \"--\" for --seed: a whole number from 0 to 18446744073709551615 is expected"},
+      {{"--jobs", "--rounds=5"},
+       "bad value \"--rounds=5\" for --jobs: a whole number from 1 to 256 is expected"},
+      // Short names are never grouped; other single dashes are entries.
+      {{"-hV"}, "unknown strategy \"-hV\""},
+      {{"-"}, "unknown strategy \"-\""},
+      {{"-h=1"}, "unknown strategy \"-h=1\""},
+      // A flag given a value is not given: the arguments stay entries.
+      {{"bogus", "--merge=1"}, "unknown strategy \"bogus\""},
   };
   for (const auto& c : cases) {
     std::string tag;
@@ -300,7 +317,7 @@ TEST(OptionsTest, MemoryOneEntries) {
 
 std::vector<std::string> names_of(const tournament_options& options) {
   std::vector<std::string> names;
-  for (const strategy_spec& entry : options.setup.entries) names.push_back(entry.name);
+  for (const strategy_spec& entry : options.common.setup.entries) names.push_back(entry.name);
   return names;
 }
 
@@ -331,7 +348,7 @@ TEST(OptionsTest, EntriesFromAFile) {
   }
   expected.push_back("pavlov");
   EXPECT_EQ(expected, names_of(parse_options({"alld", "--entries", file.path(), "pavlov"}, 2)));
-  EXPECT_EQ(17u, parse_options({"--entries=" + file.path()}, 2).setup.entries.size());
+  EXPECT_EQ(17u, parse_options({"--entries=" + file.path()}, 2).common.setup.entries.size());
   // After "--" it is an entry like any other.
   EXPECT_EQ("unknown strategy \"--entries\"" + known_names, refusal_of({"--", "--entries"}));
 
@@ -359,11 +376,11 @@ TEST(OptionsTest, EntriesFromAFile) {
 
 TEST(OptionsTest, GridEntries) {
   const tournament_options options = parse_options({"tft", "memone-grid:step=0.25", "alld"}, 2);
-  ASSERT_EQ(627u, options.setup.entries.size());
-  EXPECT_EQ("tft", options.setup.entries[0].name);
-  EXPECT_EQ("memone:cc=0,cd=0,dc=0,dd=0", options.setup.entries[1].name);
-  EXPECT_EQ("memone:cc=1,cd=1,dc=1,dd=1", options.setup.entries[625].name);
-  EXPECT_EQ("alld", options.setup.entries[626].name);
+  ASSERT_EQ(627u, options.common.setup.entries.size());
+  EXPECT_EQ("tft", options.common.setup.entries[0].name);
+  EXPECT_EQ("memone:cc=0,cd=0,dc=0,dd=0", options.common.setup.entries[1].name);
+  EXPECT_EQ("memone:cc=1,cd=1,dc=1,dd=1", options.common.setup.entries[625].name);
+  EXPECT_EQ("alld", options.common.setup.entries[626].name);
   EXPECT_EQ("missing parameter \"step\" in \"memone-grid\" (memone-grid takes step,open)",
             refusal_of({"memone-grid"}));
   EXPECT_EQ("entry \"memone:cc=0,cd=0,dc=0,dd=0,open=D\" given twice",
@@ -375,29 +392,29 @@ TEST(OptionsTest, ResearchOptions) {
       parse_options({"--noise", "1/20", "--continuation=0.9", "--payoffs", "4,-1.5,5,0",
                      "--no-self-play", "--json", "-", "--boxplot", "b.svg", "tft", "alld"},
                     2);
-  EXPECT_EQ(0.05, options.setup.noise);
-  EXPECT_TRUE(options.setup.random_length);
-  EXPECT_EQ(0.9, options.setup.continuation);
-  EXPECT_EQ(4.0, options.setup.payoffs.reward);
-  EXPECT_EQ(-1.5, options.setup.payoffs.sucker);
-  EXPECT_EQ(5.0, options.setup.payoffs.temptation);
-  EXPECT_EQ(0.0, options.setup.payoffs.punishment);
-  EXPECT_FALSE(options.setup.self_play);
-  EXPECT_EQ("-", options.json_path);
+  EXPECT_EQ(0.05, options.common.setup.noise);
+  EXPECT_TRUE(options.common.setup.random_length);
+  EXPECT_EQ(0.9, options.common.setup.continuation);
+  EXPECT_EQ(4.0, options.common.setup.payoffs.reward);
+  EXPECT_EQ(-1.5, options.common.setup.payoffs.sucker);
+  EXPECT_EQ(5.0, options.common.setup.payoffs.temptation);
+  EXPECT_EQ(0.0, options.common.setup.payoffs.punishment);
+  EXPECT_FALSE(options.common.setup.self_play);
+  EXPECT_EQ("-", options.common.json_path);
   EXPECT_EQ("b.svg", options.boxplot_path);
 
   const tournament_options plain = parse_options({"tft"}, 2);
-  EXPECT_EQ(0.0, plain.setup.noise);
-  EXPECT_FALSE(plain.setup.random_length);
-  EXPECT_TRUE(plain.setup.self_play);
-  EXPECT_EQ(3.0, plain.setup.payoffs.reward);
-  EXPECT_EQ(0.0, plain.setup.payoffs.sucker);
-  EXPECT_EQ(5.0, plain.setup.payoffs.temptation);
-  EXPECT_EQ(1.0, plain.setup.payoffs.punishment);
+  EXPECT_EQ(0.0, plain.common.setup.noise);
+  EXPECT_FALSE(plain.common.setup.random_length);
+  EXPECT_TRUE(plain.common.setup.self_play);
+  EXPECT_EQ(3.0, plain.common.setup.payoffs.reward);
+  EXPECT_EQ(0.0, plain.common.setup.payoffs.sucker);
+  EXPECT_EQ(5.0, plain.common.setup.payoffs.temptation);
+  EXPECT_EQ(1.0, plain.common.setup.payoffs.punishment);
   // Continuation 0 is a length of 1, not the fixed length.
   const tournament_options zero = parse_options({"--continuation", "0"}, 2);
-  EXPECT_TRUE(zero.setup.random_length);
-  EXPECT_EQ(0.0, zero.setup.continuation);
+  EXPECT_TRUE(zero.common.setup.random_length);
+  EXPECT_EQ(0.0, zero.common.setup.continuation);
 }
 
 TEST(OptionsTest, PrisonersDilemmaPayoffs) {
@@ -424,18 +441,18 @@ TEST(OptionsTest, Defaults) {
   const tournament_options options = parse_options({}, 3);
   const char* const names[] = {"alld",     "allc",   "tft",        "pavlov",     "tf2t",
                                "spiteful", "random", "stochastic", "tft-forgive"};
-  ASSERT_EQ(9u, options.setup.entries.size());
-  for (size_t k = 0; k < 9; ++k) EXPECT_EQ(names[k], options.setup.entries[k].name) << k;
-  EXPECT_EQ(10, options.setup.rounds);
-  EXPECT_EQ(100u, options.setup.repetitions);
-  EXPECT_EQ(3u, options.setup.jobs);
-  EXPECT_FALSE(options.seed_given);
-  EXPECT_TRUE(options.csv_path.empty());
-  EXPECT_TRUE(options.svg_path.empty());
-  EXPECT_FALSE(options.show_help);
-  EXPECT_FALSE(options.show_version);
+  ASSERT_EQ(9u, options.common.setup.entries.size());
+  for (size_t k = 0; k < 9; ++k) EXPECT_EQ(names[k], options.common.setup.entries[k].name) << k;
+  EXPECT_EQ(10, options.common.setup.rounds);
+  EXPECT_EQ(100u, options.common.setup.repetitions);
+  EXPECT_EQ(3u, options.common.setup.jobs);
+  EXPECT_FALSE(options.common.seed_given);
+  EXPECT_TRUE(options.common.csv_path.empty());
+  EXPECT_TRUE(options.common.svg_path.empty());
+  EXPECT_FALSE(options.common.show_help);
+  EXPECT_FALSE(options.common.show_version);
   // No count of cores known: one thread.
-  EXPECT_EQ(1u, parse_options({}, 0).setup.jobs);
+  EXPECT_EQ(1u, parse_options({}, 0).common.setup.jobs);
 }
 
 TEST(OptionsTest, EveryOption) {
@@ -444,32 +461,54 @@ TEST(OptionsTest, EveryOption) {
                      "--jobs", "256", "--csv", "out.csv", "--svg=out.svg", "tft:open=D", "--",
                      "alld"},
                     2);
-  ASSERT_EQ(3u, options.setup.entries.size());
-  EXPECT_EQ("tft", options.setup.entries[0].name);
-  EXPECT_EQ("tft:open=D", options.setup.entries[1].name);
-  EXPECT_EQ("alld", options.setup.entries[2].name);
-  EXPECT_EQ(5, options.setup.rounds);
-  EXPECT_EQ(7u, options.setup.repetitions);
-  EXPECT_EQ(UINT64_MAX, options.setup.seed);
-  EXPECT_TRUE(options.seed_given);
-  EXPECT_EQ(256u, options.setup.jobs);
-  EXPECT_EQ("out.csv", options.csv_path);
-  EXPECT_EQ("out.svg", options.svg_path);
+  ASSERT_EQ(3u, options.common.setup.entries.size());
+  EXPECT_EQ("tft", options.common.setup.entries[0].name);
+  EXPECT_EQ("tft:open=D", options.common.setup.entries[1].name);
+  EXPECT_EQ("alld", options.common.setup.entries[2].name);
+  EXPECT_EQ(5, options.common.setup.rounds);
+  EXPECT_EQ(7u, options.common.setup.repetitions);
+  EXPECT_EQ(UINT64_MAX, options.common.setup.seed);
+  EXPECT_TRUE(options.common.seed_given);
+  EXPECT_EQ(256u, options.common.setup.jobs);
+  EXPECT_EQ("out.csv", options.common.csv_path);
+  EXPECT_EQ("out.svg", options.common.svg_path);
 
   const tournament_options limits =
       parse_options({"--rounds", "100000", "--repetitions=100000000", "--seed=0", "--jobs=1"}, 2);
-  EXPECT_EQ(100000, limits.setup.rounds);
-  EXPECT_EQ(100000000u, limits.setup.repetitions);
-  EXPECT_EQ(0u, limits.setup.seed);
-  EXPECT_TRUE(limits.seed_given);
-  EXPECT_EQ(1u, limits.setup.jobs);
+  EXPECT_EQ(100000, limits.common.setup.rounds);
+  EXPECT_EQ(100000000u, limits.common.setup.repetitions);
+  EXPECT_EQ(0u, limits.common.setup.seed);
+  EXPECT_TRUE(limits.common.seed_given);
+  EXPECT_EQ(1u, limits.common.setup.jobs);
 
-  EXPECT_TRUE(parse_options({"--help"}, 1).show_help);
-  EXPECT_TRUE(parse_options({"-h"}, 1).show_help);
-  EXPECT_TRUE(parse_options({"tft", "-V"}, 1).show_version);
+  EXPECT_TRUE(parse_options({"--help"}, 1).common.show_help);
+  EXPECT_TRUE(parse_options({"-h"}, 1).common.show_help);
+  EXPECT_TRUE(parse_options({"tft", "-V"}, 1).common.show_version);
   // After "--" they are entries, and no strategy is called so.
   EXPECT_THROW(parse_options({"--", "-h"}, 1), usage_error);
-  EXPECT_TRUE(parse_options({"--version"}, 1).show_version);
+  EXPECT_TRUE(parse_options({"--version"}, 1).common.show_version);
+}
+
+// --merge, wherever it stands, makes every argument a shard file; an
+// option's value is never one.
+TEST(OptionsTest, MergeTakesShardFiles) {
+  const tournament_options options =
+      parse_options({"a.json", "--csv", "--json", "--merge", "-", "--", "--jobs"}, 2);
+  EXPECT_TRUE(options.common.merge);
+  EXPECT_EQ("--json", options.common.csv_path);
+  EXPECT_EQ((std::vector<std::string>{"a.json", "-", "--jobs"}), options.common.shard_files);
+  EXPECT_TRUE(options.common.setup.entries.empty());
+}
+
+// Every declared option is in --help and in the manual page, and --help
+// shows no other.
+TEST(OptionsTest, HelpAndPageShowTheDeclaredOptions) {
+  tournament_options options;
+  command_line line;
+  declare_tournament_options(line, options);
+  EXPECT_EQ(std::vector<std::string>{},
+            test_support::declaration_problems(
+                line, help_text(), DILEMMA_SOURCE_DIR "/man/dilemma-tournament.6"));
 }
 
 }  // namespace
