@@ -20,7 +20,11 @@ json settings_of(const evolve_options& options) {
   const run_setup& setup = options.common.setup;
   json entries = json::array();
   for (size_t e = 0; e < setup.entries.size(); ++e) {
-    entries.push_back({{"name", setup.entries[e].name}, {"count", options.counts[e]}});
+    const strategy_spec& entry = setup.entries[e];
+    json named = {{"name", entry.name}};
+    if (entry.spelling != entry.name) named["spelling"] = entry.spelling;
+    named["count"] = options.counts[e];
+    entries.push_back(std::move(named));
   }
   json settings = {{"model", options.model == evolve_model::ecology ? "ecology" : "moran"},
                    {"entries", entries}};

@@ -13,6 +13,8 @@
 #include "strategies/mega_memory.h"
 #include "strategies/memory_one.h"
 #include "strategies/move_chooser.h"
+#include "strategies/move_families.h"
+#include "strategies/move_record.h"
 
 namespace dilemma {
 
@@ -25,6 +27,9 @@ struct strategy_context {
   // nothing.
   mega_memory_state* memory;
   move_chooser* chooser;
+  // Both players' records (records[player - 1]), kept by the research match
+  // for the rules whose rows say they remember; null in the game.
+  move_record* records = nullptr;
 };
 
 // The parameters a research entry gives its strategy, each rule reading
@@ -35,6 +40,7 @@ struct strategy_parameters {
   float y = 0.9f, p = 0.9f, q = 0.2f;                  // stochastic
   float forgive = 0.05f;                               // tft-forgive
   memory_one_probabilities memory_one;                 // memone and its presets
+  const family_table* table = nullptr;                 // fsm, lookup, cycler
 };
 
 // The setup answers among `parameters`, as apply_setup_answers() takes them.

@@ -34,6 +34,12 @@ struct parameter_row {
   void (*set)(strategy_parameters&, float);
 };
 
+// The tables of the families of rules written as data (move_families.h).
+enum class table_kind { none, machine, lookup, cycle };
+
+constexpr int32_t unbounded_memory = -1;
+constexpr int32_t memory_by_table = -2;
+
 struct strategy_row {
   // The menu code, or from memory_one_code on one that no menu offers. A
   // row whose code an earlier row has already is a preset of that rule: it
@@ -47,13 +53,26 @@ struct strategy_row {
   // The research programs' name, also the rule's name in their reports;
   // empty when they cannot enter it.
   std::string_view name{};
+  // For another name of a strategy: the name of the row it stands for.
+  std::string_view alias_of{};
+  // What kind of rule it is, as --list-strategies shows it: "game" (the
+  // menu's), "memory-one", "classic", or a family of rules written as data.
+  std::string_view family{};
   std::span<const parameter_row> parameters{};
+  // A family's entries give its table in their own spelling.
+  table_kind table = table_kind::none;
   strategy_parameters defaults{};
   std::string_view help{};        // what it does, lines of at most 52 characters
   bool in_default_field = false;  // entered when a research run names none
+  // How many previous rounds the rule reads, or unbounded_memory, or
+  // memory_by_table when its table says.
+  int32_t memory_depth = 0;
   // Whether the rule's moves may depend on a draw with these parameters:
   // when not, two such entries always play alike.
   bool (*draws)(const strategy_parameters&) = nullptr;
+  // Whether the rule reads the players' move_records, so that the research
+  // match keeps them.
+  bool remembers = false;
   move_rule rule = nullptr;
 };
 

@@ -47,6 +47,7 @@ json strategy_of(const strategy_spec& entry) {
   // by, whatever row the entry was spelt with (gtft is a memone).
   const strategy_row& row = rule_row(entry.code);
   json strategy = {{"name", entry.name}};
+  if (entry.spelling != entry.name) strategy["spelling"] = entry.spelling;
   if (row.name.empty()) {
     strategy["strategy"] = nullptr;
   } else {
@@ -61,6 +62,9 @@ json strategy_of(const strategy_spec& entry) {
       parameters[key] = typed_value(parameter.get(entry));
     }
   }
+  // A rule written as data: its table, spelt alike for entries that play
+  // alike.
+  if (entry.table != nullptr) parameters["definition"] = entry.table->canonical;
   strategy["parameters"] = parameters;
   return strategy;
 }

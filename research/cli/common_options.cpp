@@ -270,6 +270,31 @@ void append_entries(const std::string& spelling, std::vector<strategy_spec>& ent
   append_grid_members(grid, entries);
 }
 
+namespace {
+
+// Entries that play differently are spelt differently, so only a label can
+// show two of them under one name; the tables could not tell them apart.
+void refuse_shared_names(const std::vector<strategy_spec>& entries) {
+  const bool labelled = std::any_of(entries.begin(), entries.end(), [](const strategy_spec& e) {
+    return e.name != e.spelling;
+  });
+  if (!labelled) return;
+  std::vector<size_t> order(entries.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return entries[a].name < entries[b].name; });
+  for (size_t k = 1; k < order.size(); ++k) {
+    const strategy_spec& a = entries[order[k - 1]];
+    const strategy_spec& b = entries[order[k]];
+    if (a.name == b.name) {
+      throw usage_error("entries \"" + a.spelling + "\" and \"" + b.spelling +
+                        "\" are both named \"" + a.name + "\"");
+    }
+  }
+}
+
+}  // namespace
+
 void refuse_repeated_entries(const std::vector<strategy_spec>& entries) {
   // Sorted by what they play, and alike ones by place, each run of alike
   // entries starts with the first given and goes on with the second.
@@ -287,12 +312,14 @@ void refuse_repeated_entries(const std::vector<strategy_spec>& entries) {
       second = order[k];
     }
   }
-  if (second == entries.size()) return;
-  if (entries[first].name == entries[second].name) {
-    throw usage_error("entry \"" + entries[second].name + "\" given twice");
+  if (second != entries.size()) {
+    if (entries[first].spelling == entries[second].spelling) {
+      throw usage_error("entry \"" + entries[second].spelling + "\" given twice");
+    }
+    throw usage_error("entries \"" + entries[first].spelling + "\" and \"" +
+                      entries[second].spelling + "\" are the same strategy");
   }
-  throw usage_error("entries \"" + entries[first].name + "\" and \"" + entries[second].name +
-                    "\" are the same strategy");
+  refuse_shared_names(entries);
 }
 
 bool is_prisoners_dilemma(const payoff_values& payoffs) {

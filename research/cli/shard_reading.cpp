@@ -100,7 +100,7 @@ std::string text_in(const Json& value, const std::string& what) {
 template <class Json>
 void write_entries(const std::vector<strategy_spec>& entries, Json& run) {
   Json names = Json::array();
-  for (const strategy_spec& entry : entries) names.push_back(entry.name);
+  for (const strategy_spec& entry : entries) names.push_back(entry.spelling);
   run["entries"] = std::move(names);
 }
 

@@ -93,6 +93,7 @@ void append_grid_members(const memory_one_grid& grid, std::vector<strategy_spec>
           strategy_spec member;
           member.name = "memone:cc=" + texts[cc] + ",cd=" + texts[cd] + ",dc=" + texts[dc] +
                         ",dd=" + texts[dd] + open;
+          member.spelling = member.name;
           member.code = memory_one_code;
           member.memory_one = {chances[cc], chances[cd], chances[dc], chances[dd], grid.open};
           entries.push_back(std::move(member));

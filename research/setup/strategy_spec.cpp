@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "research/setup/family_spelling.h"
 #include "research/setup/probability_text.h"
 #include "strategies/strategy_registry.h"
 
@@ -80,6 +81,10 @@ void set_parameter(strategy_spec& spec, std::string_view entry, const parameter_
 // spellings of the same strategy compare equal. Negative, zero or positive.
 int compare_play(const strategy_spec& a, const strategy_spec& b) {
   if (a.code != b.code) return a.code < b.code ? -1 : 1;
+  if (a.table != nullptr || b.table != nullptr) {
+    if (a.table == nullptr || b.table == nullptr) return a.table == nullptr ? -1 : 1;
+    return a.table->canonical.compare(b.table->canonical);
+  }
   for (const parameter_row& parameter : rule_row(a.code).parameters) {
     if (parameter.kind == parameter_kind::opening) {
       if (a.opening != b.opening) return a.opening < b.opening ? -1 : 1;
@@ -148,7 +153,17 @@ strategy_spec parse_strategy_spec(std::string_view text) {
   strategy_spec spec;
   static_cast<strategy_parameters&>(spec) = row->defaults;
   spec.name = std::string(text);
+  spec.spelling = spec.name;
   spec.code = row->code;
+  if (row->table != table_kind::none) {
+    const std::string_view body =
+        colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1);
+    family_entry family = parse_family_entry(row->table, text, body);
+    spec.owned_table = std::move(family.table);
+    spec.table = spec.owned_table.get();
+    if (!family.label.empty()) spec.name = std::move(family.label);
+    return spec;
+  }
   if (colon == std::string_view::npos) return spec;
 
   std::string_view parameters = text.substr(colon + 1);

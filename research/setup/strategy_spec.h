@@ -7,6 +7,7 @@
 // "gtft:g=1/3", "extort2".
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,11 @@ using opening_move = opening_choice;
 
 // The parameters, the strategy's own defaults where none is given.
 struct strategy_spec : strategy_parameters {
-  std::string name;  // as shown in the tables: the text the user typed
-  int32_t code = 0;  // the code of the row whose rule plays it (rule_row())
+  std::string name;      // as shown in the tables: its label, or its spelling
+  std::string spelling;  // the text the user typed, which parses to it again
+  int32_t code = 0;      // the code of the row whose rule plays it (rule_row())
+  // A family entry's table, which `table` points to.
+  std::shared_ptr<const family_table> owned_table;
 };
 
 // Whether the entry's moves follow from the moves so far alone, with no
@@ -42,7 +46,8 @@ strategy_spec parse_strategy_spec(std::string_view text);
 float parse_memory_one_opening(std::string_view entry, std::string_view value);
 
 // Whether two entries play alike: the same strategy with the same
-// parameters, however they were spelt ("tft" and "tft:open=C").
+// parameters, however they were spelt ("tft" and "tft:open=C", "grim" and
+// "spiteful", "fsm:1C1C,1D1D" and "fsm:start=1,open=C,1D1D,1C1C").
 bool same_entry(const strategy_spec& a, const strategy_spec& b);
 
 // A strict weak order of entries in which two are equivalent exactly when

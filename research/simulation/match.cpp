@@ -59,7 +59,7 @@ uint64_t noise_threshold(double chance) {
 }
 
 match_player::match_player(int32_t rounds)
-    : rounds_(rounds), context_{state_, draws_, nullptr, nullptr} {
+    : rounds_(rounds), context_{state_, draws_, nullptr, nullptr, records_} {
   DILEMMA_REQUIRE(rounds >= 1);
 }
 
@@ -67,7 +67,7 @@ void match_player::set_up(const strategy_spec& spec, int32_t player) {
   apply_setup_answers(state_, player, rule_row(spec.code).asks, setup_answers_of(spec), draws_);
 }
 
-template <bool noisy>
+template <bool noisy, bool remembering>
 outcome_counts match_player::play_rounds(const strategy_spec& first, const strategy_spec& second,
                                          const match_conditions& conditions,
                                          std::vector<std::pair<int32_t, int32_t>>* moves) {
@@ -91,6 +91,10 @@ outcome_counts match_player::play_rounds(const strategy_spec& first, const strat
     // those score the counts afterwards.
     settle_moves<move_values::zero_or_one>(state_, game_payoffs);
     ++counts[outcome_of(state_.last1, state_.last2)];
+    if constexpr (remembering) {
+      note_round(records_[0], state_.last1, state_.last2);
+      note_round(records_[1], state_.last2, state_.last1);
+    }
     if (moves != nullptr) moves->emplace_back(state_.last1, state_.last2);
   }
   return {counts[0], counts[1], counts[2], counts[3]};
@@ -109,9 +113,15 @@ match_result match_player::play(const strategy_spec& first, const strategy_spec&
   if (moves != nullptr) moves->clear();
 
   match_result result;
-  result.counts = conditions.noise_threshold == 0
-                      ? play_rounds<false>(first, second, conditions, moves)
-                      : play_rounds<true>(first, second, conditions, moves);
+  const bool noisy = conditions.noise_threshold != 0;
+  if (rule_row(first.code).remembers || rule_row(second.code).remembers) {
+    records_[0] = records_[1] = move_record{};
+    result.counts = noisy ? play_rounds<true, true>(first, second, conditions, moves)
+                          : play_rounds<false, true>(first, second, conditions, moves);
+  } else {
+    result.counts = noisy ? play_rounds<true, false>(first, second, conditions, moves)
+                          : play_rounds<false, false>(first, second, conditions, moves);
+  }
   const outcome_counts& c = result.counts;
   result.total1 = total_payoff(game_payoffs, c);
   result.total2 = total_payoff(game_payoffs, {c.cc, c.dc, c.cd, c.dd});

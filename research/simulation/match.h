@@ -97,7 +97,7 @@ class match_player {
 
  private:
   void set_up(const strategy_spec& spec, int32_t player);
-  template <bool noisy>
+  template <bool noisy, bool remembering>
   outcome_counts play_rounds(const strategy_spec& first, const strategy_spec& second,
                              const match_conditions& conditions,
                              std::vector<std::pair<int32_t, int32_t>>* moves);
@@ -106,6 +106,7 @@ class match_player {
   match_state state_;
   game_tally start_tally_;  // only for the game's own start of a match
   seeded_decisions draws_;
+  move_record records_[2];  // for the rules that remember
   strategy_context context_;
 };
 
