@@ -88,7 +88,7 @@ print(len(json.load(open(sys.argv[1]))["settings"]["strategies"]))' "$work/quart
 echo precious >"$work/keep.csv"
 printf 'tft\r\n\r\n# comment\r\nbogus # no such strategy\r\n' >"$work/bogus.txt"
 run "$tournament" bogus --csv "$work/keep.csv" --entries "$work/bogus.txt"
-refused bogus "$work/bogus.txt:4: unknown strategy \"bogus\" (known: alld, allc, tft, pavlov, tf2t, spiteful, random, stochastic, tft-forgive, memone, gtft, extort2)"
+refused bogus "$work/bogus.txt:4: unknown strategy \"bogus\" (known: alld, allc, tft, pavlov, tf2t, spiteful, random, stochastic, tft-forgive, memone, gtft, extort2, firm-but-fair, zdgtft2, 2tft, hard-tft, forgiving-tf2t, gradual, prober, alternator, soft-majority, hard-majority, handshake, anti-tft, bully, fortress3, fortress4, fsm, lookup, cycler, wsls, grudger, grim)"
 [ "$(cat "$work/keep.csv")" = precious ] || fail "a refused run changed an existing result file"
 printf 'tft\nmemone-grid:step=0.3\n' >"$work/step.txt"
 run "$tournament" step --entries "$work/step.txt"

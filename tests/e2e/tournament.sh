@@ -15,7 +15,7 @@ cd "$work" || exit 2
 run() { capture "$1" 60 "$program" "${@:2}"; }
 
 # --- refused command lines ---------------------------------------------------
-known='(known: alld, allc, tft, pavlov, tf2t, spiteful, random, stochastic, tft-forgive, memone, gtft, extort2)'
+known='(known: alld, allc, tft, pavlov, tf2t, spiteful, random, stochastic, tft-forgive, memone, gtft, extort2, firm-but-fair, zdgtft2, 2tft, hard-tft, forgiving-tf2t, gradual, prober, alternator, soft-majority, hard-majority, handshake, anti-tft, bully, fortress3, fortress4, fsm, lookup, cycler, wsls, grudger, grim)'
 while IFS='|' read -r arguments message; do
   # shellcheck disable=SC2086  # the arguments are split on purpose
   run refused $arguments

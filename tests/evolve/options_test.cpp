@@ -20,7 +20,7 @@ TEST(EvolveOptionsTest, RefusedCommandLines) {
       {{"tft"}, "unknown model \"tft\": ecology or moran is expected first"},
       {{"ecology", "bogus"},
        "unknown strategy \"bogus\" (known: alld, allc, tft, pavlov, tf2t, spiteful, random, "
-       "stochastic, tft-forgive, memone, gtft, extort2)"},
+       "stochastic, tft-forgive, memone, gtft, extort2, firm-but-fair, zdgtft2, 2tft, hard-tft, forgiving-tf2t, gradual, prober, alternator, soft-majority, hard-majority, handshake, anti-tft, bully, fortress3, fortress4, fsm, lookup, cycler, wsls, grudger, grim)"},
       {{"ecology", "tft*0"}, "bad count \"0\" in \"tft*0\": a whole number from 1 to 1000000 is expected"},
       {{"ecology", "tft*1000001"},
        "bad count \"1000001\" in \"tft*1000001\": a whole number from 1 to 1000000 is expected"},

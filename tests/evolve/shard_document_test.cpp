@@ -222,7 +222,7 @@ TEST(MoranShardFileTest, DamagedFilesAreRefused) {
       {"no seed", 1, [](shard_json& f) { f["run"].erase("seed"); }, prefix + "no \"seed\""},
       {"an unknown entry", 1, [](shard_json& f) { f["run"]["entries"][2] = "bogus"; },
        prefix + "entries: unknown strategy \"bogus\" (known: alld, allc, tft, pavlov, tf2t, "
-                "spiteful, random, stochastic, tft-forgive, memone, gtft, extort2)"},
+                "spiteful, random, stochastic, tft-forgive, memone, gtft, extort2, firm-but-fair, zdgtft2, 2tft, hard-tft, forgiving-tf2t, gradual, prober, alternator, soft-majority, hard-majority, handshake, anti-tft, bully, fortress3, fortress4, fsm, lookup, cycler, wsls, grudger, grim)"},
       {"an entry twice", 1, [](shard_json& f) { f["run"]["entries"][2] = "tft:open=C"; },
        prefix + "entries: entries \"tft\" and \"tft:open=C\" are the same strategy"},
       // The count is checked before any entry is read, as in the

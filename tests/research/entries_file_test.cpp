@@ -22,7 +22,7 @@ using test_support::temporary_file;
 
 const std::string known_names =
     " (known: alld, allc, tft, pavlov, tf2t, spiteful, random, stochastic, tft-forgive, "
-    "memone, gtft, extort2)";
+    "memone, gtft, extort2, firm-but-fair, zdgtft2, 2tft, hard-tft, forgiving-tf2t, gradual, prober, alternator, soft-majority, hard-majority, handshake, anti-tft, bully, fortress3, fortress4, fsm, lookup, cycler, wsls, grudger, grim)";
 
 // The entries of the file at `path`, each checked as a strategy when
 // `parse` is set; the refusal's message in `refusal`, empty when none.

@@ -17,7 +17,7 @@ namespace {
 
 const std::string known_names =
     " (known: alld, allc, tft, pavlov, tf2t, spiteful, random, stochastic, tft-forgive, "
-    "memone, gtft, extort2)";
+    "memone, gtft, extort2, firm-but-fair, zdgtft2, 2tft, hard-tft, forgiving-tf2t, gradual, prober, alternator, soft-majority, hard-majority, handshake, anti-tft, bully, fortress3, fortress4, fsm, lookup, cycler, wsls, grudger, grim)";
 
 // Every refused command line, with the one-line message that names its fault.
 TEST(OptionsTest, RefusedCommandLines) {

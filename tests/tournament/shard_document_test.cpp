@@ -192,7 +192,7 @@ TEST(TournamentShardTest, SettingsNoCommandLineGivesAreRefused) {
        "damaged shard file: no entries"},
       {"an unknown entry", [](shard_json& r) { r["entries"][1] = "nice"; },
        "damaged shard file: entries: unknown strategy \"nice\" (known: alld, allc, tft, "
-       "pavlov, tf2t, spiteful, random, stochastic, tft-forgive, memone, gtft, extort2)"},
+       "pavlov, tf2t, spiteful, random, stochastic, tft-forgive, memone, gtft, extort2, firm-but-fair, zdgtft2, 2tft, hard-tft, forgiving-tf2t, gradual, prober, alternator, soft-majority, hard-majority, handshake, anti-tft, bully, fortress3, fortress4, fsm, lookup, cycler, wsls, grudger, grim)"},
       {"an entry twice", [](shard_json& r) { r["entries"][1] = "tft"; },
        "damaged shard file: entries: entry \"tft\" given twice"},
       {"an entry that is a number", [](shard_json& r) { r["entries"][1] = 3; },
