@@ -94,6 +94,28 @@ for name in machine f4 tf2t-table cycler:CCCD; do
   grep -q " $name " from_file.out || fail "the report lacks $name"
 done
 
+# The largest table and the largest machine fit on a line: a lookup over
+# 4 + 4 + 4 moves (4096 moves) and a 256-state machine that counts rounds.
+/usr/bin/python3 - >largest.txt <<'PY'
+table = "".join("CD"[bin(i).count("1") % 2] for i in range(4096))
+print("lookup:a=4,b=4,c=4,table=" + table + ",open=DDDD,name=parity")
+print("fsm:start=1,open=D," + ",".join(
+    f"{s}{x}{s % 256 + 1}{'D' if s == 256 else 'C'}" for s in range(1, 257) for x in "CD") +
+    ",name=counter")
+PY
+capture largest 60 "$tournament" --seed 5 --repetitions 1 --rounds 300 --csv largest.csv \
+  --entries largest.txt alld
+expect_quiet_success largest.err "largest entries"
+grep -q ' parity ' largest.out && grep -q ' counter ' largest.out ||
+  fail "the largest entries are not in the report"
+# The counter defects in rounds 1 and 257 only: against alld it earns 1
+# twice, alld 5 in the other 298 rounds; against itself 1 twice and 3 in
+# the others.
+grep -qx 'counter,alld,0.006667,4.973333,0,1,0,0.000000,0.993333,0.000000,0.006667' largest.csv ||
+  fail "counter against alld is not 2/300 and 1492/300"
+grep -qx 'counter,counter,2.986667,2.986667,0,0,1,0.993333,0.000000,0.000000,0.006667' largest.csv ||
+  fail "counter against itself is not 896/300"
+
 # --- evolution: a machine under tft's name gives tft's results --------------
 fail_context="evolve"
 for model in "ecology --generations 50" "moran --runs 20"; do
