@@ -57,7 +57,8 @@ json ecology_results(const evolution& run) {
         {{"name", run.options.common.setup.entries[e].name},
          {"initial_share", run.trajectory.front()[e]},
          {"final_share", run.trajectory.back()[e]},
-         {"below_0.1%_at", run.fell_below[e] ? json(*run.fell_below[e]) : json(nullptr)}});
+         {"below_0_1_percent_at",
+          run.fell_below[e] ? json(*run.fell_below[e]) : json(nullptr)}});
   }
   return {{"generations", run.trajectory.size() - 1},
           {"settled", run.settled},
@@ -72,7 +73,8 @@ json moran_results_of(const evolution& run) {
     strategies.push_back({{"name", run.options.common.setup.entries[e].name},
                           {"fixations", summary.fixations[e]},
                           {"fixation_probability", summary.probability[e]},
-                          {"interval_95", {summary.wilson[e].low, summary.wilson[e].high}},
+                          {"ci_low", summary.wilson[e].low},
+                          {"ci_high", summary.wilson[e].high},
                           {"mean_share", summary.mean_shares[e]}});
   }
   return {{"runs", summary.runs},

@@ -111,6 +111,13 @@ void declare_evolve_options(command_line& line, evolve_options& options,
                 options.runs = parse_count(name, value, 1, max_runs);
                 given.runs = true;
               });
+  add_result_file_option(line, "--summary-csv", option_role::merged_output,
+                         options.summary_csv_path,
+                         "also write the fixation table as CSV, one row per\n"
+                         "strategy: count, fixations, probability and its\n"
+                         "interval, mean share, steps to fixation, settings;\n"
+                         "\"-\" writes it to standard output instead of the\n"
+                         "report");
   add_shard_option(line, common,
                    "run only shard K of N of the runs (N up to 1000000)\n"
                    "and write its results to the --json file (\"-\":\n"
@@ -162,6 +169,9 @@ evolve_options parse_evolve_options(const std::vector<std::string>& arguments,
   if (options.model == evolve_model::ecology) {
     if (given.mutation) throw usage_error("option --mutation is for the moran model only");
     if (given.runs) throw usage_error("option --runs is for the moran model only");
+    if (!options.summary_csv_path.empty()) {
+      throw usage_error("option --summary-csv is for the moran model only");
+    }
     if (options.generations == 0) options.generations = default_ecology_generations;
     return options;
   }
@@ -189,7 +199,7 @@ std::string evolve_help_text() {
   return R"(Usage: dilemma-evolve ecology [options] [entry ...]
        dilemma-evolve moran [options] [entry ...]
        dilemma-evolve moran [options] --shard K/N --json FILE [entry ...]
-       dilemma-evolve [moran] --merge [--json F] [--csv F] [--svg F] FILE ...
+       dilemma-evolve [moran] --merge [result options] FILE ...
 
 Which strategy of the dilemma game takes over a population? The matches
 follow the rules of dilemma-tournament (payoffs 3 each for mutual
@@ -220,10 +230,10 @@ Shards run the runs of one Moran process on many machines: start
 "dilemma-evolve moran --shard K/N --seed S --json FILE ..." for K = 1 to N
 with the same options, entries and seed, wherever they may run; each
 writes FILE. "dilemma-evolve --merge FILE ..." then writes the report and
-the --json, --csv and --svg files exactly, byte for byte, as one run with
-that seed and those options would; the settings are the files'. It refuses
-shards of different runs, a shard missing or given twice, and a damaged
-file.
+the --json, --csv, --svg and --summary-csv files exactly, byte for byte,
+as one run with that seed and those options would; the settings are the
+files'. It refuses shards of different runs, a shard missing or given
+twice, and a damaged file.
 
 Result files are replaced whole or not at all, as by dilemma-tournament.
 

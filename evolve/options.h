@@ -37,6 +37,7 @@ struct evolve_options {
   uint64_t generations = 0;      // the model's default when not given
   double mutation = 0;           // moran only
   uint64_t runs = 0;             // moran: 1000 without mutation, 1 with, when not given
+  std::string summary_csv_path;  // moran: the fixation table's file; empty: none
 };
 
 // What the command line gave besides the settings: which of the models'

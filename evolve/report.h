@@ -2,7 +2,8 @@
 #define DILEMMA_EVOLVE_REPORT_H_
 
 // The reports of dilemma-evolve: the settings in three lines, the text on
-// standard output, the CSV trajectory and the JSON document.
+// standard output, the CSV trajectory, the CSV fixation table and the JSON
+// document.
 
 #include <string>
 #include <vector>
@@ -26,7 +27,20 @@ std::string format_text_report(const evolution& run);
 // row per generation of the trajectory, the shares in full precision.
 std::string format_trajectory_csv(const evolution& run);
 
-// Every setting and result as one JSON document.
+// The Moran fixation table as tidy CSV, every number the shortest decimal
+// that reads back as the program's double (empty where there is none):
+// one row per entry in the order given, "name,initial_count,fixations,
+// fixation_probability,ci_low,ci_high,mean_share" (the 95% Wilson interval
+// of the probability; the time-averaged share over every run), then what
+// the runs share, "unfixed_runs,mean_steps,median_steps" (steps to
+// fixation over the runs that fixed), and the settings, "runs,max_steps,
+// mutation,population,rounds,continuation,noise,R,S,T,P,seed" (rounds
+// empty with random lengths, continuation with a fixed length).
+// REQUIRES: the moran model.
+std::string format_fixation_csv(const evolution& run);
+
+// Every setting and result as one JSON document, an interval as "ci_low"
+// and "ci_high", every key an identifier.
 std::string format_evolve_json(const evolution& run, const char* version);
 
 }  // namespace dilemma

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -18,9 +19,11 @@ using json = nlohmann::ordered_json;
 
 json number_or_null(double value) { return std::isnan(value) ? json(nullptr) : json(value); }
 
-json interval_or_null(const interval& range) {
-  if (std::isnan(range.low) || std::isnan(range.high)) return nullptr;
-  return json::array({range.low, range.high});
+// An interval as two members of `object`, "ci_low" and "ci_high", each
+// null when the results give none.
+void add_interval(json& object, const interval& range) {
+  object["ci_low"] = number_or_null(range.low);
+  object["ci_high"] = number_or_null(range.high);
 }
 
 // A probability as the user typed it: the shortest decimal that gives the
@@ -53,11 +56,16 @@ json strategy_of(const strategy_spec& entry) {
   } else {
     strategy["strategy"] = std::string(row.name);
   }
+  // Each key has one type whatever the strategy: "open", the opening move
+  // of tit for tat and Pavlov, is "C", "D" or "random"; a memory-one
+  // entry's chance of cooperating in round 1 is the number "open_chance".
   json parameters = json::object();
   for (const parameter_row& parameter : row.parameters) {
     const std::string key(parameter.key);
     if (parameter.kind == parameter_kind::opening) {
       parameters[key] = opening_name(entry.opening);
+    } else if (parameter.kind == parameter_kind::chance_or_move) {
+      parameters[key + "_chance"] = typed_value(parameter.get(entry));
     } else {
       parameters[key] = typed_value(parameter.get(entry));
     }
@@ -94,16 +102,17 @@ json ranking_of(const run_setup& setup, const round_robin_results& results) {
   const std::vector<standing> table = rank_entries(setup, results);
   for (size_t k = 0; k < table.size(); ++k) {
     const standing& s = table[k];
-    ranking.push_back({{"rank", k + 1},
-                       {"name", setup.entries[s.entry].name},
-                       {"mean", number_or_null(s.mean)},
-                       {"sd", number_or_null(s.sd)},
-                       {"ci95", interval_or_null(s.interval_95)},
-                       {"median", number_or_null(s.median)},
-                       {"cooperation", number_or_null(s.cooperation)},
-                       {"wins", s.wins},
-                       {"draws", s.draws},
-                       {"losses", s.losses}});
+    json item = {{"rank", k + 1},
+                 {"name", setup.entries[s.entry].name},
+                 {"mean", number_or_null(s.mean)},
+                 {"sd", number_or_null(s.sd)}};
+    add_interval(item, s.interval_95);
+    item["median"] = number_or_null(s.median);
+    item["cooperation"] = number_or_null(s.cooperation);
+    item["wins"] = s.wins;
+    item["draws"] = s.draws;
+    item["losses"] = s.losses;
+    ranking.push_back(std::move(item));
   }
   return ranking;
 }
@@ -178,9 +187,9 @@ std::string format_json(const run_setup& setup, const round_robin_results& resul
   const length_summary length = match_length_summary(setup, results);
   json document = {{"program", "dilemma-tournament"}, {"version", version}};
   document["settings"] = settings_of(setup);
-  document["match_length"] = {{"mean", number_or_null(length.mean)},
-                              {"sd", number_or_null(length.sd)},
-                              {"ci95", interval_or_null(length.interval_95)}};
+  json match_length = {{"mean", number_or_null(length.mean)}, {"sd", number_or_null(length.sd)}};
+  add_interval(match_length, length.interval_95);
+  document["match_length"] = std::move(match_length);
   document["ranking"] = ranking_of(setup, results);
   document["matrix"] = matrix_of(setup, results);
   document["pairs"] = json::array();

@@ -11,10 +11,14 @@ namespace dilemma {
 
 // {"program", "version", "settings" (the entries with their strategy and
 // parameters, the length rule, noise, payoffs, self-play, repetitions,
-// seed), "match_length", "ranking" (every statistic of the report),
-// "matrix" (names and mean payoffs in the order the entries were named) and
-// "pairs" (as in the CSV)}. Numbers are JSON numbers, null where the
-// results give none. Ends with a line break.
+// seed), "match_length", "ranking" (every statistic of the report, an
+// interval as "ci_low" and "ci_high"), "matrix" (names and mean payoffs in
+// the order the entries were named) and "pairs" (one per unordered pair,
+// both seats: "row", "column", each one's mean, wins, the draws and the
+// outcome shares, the row's move first)}. Every key is an identifier, and
+// each parameter's key has one type across strategies. Numbers are JSON
+// numbers, the shortest that read back as the program's doubles, null
+// where the results give none. Ends with a line break.
 std::string format_json(const run_setup& setup, const round_robin_results& results,
                         const std::string& version);
 

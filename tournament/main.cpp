@@ -50,6 +50,10 @@ class tournament_program : public research_program {
         {"--svg", common.svg_path, [this] { return format_svg(setup(), *results_); }},
         {"--boxplot", options_.boxplot_path,
          [this] { return format_boxplot(setup(), *results_); }},
+        {"--ranking-csv", options_.ranking_csv_path,
+         [this] { return format_ranking_csv(setup(), *results_); }},
+        {"--scores-csv", options_.scores_csv_path,
+         [this] { return format_scores_csv(setup(), *results_); }},
     };
   }
   std::string report() const override {

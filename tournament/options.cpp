@@ -39,10 +39,20 @@ void declare_tournament_options(command_line& line, tournament_options& options)
                   "seed is drawn from the clock and printed");
   add_jobs_option(line, common, "threads (default: the number of cores, 1 to 256)");
   add_csv_option(line, common,
-                 "also write one CSV row per pair: both mean payoffs per\n"
-                 "round, the win and draw counts and the frequencies of\n"
-                 "CC, CD, DC and DD; \"-\" writes it to standard output\n"
-                 "instead of the report");
+                 "also write one CSV row per ordered pair (focal,\n"
+                 "opponent), self-play once: the focal's mean payoff per\n"
+                 "round, the shares of CC, CD, DC and DD (its move\n"
+                 "first), the rounds, its wins, draws and losses, and the\n"
+                 "settings; \"-\" writes it to standard output instead\n"
+                 "of the report");
+  add_result_file_option(line, "--ranking-csv", option_role::merged_output,
+                         options.ranking_csv_path,
+                         "also write the ranking as CSV, one row per strategy\n"
+                         "in rank order with every statistic and the settings");
+  add_result_file_option(line, "--scores-csv", option_role::merged_output,
+                         options.scores_csv_path,
+                         "also write each strategy's mean payoff per round in\n"
+                         "each repetition as CSV: name, repetition, score");
   add_json_option(line, common,
                   "also write every setting and result as one JSON\n"
                   "document; \"-\" writes it to standard output instead of\n"
@@ -63,7 +73,7 @@ void declare_tournament_options(command_line& line, tournament_options& options)
   add_merge_option(line, common, "FILE...",
                    "read the shard files of all N shards of one run instead\n"
                    "of playing, and write exactly what that run writes in\n"
-                   "one piece; takes --csv, --json, --svg, --boxplot, --jobs");
+                   "one piece; takes the result files and --jobs");
   add_help_options(line, common);
 }
 

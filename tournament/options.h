@@ -16,6 +16,8 @@ struct tournament_options {
   // tournament's own.
   common_options common;
   std::string boxplot_path;  // empty: no box plot
+  std::string ranking_csv_path;  // empty: no such file
+  std::string scores_csv_path;
 };
 
 // Declares the options of dilemma-tournament on `line`, filling `options`.

@@ -5,7 +5,8 @@
 // run's settings, the ranking with each entry's statistics, and the matrix
 // of mean payoffs per round. This header also brings in the other forms of
 // the results, so that the program needs only it:
-//   format_csv      (tournament/csv_report.h)   one line per pair
+//   format_csv, format_ranking_csv, format_scores_csv
+//                   (tournament/csv_report.h)   tidy tables: pairs, ranking, scores
 //   format_json     (tournament/json_report.h)  the whole run as one document
 //   format_svg      (tournament/heatmap_svg.h)  the matrix as a heatmap
 //   format_boxplot  (tournament/boxplot_svg.h)  each entry's per-repetition means

@@ -46,25 +46,25 @@ bool is_played(const run_setup& setup, size_t row, size_t column) {
 
 double cooperation_rate(const run_setup& setup, const round_robin_results& results,
                         size_t entry) {
-  uint64_t cooperations = 0;
-  uint64_t moves = 0;
+  // Counted in half moves, so that the self-play match, whose two seats are
+  // both the entry's, weighs as one opponent: exact whole numbers, one
+  // division.
+  uint64_t half_cooperations = 0;
+  uint64_t half_moves = 0;
   for (size_t other = 0; other < setup.entries.size(); ++other) {
     if (!is_played(setup, entry, other)) continue;
     const outcome_counts& counts =
         entry <= other ? results.pair(entry, other).counts : results.pair(other, entry).counts;
     if (entry == other) {
-      // Both seats are the entry's moves.
-      cooperations += 2 * counts.cc + counts.cd + counts.dc;
-      moves += 2 * counts.rounds();
+      half_cooperations += 2 * counts.cc + counts.cd + counts.dc;
     } else if (entry < other) {
-      cooperations += counts.cc + counts.cd;
-      moves += counts.rounds();
+      half_cooperations += 2 * (counts.cc + counts.cd);
     } else {
-      cooperations += counts.cc + counts.dc;
-      moves += counts.rounds();
+      half_cooperations += 2 * (counts.cc + counts.dc);
     }
+    half_moves += 2 * counts.rounds();
   }
-  return share(cooperations, moves);
+  return share(half_cooperations, half_moves);
 }
 
 outcome_frequencies frequencies_of(const round_robin_results& results, size_t row,
@@ -73,6 +73,39 @@ outcome_frequencies frequencies_of(const round_robin_results& results, size_t ro
   const uint64_t rounds = counts.rounds();
   return {share(counts.cc, rounds), share(counts.cd, rounds), share(counts.dc, rounds),
           share(counts.dd, rounds)};
+}
+
+focal_outcome outcome_from_side(const round_robin_results& results, size_t focal,
+                                size_t opponent) {
+  focal_outcome side;
+  side.mean = mean_payoff(results, focal, opponent);
+  const bool first_seat = focal <= opponent;
+  const pair_outcome& pair =
+      first_seat ? results.pair(focal, opponent) : results.pair(opponent, focal);
+  const outcome_counts& c = pair.counts;
+  side.rounds = c.rounds();
+  const double draws = static_cast<double>(pair.draws);
+  const double row_wins = static_cast<double>(pair.row_wins);
+  const double column_wins = static_cast<double>(pair.column_wins);
+  if (focal == opponent) {
+    const double one_seat_won = (row_wins + column_wins) / 2;
+    side.shares = {share(c.cc, side.rounds), share(c.cd + c.dc, 2 * side.rounds),
+                   share(c.cd + c.dc, 2 * side.rounds), share(c.dd, side.rounds)};
+    side.wins = side.losses = one_seat_won;
+    side.draws = draws;
+  } else if (first_seat) {
+    side.shares = frequencies_of(results, focal, opponent);
+    side.wins = row_wins;
+    side.draws = draws;
+    side.losses = column_wins;
+  } else {
+    side.shares = {share(c.cc, side.rounds), share(c.dc, side.rounds), share(c.cd, side.rounds),
+                   share(c.dd, side.rounds)};
+    side.wins = column_wins;
+    side.draws = draws;
+    side.losses = row_wins;
+  }
+  return side;
 }
 
 std::vector<double> repetition_means_of(const run_setup& setup,

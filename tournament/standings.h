@@ -30,7 +30,10 @@ struct standing {
   double sd = 0;
   interval interval_95;
   double median = 0;
-  double cooperation = 0;  // its cooperative moves over all the rounds it played
+  // The share of its moves that cooperated, each opponent weighing the
+  // same (itself included with self-play, as the mean of both seats), as
+  // in the score.
+  double cooperation = 0;
   uint64_t wins = 0;       // matches against other entries with a higher payoff
   uint64_t draws = 0;
   uint64_t losses = 0;
@@ -41,8 +44,12 @@ struct standing {
 std::vector<standing> rank_entries(const run_setup& setup,
                                    const round_robin_results& results);
 
-// The entry's cooperative moves over all its rounds, in both seats against
-// itself with self-play and not at all without. REQUIRES: entry < entries.
+// The entry's cooperation rate: the mean, over its opponents, of the share
+// of its moves that cooperated against each, its moves against itself
+// counted as the mean of both seats (with self-play; not at all without).
+// Every pair plays the same rounds, so that this is the entry's cooperative
+// moves over its rounds with the self-play match counted once. REQUIRES:
+// entry < entries.
 double cooperation_rate(const run_setup& setup, const round_robin_results& results,
                         size_t entry);
 
@@ -53,6 +60,21 @@ struct outcome_frequencies {
 };
 outcome_frequencies frequencies_of(const round_robin_results& results, size_t row,
                                    size_t column);
+
+// A pair as one entry, the focal, saw it: its mean payoff per round (the
+// matrix cell), the shares of the rounds ending in each pair of moves, its
+// own move first, the rounds played and its wins, draws and losses. Against
+// itself each is the mean of both seats: CD and DC are the same share, and
+// wins equal losses (half the matches one seat won). REQUIRES: focal,
+// opponent < entries.
+struct focal_outcome {
+  double mean = 0;
+  outcome_frequencies shares;
+  uint64_t rounds = 0;
+  double wins = 0, draws = 0, losses = 0;
+};
+focal_outcome outcome_from_side(const round_robin_results& results, size_t focal,
+                                size_t opponent);
 
 // The entry's mean payoff per round in each repetition; none when it meets
 // no one (a single entry without self-play), so that its row's statistics

@@ -259,11 +259,11 @@ int32_t repetition_length(const run_setup& setup, uint64_t k) {
   return 1 + static_cast<int32_t>(further);
 }
 
-float repetition_mean_from(const payoff_values& pay, const outcome_counts& tally,
-                           int32_t length, size_t opponents) {
-  if (opponents == 0) return 0.0f;
+double repetition_mean_from(const payoff_values& pay, const outcome_counts& tally,
+                            int32_t length, size_t opponents) {
+  if (opponents == 0) return 0.0;
   const double rounds = 2.0 * static_cast<double>(length) * static_cast<double>(opponents);
-  return static_cast<float>(row_payoff(pay, tally) / rounds);
+  return row_payoff(pay, tally) / rounds;
 }
 
 uint64_t pair_count(const run_setup& setup) {

@@ -82,10 +82,10 @@ class round_robin_results {
   // opponents (itself included with self-play, as the mean of both seats),
   // of its payoff per round in that repetition's match.
   // REQUIRES: entry < entries(), k < repetitions().
-  float& repetition_mean(size_t entry, uint64_t k) {
+  double& repetition_mean(size_t entry, uint64_t k) {
     return repetition_means_[entry * repetitions_ + k];
   }
-  float repetition_mean(size_t entry, uint64_t k) const {
+  double repetition_mean(size_t entry, uint64_t k) const {
     return repetition_means_[entry * repetitions_ + k];
   }
 
@@ -102,7 +102,7 @@ class round_robin_results {
   size_t entries_;
   uint64_t repetitions_;
   std::vector<pair_outcome> pairs_;
-  std::vector<float> repetition_means_;
+  std::vector<double> repetition_means_;
   std::vector<int32_t> lengths_;
 };
 
@@ -188,8 +188,10 @@ class round_robin_combiner {
 
 // An entry's mean payoff per round in a repetition, from its tally over the
 // repetition's matches of `length` rounds against `opponents` opponents:
-// what repetition_mean() holds.
-float repetition_mean_from(const payoff_values& pay, const outcome_counts& tally,
+// what repetition_mean() holds. The payoff, exact for whole-number payoffs
+// (below 2^53), divided once by the rounds: the double nearest the true
+// mean (6938/3200 gives 2.168125), however the matches were split.
+double repetition_mean_from(const payoff_values& pay, const outcome_counts& tally,
                            int32_t length, size_t opponents);
 
 }  // namespace dilemma

@@ -45,9 +45,16 @@ sample_summary summarize(std::vector<double>& values) {
     summary.mean = summary.sd = summary.median = not_a_number;
     return summary;
   }
+  const double n = static_cast<double>(values.size());
   double sum = 0;
   for (double value : values) sum += value;
-  summary.mean = sum / static_cast<double>(values.size());
+  // The sum's rounding, taken back by the mean of the deviations from the
+  // first estimate: equal values have exactly their value as mean and a
+  // deviation of 0 (three times 3.2 sum to 9.600000000000001).
+  const double estimate = sum / n;
+  double deviations = 0;
+  for (double value : values) deviations += value - estimate;
+  summary.mean = estimate + deviations / n;
   if (values.size() < 2) {
     summary.sd = not_a_number;
   } else {
@@ -55,7 +62,7 @@ sample_summary summarize(std::vector<double>& values) {
     // which cancels badly when the spread is small.
     double squares = 0;
     for (double value : values) squares += (value - summary.mean) * (value - summary.mean);
-    summary.sd = std::sqrt(squares / static_cast<double>(values.size() - 1));
+    summary.sd = std::sqrt(squares / (n - 1));
   }
   summary.median = quantile(values, 0.5);
   return summary;
@@ -97,7 +104,10 @@ interval wilson_interval(uint64_t successes, uint64_t trials, double z) {
   const double centre = p + z2 / (2 * n);
   const double spread = z * std::sqrt(p * (1 - p) / n + z2 / (4 * n * n));
   const double scale = 1 + z2 / n;
-  return {std::max(0.0, (centre - spread) / scale), std::min(1.0, (centre + spread) / scale)};
+  // At 0 and n successes the bound at that end is 0 or 1 exactly, which the
+  // formula reaches only up to rounding.
+  return {successes == 0 ? 0.0 : std::max(0.0, (centre - spread) / scale),
+          successes == trials ? 1.0 : std::min(1.0, (centre + spread) / scale)};
 }
 
 }  // namespace dilemma

@@ -30,7 +30,9 @@ struct sample_summary {
   double median = 0;  // NaN without values
 };
 
-// Count, mean, deviation and median of `values`, which it reorders.
+// Count, mean, deviation and median of `values`, which it reorders. The
+// mean is corrected for the rounding of the sum, so that equal values give
+// exactly their value and a deviation of 0.
 sample_summary summarize(std::vector<double>& values);
 
 // The 95% confidence interval of a mean: mean -+ t(0.975, n - 1) sd / sqrt(n).

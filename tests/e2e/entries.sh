@@ -45,9 +45,12 @@ expected_names=$(printf '%s\n' alld "${grid_names[@]}" tft pavlov)
 names=$(python3 -c 'import json, sys
 for s in json.load(open(sys.argv[1]))["settings"]["strategies"]: print(s["name"])' "$work/grid.json")
 [ "$names" = "$expected_names" ] || fail "the entries in order are: $(echo $names)"
-# 19 entries, each pair once and each against itself: 190 rows and the header.
-[ "$(wc -l <"$work/grid.csv")" = 191 ] || fail "grid.csv: $(wc -l <"$work/grid.csv") lines"
-# Worked by hand from the payoffs 3,0,5,1, ten rounds:
+# 19 entries, every ordered pair and each against itself once: 361 rows
+# and the header.
+[ "$(wc -l <"$work/grid.csv")" = 362 ] || fail "grid.csv: $(wc -l <"$work/grid.csv") lines"
+# Worked by hand from the payoffs 3,0,5,1, ten rounds, three repetitions
+# (30 rounds per pair), each row from its first entry's side, its move
+# first in the shares:
 #   alld against cc=0,cd=0,dc=0,dd=0 (opens C, then defects): 5 then nine
 #   times 1 for alld, 0 then nine times 1 for the member: 1.4 and 0.9.
 #   cc=1,cd=1,dc=1,dd=1 (always C) against alld: 0 and 5 every round.
@@ -58,13 +61,18 @@ for s in json.load(open(sys.argv[1]))["settings"]["strategies"]: print(s["name"]
 #   3*3 + 3*5 + 2*1 + 2*0 = 26 and 3*3 + 3*0 + 2*1 + 2*5 = 21.
 #   cc=0,cd=0,dc=1,dd=1 (the opposite of its own last move) against itself:
 #   CC, DD, CC, DD, ...: 2 each.
+settings=",5,10,,0,3,0,5,1,3,true"
 for row in \
-  'alld,"memone:cc=0,cd=0,dc=0,dd=0",1.400000,0.900000,3,0,0,0.000000,0.000000,0.100000,0.900000' \
-  'alld,"memone:cc=1,cd=1,dc=1,dd=1",5.000000,0.000000,3,0,0,0.000000,0.000000,1.000000,0.000000' \
-  '"memone:cc=1,cd=0,dc=0,dd=1",pavlov,3.000000,3.000000,0,0,3,1.000000,0.000000,0.000000,0.000000' \
-  '"memone:cc=0,cd=1,dc=0,dd=1","memone:cc=1,cd=0,dc=1,dd=0",2.600000,2.100000,3,0,0,0.300000,0.200000,0.300000,0.200000' \
-  '"memone:cc=0,cd=0,dc=1,dd=1","memone:cc=0,cd=0,dc=1,dd=1",2.000000,2.000000,0,0,3,0.500000,0.000000,0.000000,0.500000'; do
-  grep -qxF "$row" "$work/grid.csv" || fail "grid.csv lacks the row $row"
+  'alld,"memone:cc=0,cd=0,dc=0,dd=0",1.4,0,0,0.1,0.9,30,3,0,0' \
+  '"memone:cc=0,cd=0,dc=0,dd=0",alld,0.9,0,0.1,0,0.9,30,0,0,3' \
+  'alld,"memone:cc=1,cd=1,dc=1,dd=1",5,0,0,1,0,30,3,0,0' \
+  '"memone:cc=1,cd=1,dc=1,dd=1",alld,0,0,1,0,0,30,0,0,3' \
+  '"memone:cc=1,cd=0,dc=0,dd=1",pavlov,3,1,0,0,0,30,0,3,0' \
+  'pavlov,"memone:cc=1,cd=0,dc=0,dd=1",3,1,0,0,0,30,0,3,0' \
+  '"memone:cc=0,cd=1,dc=0,dd=1","memone:cc=1,cd=0,dc=1,dd=0",2.6,0.3,0.2,0.3,0.2,30,3,0,0' \
+  '"memone:cc=1,cd=0,dc=1,dd=0","memone:cc=0,cd=1,dc=0,dd=1",2.1,0.3,0.3,0.2,0.2,30,0,0,3' \
+  '"memone:cc=0,cd=0,dc=1,dd=1","memone:cc=0,cd=0,dc=1,dd=1",2,0.5,0,0,0.5,30,0,3,0'; do
+  grep -qxF "$row$settings" "$work/grid.csv" || fail "grid.csv lacks the row $row$settings"
 done
 
 # The same entries from standard input, or typed on the command line, give

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # dilemma-evolve moran in shards, as a batch system runs it: four shards as
-# separate processes at once, then the merge, whose report, JSON, CSV and
-# SVG are the single run's byte for byte; merges of the wrong files refused
-# with status 1 and one line naming the file, result files left as they
-# were; command lines refused with status 2.
+# separate processes at once, then the merge, whose report, JSON, CSV, SVG
+# and fixation table are the single run's byte for byte; merges of the
+# wrong files refused with status 1 and one line naming the file, result
+# files left as they were; command lines refused with status 2.
 #
 #   evolve_shards.sh DILEMMA_EVOLVE
 set -u
@@ -16,6 +16,7 @@ check_merge() {
   local name=$1 runs=$2
   shift 2
   "$evolve" moran "$@" --json "$work/one.json" --csv "$work/one.csv" --svg "$work/one.svg" \
+    --summary-csv "$work/one.summary" \
     >"$work/one.txt" 2>"$work/one.err" || fail "$name: the single run's status $?"
   local pids=() k
   for k in 1 2 3 4; do
@@ -32,16 +33,20 @@ check_merge() {
   # Shards in any order, the model word left out.
   "$evolve" --merge "$work/$name.4.json" "$work/$name.2.json" "$work/$name.1.json" \
     "$work/$name.3.json" --json "$work/merged.json" --csv "$work/merged.csv" \
-    --svg "$work/merged.svg" >"$work/merged.txt" 2>"$work/merged.err" || fail "$name: merge status $?"
+    --svg "$work/merged.svg" --summary-csv "$work/merged.summary" \
+    >"$work/merged.txt" 2>"$work/merged.err" || fail "$name: merge status $?"
   [ -s "$work/merged.err" ] && fail "$name: the merge wrote to standard error: $(cat "$work/merged.err")"
   local output
-  for output in txt json csv svg; do
+  for output in txt json csv svg summary; do
     cmp -s "$work/one.$output" "$work/merged.$output" || fail "$name: the merged $output differs"
   done
   # With the model word, and the JSON document on standard output.
   "$evolve" moran --merge --json - "$work/$name".[1234].json >"$work/merged_stdout.json" 2>/dev/null ||
     fail "$name: merge to standard output: status $?"
   cmp -s "$work/one.json" "$work/merged_stdout.json" || fail "$name: --json - differs"
+  "$evolve" --merge --summary-csv - "$work/$name".[1234].json >"$work/merged_stdout.summary" \
+    2>/dev/null || fail "$name: merge of the fixation table to standard output: status $?"
+  cmp -s "$work/one.summary" "$work/merged_stdout.summary" || fail "$name: --summary-csv - differs"
 }
 
 # Counts per entry (every pair cached); every individual with noise and a

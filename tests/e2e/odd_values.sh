@@ -88,7 +88,7 @@ run "$tournament" alone --seed 1 --no-self-play tft --json "$work/alone.json" \
 python3 - "$work/alone.json" <<'EOF' || fail "one entry without self-play: the statistics are not all null"
 import json, sys
 row = json.load(open(sys.argv[1]))["ranking"][0]
-sys.exit(0 if all(row[key] is None for key in ("mean", "sd", "ci95", "median")) else 1)
+sys.exit(0 if all(row[key] is None for key in ("mean", "sd", "ci_low", "ci_high", "median")) else 1)
 EOF
 grep -q '^   1  tft          -             -     -     0      0       0$' "$work/alone.out" ||
   fail "one entry without self-play: the ranking row is '$(sed -n 5p "$work/alone.out")'"

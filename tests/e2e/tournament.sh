@@ -71,12 +71,16 @@ fi
 run files --seed 3 --rounds 10 --repetitions 10 --csv t.csv --svg=t.svg alld allc tft
 [ "$status" = 0 ] || fail "--csv --svg: exit status $status"
 if [ -f "$work/t.csv" ]; then
-  [ "$(head -n 1 "$work/t.csv")" = "row,column,row_mean,column_mean,row_wins,column_wins,draws,cc,cd,dc,dd" ] ||
+  [ "$(head -n 1 "$work/t.csv")" = "focal,opponent,mean,cc,cd,dc,dd,rounds_played,wins,draws,losses,seed,rounds,continuation,noise,R,S,T,P,repetitions,self_play" ] ||
     fail "t.csv: header is '$(head -n 1 "$work/t.csv")'"
-  # Every round D C; the empty form while the round robin does not count outcomes yet.
-  grep -Eqx 'alld,allc,5\.000000,0\.000000,10,0,0,(0\.000000,0\.000000,1\.000000,0\.000000|,,,)' \
-    "$work/t.csv" || fail "t.csv lacks the alld,allc row"
-  [ "$(wc -l <"$work/t.csv")" = 7 ] || fail "t.csv: $(wc -l <"$work/t.csv") lines, expected 7"
+  # Every round D C, 100 rounds in all, ALLD winning all 10 games; and
+  # the same pair from ALLC's side.
+  grep -qx 'alld,allc,5,0,0,1,0,100,10,0,0,3,10,,0,3,0,5,1,10,true' "$work/t.csv" ||
+    fail "t.csv lacks the alld,allc row"
+  grep -qx 'allc,alld,0,0,1,0,0,100,0,0,10,3,10,,0,3,0,5,1,10,true' "$work/t.csv" ||
+    fail "t.csv lacks the allc,alld row"
+  # Every ordered pair, each strategy against itself once, and the header.
+  [ "$(wc -l <"$work/t.csv")" = 10 ] || fail "t.csv: $(wc -l <"$work/t.csv") lines, expected 10"
 else
   fail "--csv t.csv: no file written"
 fi

@@ -39,16 +39,16 @@ expect_no_temporary() {
   left=$(ls -A | grep -v -x -E 'old\.(csv|svg)(\.orig)?|out|err|[a-z]+\.(csv|svg|out)')
   [ -z "$left" ] || fail "left behind: $left"
 }
-# A complete CSV of the three entries alld, allc, tft: header and 6 rows.
+# A complete CSV of the three entries alld, allc, tft (seed 1, 100 games
+# of 10 rounds per pair): the header and 9 ordered pairs, tft against
+# itself last.
 expect_complete_csv() {
-  [ "$(head -n 1 "$1")" = "row,column,row_mean,column_mean,row_wins,column_wins,draws,cc,cd,dc,dd" ] ||
+  [ "$(head -n 1 "$1")" = "focal,opponent,mean,cc,cd,dc,dd,rounds_played,wins,draws,losses,seed,rounds,continuation,noise,R,S,T,P,repetitions,self_play" ] ||
     fail "$1: header is '$(head -n 1 "$1")'"
-  # The outcome shares are empty while the round robin does not count outcomes yet.
-  grep -Eqx 'alld,allc,5\.000000,0\.000000,[0-9]*,0,0,(0\.000000,0\.000000,1\.000000,0\.000000|,,,)' \
-    "$1" || fail "$1 lacks the alld,allc row"
-  [ "$(wc -l <"$1")" = 7 ] &&
-    grep -Eqx 'tft,tft,3\.000000,3\.000000,0,0,100,(1\.000000,0\.000000,0\.000000,0\.000000|,,,)' \
-      <(tail -n 1 "$1") ||
+  grep -qx 'alld,allc,5,0,0,1,0,1000,100,0,0,1,10,,0,3,0,5,1,100,true' "$1" ||
+    fail "$1 lacks the alld,allc row"
+  [ "$(wc -l <"$1")" = 10 ] &&
+    [ "$(tail -n 1 "$1")" = 'tft,tft,3,1,0,0,0,1000,0,100,0,1,10,,0,3,0,5,1,100,true' ] ||
     fail "$1 is not the whole CSV: $(wc -l <"$1") lines, last '$(tail -n 1 "$1")'"
 }
 
@@ -131,7 +131,7 @@ case $case in
     status=${PIPESTATUS[0]}
     expect_status 1
     expect_stderr "dilemma-tournament: cannot write to standard output: Broken pipe"
-    [ "$(grep -c . old.csv)" = 7 ] || fail "old.csv is not the whole CSV"
+    [ "$(grep -c . old.csv)" = 10 ] || fail "old.csv is not the whole CSV: a header and 9 ordered pairs"
     expect_no_temporary
     ;;
   same_file)
@@ -175,7 +175,7 @@ EOF
     expect_status 0
     expect_stderr
     cmp -s out expected.out || fail "results differ from the run with one thread"
-    [ "$(grep -c . old.csv)" = 7 ] || fail "old.csv is not the whole CSV"
+    [ "$(grep -c . old.csv)" = 10 ] || fail "old.csv is not the whole CSV: a header and 9 ordered pairs"
     expect_no_temporary
     ;;
   memory_exhausted)

@@ -45,7 +45,7 @@ assert doc["version"] == "1.0.0"
 ranking = doc["ranking"]
 assert sorted(r["name"] for r in ranking) == sorted(names)
 for r in ranking:
-    lo, hi = r["ci95"]
+    lo, hi = r["ci_low"], r["ci_high"]
     assert lo <= r["mean"] <= hi, r
     assert 0 <= r["cooperation"] <= 1, r
 # A score is the mean of the strategy's matrix row.
@@ -92,7 +92,7 @@ cmp -s one.csv two.csv || fail "--jobs 1 and --jobs 2 give different CSV files"
 # --- self-play left out -------------------------------------------------------
 run solo --seed 1 --repetitions 5 --no-self-play --csv solo.csv alld allc tft
 [ "$status" = 0 ] || fail "--no-self-play: exit status $status"
-[ "$(wc -l <solo.csv)" = 4 ] || fail "--no-self-play: $(wc -l <solo.csv) CSV lines, expected a header and 3 pairs"
+[ "$(wc -l <solo.csv)" = 7 ] || fail "--no-self-play: $(wc -l <solo.csv) CSV lines, expected a header and 6 ordered pairs"
 grep -q '^alld,alld,' solo.csv && fail "--no-self-play: alld still meets itself"
 
 # --- payoffs that make no Prisoner's Dilemma --------------------------------

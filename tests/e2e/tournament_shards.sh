@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a tournament in four shards as separate processes, as machines of a
 # batch system would, merges their files and compares every output with
-# the same tournament run at once, byte for byte; then every merge that
+# the same tournament run at once, byte for byte (the report, the CSV,
+# ranking, scores, JSON and SVG files); then every merge that
 # must be refused: a missing shard, one given twice, a shard of another
 # seed or other settings, a damaged file, a file that is not a shard.
 #
@@ -37,7 +38,8 @@ for settings in "--noise 0.02 --repetitions 40" \
   entries="alld allc tft tft:open=D pavlov tf2t spiteful random stochastic gtft extort2"
   # shellcheck disable=SC2086
   run single --seed 1234 $settings --csv single.csv --json single.json \
-    --svg single.svg --boxplot single-box.svg $entries
+    --svg single.svg --boxplot single-box.svg --ranking-csv single-ranking.csv \
+    --scores-csv single-scores.csv $entries
   [ "$status" = 0 ] || fail "$settings: the single run's exit status is $status"
   pids=()
   for k in 1 2 3 4; do
@@ -53,13 +55,18 @@ for settings in "--noise 0.02 --repetitions 40" \
   done
   # The shards in any order, on another number of threads.
   run merged --merge shard3.json shard1.json shard4.json shard2.json --jobs 3 \
-    --csv merged.csv --json merged.json --svg merged.svg --boxplot merged-box.svg
+    --csv merged.csv --json merged.json --svg merged.svg --boxplot merged-box.svg \
+    --ranking-csv merged-ranking.csv --scores-csv merged-scores.csv
   [ "$status" = 0 ] || fail "$settings: merge exit status $status ($(cat merged.err))"
   for pair in "single.out merged.out" "single.csv merged.csv" "single.json merged.json" \
-              "single.svg merged.svg" "single-box.svg merged-box.svg"; do
+              "single.svg merged.svg" "single-box.svg merged-box.svg" \
+              "single-ranking.csv merged-ranking.csv" "single-scores.csv merged-scores.csv"; do
     # shellcheck disable=SC2086
     cmp -s $pair || fail "$settings: $pair differ"
   done
+  # The scores table on standard output instead of the report, as merged.
+  run merged-scores --merge shard1.json shard2.json shard3.json shard4.json --scores-csv -
+  cmp -s single-scores.csv merged-scores.out || fail "$settings: --merge --scores-csv - differs"
   # "--json -" puts a shard file on standard output instead, for ssh.
   # shellcheck disable=SC2086
   timeout 120 "$program" --seed 1234 $settings --shard 2/4 --json - $entries >piped.json

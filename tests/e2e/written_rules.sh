@@ -110,11 +110,20 @@ grep -q ' parity ' largest.out && grep -q ' counter ' largest.out ||
   fail "the largest entries are not in the report"
 # The counter defects in rounds 1 and 257 only: against alld it earns 1
 # twice, alld 5 in the other 298 rounds; against itself 1 twice and 3 in
-# the others.
-grep -qx 'counter,alld,0.006667,4.973333,0,1,0,0.000000,0.993333,0.000000,0.006667' largest.csv ||
-  fail "counter against alld is not 2/300 and 1492/300"
-grep -qx 'counter,counter,2.986667,2.986667,0,0,1,0.993333,0.000000,0.000000,0.006667' largest.csv ||
-  fail "counter against itself is not 896/300"
+# the others. Each number is the double nearest the fraction.
+python3 - largest.csv <<'PY' || fail "counter against alld is not 2/300 and 1492/300, or against itself 896/300"
+import csv, sys
+rows = {(r["focal"], r["opponent"]): r for r in csv.DictReader(open(sys.argv[1], newline=""))}
+def values(row, keys): return [float(row[k]) for k in keys]
+keys = ["mean", "cc", "cd", "dc", "dd", "rounds_played", "wins", "draws", "losses"]
+expected = {
+    ("counter", "alld"): [2 / 300, 0, 298 / 300, 0, 2 / 300, 300, 0, 0, 1],
+    ("alld", "counter"): [1492 / 300, 0, 0, 298 / 300, 2 / 300, 300, 1, 0, 0],
+    ("counter", "counter"): [896 / 300, 298 / 300, 0, 0, 2 / 300, 300, 0, 1, 0],
+}
+for pair, numbers in expected.items():
+    assert values(rows[pair], keys) == numbers, (pair, rows[pair])
+PY
 
 # --- evolution: a machine under tft's name gives tft's results --------------
 fail_context="evolve"

@@ -40,6 +40,8 @@ TEST(EvolveOptionsTest, RefusedCommandLines) {
        "bad value \"0\" for --generations: a whole number from 1 to 1000000000 is expected"},
       {{"ecology", "--mutation", "0.1"}, "option --mutation is for the moran model only"},
       {{"ecology", "--runs", "5"}, "option --runs is for the moran model only"},
+      {{"ecology", "--summary-csv", "f.csv"}, "option --summary-csv is for the moran model only"},
+      {{"moran", "--summary-csv="}, "option --summary-csv needs a file name"},
       {{"moran", "--repetitions", "5"}, "option --repetitions is for the ecology model only"},
       {{"ecology", "--payoffs", "3,-1,5,1"},
        "payoffs must not be negative here: a strategy's payoff is its fitness, which cannot be "
@@ -61,6 +63,9 @@ TEST(EvolveOptionsTest, RefusedCommandLines) {
        "option --csv cannot be given with --shard: give it to --merge"},
       {{"moran", "--shard=1/2", "--seed=1", "--json=s.json", "--svg=f.svg", "tft", "alld"},
        "option --svg cannot be given with --shard: give it to --merge"},
+      {{"moran", "--shard=1/2", "--seed=1", "--json=s.json", "--summary-csv=f.csv", "tft",
+        "alld"},
+       "option --summary-csv cannot be given with --shard: give it to --merge"},
       {{"ecology", "--shard", "1/2", "--seed", "1", "--json", "s.json"},
        "option --shard is for the moran model only"},
       {{"ecology", "--merge", "s.json"}, "option --merge is for the moran model only"},
@@ -163,7 +168,7 @@ TEST(EvolveOptionsTest, EveryOption) {
   const evolve_options options = parse_evolve_options(
       {"moran", "--continuation=0.5", "--noise", "0.1", "--payoffs", "4,0,6,1", "--seed", "7",
        "--jobs", "2", "--csv", "a.csv", "--svg=b.svg", "--json", "-", "--generations", "50",
-       "--runs", "20", "--mutation", "1/3", "tft", "alld"},
+       "--runs", "20", "--mutation", "1/3", "--summary-csv", "s.csv", "tft", "alld"},
       4);
   const run_setup& setup = options.common.setup;
   EXPECT_TRUE(setup.random_length);
@@ -179,6 +184,7 @@ TEST(EvolveOptionsTest, EveryOption) {
   EXPECT_EQ(50u, options.generations);
   EXPECT_EQ(20u, options.runs);
   EXPECT_DOUBLE_EQ(1.0 / 3, options.mutation);
+  EXPECT_EQ("s.csv", options.summary_csv_path);
 }
 
 // K/N: shard K from 1 to N, N from 1 to 1000000.

@@ -62,7 +62,6 @@ std::vector<strategy_spec> eleven_entries() {
   return entries;
 }
 
-bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Every field, every per-repetition mean and every length, bit for bit.
@@ -309,11 +308,16 @@ TEST(RoundRobinTest, HandWorkedTournament) {
   }
   EXPECT_EQ(0u, results.pair(0, 1).column_wins + results.pair(0, 1).draws);
 
-  // Each repetition: the mean of the entry's row, itself included.
+  // Each repetition: the entry's payoff over its 60 rounds (both seats of
+  // the match against itself and each other match twice, as tallied) over
+  // 60, in double precision, the double nearest the exact quotient.
+  //   alld  2 * 10 * 1 + 2 * 10 * 5 + 2 * (5 + 9 * 1) = 148
+  //   allc  2 * 10 * 3 + 2 * 10 * 0 + 2 * 10 * 3     = 120
+  //   tft   2 * 10 * 3 + 2 * (0 + 9 * 1) + 2 * 10 * 3 = 138
   for (uint64_t k = 0; k < 3; ++k) {
-    EXPECT_FLOAT_EQ(static_cast<float>((1 + 5 + 1.4) / 3), results.repetition_mean(0, k));
-    EXPECT_FLOAT_EQ(static_cast<float>((0 + 3 + 3) / 3.0), results.repetition_mean(1, k));
-    EXPECT_FLOAT_EQ(static_cast<float>((0.9 + 3 + 3) / 3), results.repetition_mean(2, k));
+    EXPECT_EQ(37.0 / 15, results.repetition_mean(0, k));
+    EXPECT_EQ(2.0, results.repetition_mean(1, k));
+    EXPECT_EQ(2.3, results.repetition_mean(2, k));
     EXPECT_EQ(10, results.length(k));
   }
 }
@@ -335,10 +339,12 @@ TEST(RoundRobinTest, WithoutSelfPlay) {
     EXPECT_EQ(0u, diagonal.row_wins + diagonal.column_wins + diagonal.draws);
   }
   EXPECT_EQ((outcome_counts{0, 0, 4, 36}), results.pair(0, 2).counts);
+  // Over 40 rounds: alld 128 (3.2 exactly as typed, not the float
+  // 3.2000000476837158), allc 60, tft 78.
   for (uint64_t k = 0; k < 4; ++k) {
-    EXPECT_FLOAT_EQ(static_cast<float>((5 + 1.4) / 2), results.repetition_mean(0, k));
-    EXPECT_FLOAT_EQ(static_cast<float>((0 + 3) / 2.0), results.repetition_mean(1, k));
-    EXPECT_FLOAT_EQ(static_cast<float>((0.9 + 3) / 2), results.repetition_mean(2, k));
+    EXPECT_EQ(3.2, results.repetition_mean(0, k));
+    EXPECT_EQ(1.5, results.repetition_mean(1, k));
+    EXPECT_EQ(1.95, results.repetition_mean(2, k));
   }
   // One entry alone: nothing to play.
   run_setup alone = setup_of(specs({"tft"}), 10, 4);
@@ -346,7 +352,7 @@ TEST(RoundRobinTest, WithoutSelfPlay) {
   EXPECT_EQ(0u, match_count(alone));
   const round_robin_results empty = play_round_robin(alone);
   EXPECT_EQ(outcome_counts{}, empty.pair(0, 0).counts);
-  EXPECT_EQ(0.0f, empty.repetition_mean(0, 3));
+  EXPECT_EQ(0.0, empty.repetition_mean(0, 3));
 }
 
 // The mean over the repetitions of an entry's per-repetition means is the
@@ -375,7 +381,7 @@ TEST(RoundRobinTest, RepetitionMeansAverageToTheMatrixRow) {
       double repetitions = 0;
       for (uint64_t k = 0; k < setup.repetitions; ++k) repetitions += results.repetition_mean(e, k);
       repetitions /= static_cast<double>(setup.repetitions);
-      EXPECT_NEAR(row, repetitions, 1e-5) << setup.entries[e].name;  // floats of about 2.5
+      EXPECT_NEAR(row, repetitions, 1e-12) << setup.entries[e].name;  // doubles of about 2.5
     }
   }
 }

@@ -89,6 +89,24 @@ TEST(StatisticsTest, SummaryOfSmallSamples) {
   }
 }
 
+// Equal values whose sum rounds (3.2 + 3.2 + 3.2 is 9.600000000000001 in
+// doubles, a third of which is 3.2000000000000006): the mean is still the
+// value itself, exactly, with no deviation and an interval of no width.
+TEST(StatisticsTest, EqualValuesAreTheirOwnMean) {
+  for (const double value : {3.2, 0.1, 2.168125, 148.0 / 60}) {
+    for (const size_t count : {3u, 7u, 1000u}) {
+      std::vector<double> values(count, value);
+      const sample_summary summary = summarize(values);
+      EXPECT_EQ(value, summary.mean) << value << " x " << count;
+      EXPECT_EQ(0, summary.sd) << value << " x " << count;
+      EXPECT_EQ(value, summary.median) << value << " x " << count;
+      const interval ci = confidence_interval_95(summary.mean, summary.sd, summary.count);
+      EXPECT_EQ(value, ci.low) << value << " x " << count;
+      EXPECT_EQ(value, ci.high) << value << " x " << count;
+    }
+  }
+}
+
 // One value has a mean and a median but no deviation and no interval.
 TEST(StatisticsTest, OneValueHasNoSpread) {
   std::vector<double> values = {4.25};

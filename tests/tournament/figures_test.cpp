@@ -370,7 +370,7 @@ TEST(FiguresTest, BoxPlotByHand) {
   setup.entries[1].name = "say <D>";
   round_robin_results results(2, 9);
   set_pair(results, 0, 1, {}, 136.0 / 9, 3, 9, 0, 0);
-  const float values[9] = {5, 1, 8, 100, 2, 7, 3, 6, 4};
+  const double values[9] = {5, 1, 8, 100, 2, 7, 3, 6, 4};
   for (uint64_t k = 0; k < 9; ++k) {
     results.repetition_mean(0, k) = values[k];
     results.repetition_mean(1, k) = 3;
@@ -406,7 +406,7 @@ TEST(FiguresTest, BoxPlotSizeDoesNotGrowWithRepetitions) {
   round_robin_results results(3, repetitions);
   for (uint64_t k = 0; k < repetitions; ++k) {
     for (size_t e = 0; e < 3; ++e) {
-      results.repetition_mean(e, k) = static_cast<float>((k * (e + 3)) % 1000) / 200;
+      results.repetition_mean(e, k) = static_cast<double>((k * (e + 3)) % 1000) / 200;
     }
   }
   const std::string svg = format_boxplot(setup, results);

@@ -61,10 +61,14 @@ inline round_robin_results alld_allc_tft(bool self_play) {
   set_pair(results, 0, 1, {0, 0, 30, 0}, 5, 0, 3, 0, 0);
   set_pair(results, 0, 2, {0, 0, 3, 27}, 1.4, 0.9, 3, 0, 0);
   set_pair(results, 1, 2, {30, 0, 0, 0}, 3, 3, 0, 0, 3);
-  const double means[3] = {self_play ? 7.4 / 3 : 3.2, self_play ? 2.0 : 1.5,
+  // Each repetition's means as the round robin divides them: the payoff
+  // over the entry's rounds (both seats against itself, every other match
+  // twice) by those rounds, 148 / 60, 120 / 60 and 138 / 60 with self-play,
+  // 128 / 40, 60 / 40 and 78 / 40 without.
+  const double means[3] = {self_play ? 148.0 / 60 : 3.2, self_play ? 2.0 : 1.5,
                            self_play ? 2.3 : 1.95};
   for (size_t e = 0; e < 3; ++e) {
-    for (uint64_t k = 0; k < 3; ++k) results.repetition_mean(e, k) = static_cast<float>(means[e]);
+    for (uint64_t k = 0; k < 3; ++k) results.repetition_mean(e, k) = means[e];
   }
   for (uint64_t k = 0; k < 3; ++k) results.length(k) = 10;
   return results;

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
+#include <vector>
 
+#include "strategies/strategy_registry.h"
 #include "tests/tournament/hand_results.h"
 
 namespace dilemma {
@@ -46,7 +50,7 @@ TEST(JsonReportTest, SettingsAndNumbers) {
   EXPECT_EQ(3u, settings["repetitions"]);
   EXPECT_EQ(18446744073709551615u, settings["seed"].get<uint64_t>());
 
-  EXPECT_EQ(json::parse(R"({"mean": 10, "sd": 0, "ci95": [10, 10]})"),
+  EXPECT_EQ(json::parse(R"({"mean": 10, "sd": 0, "ci_low": 10, "ci_high": 10})"),
             document["match_length"]);
 
   // Rank order alld (7.4 / 3), entry 2 (2.3), entry 1 (2).
@@ -56,15 +60,17 @@ TEST(JsonReportTest, SettingsAndNumbers) {
   EXPECT_EQ("alld", ranking[0]["name"]);
   EXPECT_NEAR(7.4 / 3, ranking[0]["mean"].get<double>(), 1e-12);
   EXPECT_EQ(0, ranking[0]["sd"]);
-  EXPECT_NEAR(7.4 / 3, ranking[0]["ci95"][0].get<double>(), 1e-12);
-  EXPECT_NEAR(7.4 / 3, ranking[0]["ci95"][1].get<double>(), 1e-12);
-  EXPECT_NEAR(7.4 / 3, ranking[0]["median"].get<double>(), 1e-6);
+  EXPECT_NEAR(7.4 / 3, ranking[0]["ci_low"].get<double>(), 1e-12);
+  EXPECT_NEAR(7.4 / 3, ranking[0]["ci_high"].get<double>(), 1e-12);
+  // The median of the repetitions' means, 148 / 60 each, read back exactly.
+  EXPECT_EQ(148.0 / 60, ranking[0]["median"].get<double>());
   EXPECT_EQ(0, ranking[0]["cooperation"]);
   EXPECT_EQ(6, ranking[0]["wins"]);
   EXPECT_EQ(0, ranking[0]["draws"]);
   EXPECT_EQ(0, ranking[0]["losses"]);
   EXPECT_EQ("tft:open=D", ranking[1]["name"]);
-  EXPECT_DOUBLE_EQ(93.0 / 120, ranking[1]["cooperation"].get<double>());
+  // (0.1 + 1 + 1) / 3, every opponent once (hand_results.h).
+  EXPECT_EQ(0.7, ranking[1]["cooperation"].get<double>());
   EXPECT_EQ(3, ranking[2]["rank"]);
   EXPECT_EQ(3, ranking[2]["losses"]);
 
@@ -101,12 +107,16 @@ TEST(JsonReportTest, UndefinedValuesAreNull) {
 
   EXPECT_EQ(json::parse(R"({"continuation": 0.75})"), document["settings"]["length"]);
   EXPECT_EQ(false, document["settings"]["self_play"]);
-  EXPECT_EQ(json::parse(R"({"mean": 4, "sd": null, "ci95": null})"), document["match_length"]);
+  EXPECT_EQ(json::parse(R"({"mean": 4, "sd": null, "ci_low": null, "ci_high": null})"),
+            document["match_length"]);
   EXPECT_EQ("memone", document["settings"]["strategies"][1]["strategy"]);
-  EXPECT_EQ(json::parse(R"({"cc": 1, "cd": 0, "dc": 0.5, "dd": 0, "open": 1})"),
+  // The chance of cooperating first is a number, under its own key: "open"
+  // is the opening move of tit for tat and Pavlov, a string.
+  EXPECT_EQ(json::parse(R"({"cc": 1, "cd": 0, "dc": 0.5, "dd": 0, "open_chance": 1})"),
             document["settings"]["strategies"][1]["parameters"]);
   EXPECT_TRUE(document["ranking"][0]["sd"].is_null());
-  EXPECT_TRUE(document["ranking"][0]["ci95"].is_null());
+  EXPECT_TRUE(document["ranking"][0]["ci_low"].is_null());
+  EXPECT_TRUE(document["ranking"][0]["ci_high"].is_null());
   EXPECT_EQ(5, document["ranking"][0]["median"]);
   EXPECT_TRUE(document["ranking"][0]["cooperation"].is_null());
   EXPECT_EQ(json::parse("[[null, 5], [0, null]]"), document["matrix"]["mean_payoff"]);
@@ -121,6 +131,70 @@ TEST(JsonReportTest, NamesAreEscaped) {
   const json document = json::parse(format_json(setup, round_robin_results(2, 1), "1.0.0"));
   EXPECT_EQ("say \"D\"\\\n\t", document["settings"]["strategies"][0]["name"]);
   EXPECT_EQ("say \"D\"\\\n\t", document["matrix"]["strategies"][0]);
+}
+
+// A median whose exact value is a short decimal that no float holds:
+// alld's per-repetition means without self-play are 128 / 40 = 3.2
+// (hand_results.h), written as 3.2, not as the float's 3.200000047683716.
+TEST(JsonReportTest, MedianIsWrittenExactly) {
+  const run_setup setup = setup_named({"alld", "allc", "tft"}, 10, 3, false);
+  const std::string text = format_json(setup, alld_allc_tft(false), "1.0.0");
+  EXPECT_NE(std::string::npos, text.find("\"median\": 3.2,")) << text;
+  EXPECT_NE(std::string::npos, text.find("\"median\": 1.95,")) << text;
+  EXPECT_EQ(std::string::npos, text.find("3.20000")) << text;
+}
+
+// Every key of a document, at any depth.
+void collect_keys(const json& value, std::vector<std::string>& keys) {
+  if (value.is_object()) {
+    for (auto it = value.begin(); it != value.end(); ++it) {
+      keys.push_back(it.key());
+      collect_keys(it.value(), keys);
+    }
+  } else if (value.is_array()) {
+    for (const json& item : value) collect_keys(item, keys);
+  }
+}
+
+// An entry of every strategy the research programs take, the families
+// with a table each: every key of the document is an identifier that a
+// data frame or a struct can take as it stands, and each parameter's key
+// holds one type whatever the strategy (tft's "open" is "C", a memory-one
+// entry's chance of opening with C is "open_chance").
+TEST(JsonReportTest, KeysAreIdentifiersOfOneType) {
+  run_setup setup = setup_named({}, 10, 1);
+  for (const strategy_row& row : strategy_rows()) {
+    if (row.name.empty() || !row.alias_of.empty()) continue;
+    std::string spelling(row.name);
+    if (row.table == table_kind::machine) spelling = "fsm:1C1C,1D1D";
+    if (row.table == table_kind::lookup) spelling = "lookup:b=1,table=CD";
+    if (row.table == table_kind::cycle) spelling = "cycler:CCD";
+    setup.entries.push_back(parse_strategy_spec(spelling));
+  }
+  for (const char* spelling : {"tft:open=random", "pavlov:open=D", "memone:open=0.25"}) {
+    setup.entries.push_back(parse_strategy_spec(spelling));
+  }
+  const size_t n = setup.entries.size();
+  ASSERT_GT(n, 25u);
+  const json document = json::parse(format_json(setup, round_robin_results(n, 1), "1.0.0"));
+
+  std::vector<std::string> keys;
+  collect_keys(document, keys);
+  const std::regex identifier("[A-Za-z_][A-Za-z0-9_]*");
+  for (const std::string& key : keys) EXPECT_TRUE(std::regex_match(key, identifier)) << key;
+
+  std::map<std::string, json::value_t> types;
+  for (const json& entry : document["settings"]["strategies"]) {
+    for (auto it = entry["parameters"].begin(); it != entry["parameters"].end(); ++it) {
+      const json::value_t type =
+          it.value().is_number() ? json::value_t::number_float : it.value().type();
+      const auto first_seen = types.emplace(it.key(), type).first;
+      EXPECT_EQ(first_seen->second, type) << it.key() << " in " << entry["name"];
+    }
+  }
+  EXPECT_EQ(json::value_t::string, types["open"]);
+  EXPECT_EQ(json::value_t::number_float, types["open_chance"]);
+  EXPECT_EQ(json::value_t::string, types["definition"]);
 }
 
 }  // namespace

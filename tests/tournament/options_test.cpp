@@ -162,6 +162,13 @@ TEST(OptionsTest, RefusedCommandLines) {
       {{"--no-self-play=yes"}, "option --no-self-play takes no value"},
       {{"--json"}, "option --json needs a value"},
       {{"--boxplot="}, "option --boxplot needs a file name"},
+      {{"--ranking-csv="}, "option --ranking-csv needs a file name"},
+      {{"--scores-csv"}, "option --scores-csv needs a value"},
+      // The merged outputs belong to the merge, not to a shard.
+      {{"--shard", "1/2", "--seed", "1", "--json", "s.json", "--ranking-csv", "r.csv"},
+       "option --ranking-csv cannot be given with --shard: give it to --merge"},
+      {{"--shard", "1/2", "--seed", "1", "--json", "s.json", "--scores-csv", "s.csv"},
+       "option --scores-csv cannot be given with --shard: give it to --merge"},
       // Openings
       {{"tft:open=X"}, "bad value \"X\" for open in \"tft:open=X\": C, D or random is expected"},
       {{"pavlov:open="}, "bad value \"\" for open in \"pavlov:open=\": C, D or random is expected"},
@@ -458,8 +465,8 @@ TEST(OptionsTest, Defaults) {
 TEST(OptionsTest, EveryOption) {
   const tournament_options options =
       parse_options({"--rounds=5", "tft", "--repetitions", "7", "--seed", "18446744073709551615",
-                     "--jobs", "256", "--csv", "out.csv", "--svg=out.svg", "tft:open=D", "--",
-                     "alld"},
+                     "--jobs", "256", "--csv", "out.csv", "--svg=out.svg", "tft:open=D",
+                     "--ranking-csv", "rank.csv", "--scores-csv=scores.csv", "--", "alld"},
                     2);
   ASSERT_EQ(3u, options.common.setup.entries.size());
   EXPECT_EQ("tft", options.common.setup.entries[0].name);
@@ -472,6 +479,8 @@ TEST(OptionsTest, EveryOption) {
   EXPECT_EQ(256u, options.common.setup.jobs);
   EXPECT_EQ("out.csv", options.common.csv_path);
   EXPECT_EQ("out.svg", options.common.svg_path);
+  EXPECT_EQ("rank.csv", options.ranking_csv_path);
+  EXPECT_EQ("scores.csv", options.scores_csv_path);
 
   const tournament_options limits =
       parse_options({"--rounds", "100000", "--repetitions=100000000", "--seed=0", "--jobs=1"}, 2);

@@ -26,19 +26,22 @@ std::vector<size_t> order_of(const std::vector<standing>& table) {
 // The score is the mean of the entry's matrix row (see hand_results.h), so
 // ranking and matrix agree; wins, draws and losses count only the matches
 // against the others. Every repetition alike: no spread, an interval of no
-// width around the mean. Cooperation: ALLC cooperates in every round; tit
-// for tat in 3 of its 30 rounds against ALLD and in all the others: with
-// self-play (3 + 30 + 2 * 30) / (30 + 30 + 2 * 30) = 93 / 120, without
-// (3 + 30) / 60.
+// width around the mean, the median the repetitions' mean exactly.
+// Cooperation, every opponent weighing once as in the score: ALLC
+// cooperates in every round; tit for tat in 3 of its 30 rounds against
+// ALLD (0.1) and in all the others (1), itself included: with self-play
+// (0.1 + 1 + 1) / 3 = 0.7 (not the 93 / 120 of counting both seats),
+// without (0.1 + 1) / 2 = 0.55.
 TEST(ReportTest, RankingIsTheMeanOfTheMatrixRow) {
   static const struct {
     bool self_play;
     std::vector<size_t> order;
     double means[3];        // by entry
+    double medians[3];      // by entry, as hand_results.h divides them
     double cooperation[3];  // by entry
   } cases[] = {
-      {true, {0, 2, 1}, {7.4 / 3, 2.0, 2.3}, {0, 1, 93.0 / 120}},
-      {false, {0, 2, 1}, {3.2, 1.5, 1.95}, {0, 1, 33.0 / 60}},
+      {true, {0, 2, 1}, {7.4 / 3, 2.0, 2.3}, {148.0 / 60, 2.0, 2.3}, {0, 1, 0.7}},
+      {false, {0, 2, 1}, {3.2, 1.5, 1.95}, {3.2, 1.5, 1.95}, {0, 1, 0.55}},
   };
   static const uint64_t wins[3] = {6, 0, 0}, draws[3] = {0, 3, 3}, losses[3] = {0, 3, 3};
   for (const auto& c : cases) {
@@ -53,7 +56,7 @@ TEST(ReportTest, RankingIsTheMeanOfTheMatrixRow) {
       EXPECT_EQ(0, s.sd);
       EXPECT_NEAR(c.means[e], s.interval_95.low, 1e-12);
       EXPECT_NEAR(c.means[e], s.interval_95.high, 1e-12);
-      EXPECT_NEAR(c.means[e], s.median, 1e-6);  // the repetition means are floats
+      EXPECT_EQ(c.medians[e], s.median);
       EXPECT_DOUBLE_EQ(c.cooperation[e], s.cooperation);
       EXPECT_DOUBLE_EQ(c.cooperation[e], cooperation_rate(setup, results, e));
       EXPECT_EQ(wins[e], s.wins);
@@ -89,7 +92,7 @@ TEST(ReportTest, StatisticsOfTheRepetitionMeans) {
   const run_setup setup = setup_named({"tft", "random"}, 10, 4, false);
   round_robin_results results(2, 4);
   set_pair(results, 0, 1, {10, 10, 10, 10}, 3, 1.75, 2, 1, 1);
-  const float a[4] = {1, 2, 4, 5}, b[4] = {2, 2, 2, 1};
+  const double a[4] = {1, 2, 4, 5}, b[4] = {2, 2, 2, 1};
   for (uint64_t k = 0; k < 4; ++k) {
     results.repetition_mean(0, k) = a[k];
     results.repetition_mean(1, k) = b[k];
@@ -213,7 +216,7 @@ TEST(ReportTest, TerminalReport) {
   EXPECT_EQ(
       "rank  strategy   mean    95% interval    coop  wins  draws  losses\n"
       "   1  alld      2.467  [2.467, 2.467]    0.0%     6      0       0\n"
-      "   2  tft       2.300  [2.300, 2.300]   77.5%     0      3       3\n"
+      "   2  tft       2.300  [2.300, 2.300]   70.0%     0      3       3\n"
       "   3  allc      2.000  [2.000, 2.000]  100.0%     0      3       3\n"
       "\n"
       "mean payoff per round, row against column; both keyed by rank\n"
@@ -257,7 +260,7 @@ round_robin_results many_results(const run_setup& setup) {
   }
   for (size_t e = 0; e < n; ++e) {
     for (uint64_t k = 0; k < setup.repetitions; ++k) {
-      results.repetition_mean(e, k) = static_cast<float>(k % 5);
+      results.repetition_mean(e, k) = static_cast<double>(k % 5);
     }
   }
   return results;
@@ -310,39 +313,139 @@ TEST(ReportTest, LinesFitEightyColumns) {
   }
 }
 
-TEST(ReportTest, Csv) {
-  EXPECT_EQ(
-      "row,column,row_mean,column_mean,row_wins,column_wins,draws,cc,cd,dc,dd\n"
-      "alld,alld,1.000000,1.000000,0,0,3,0.000000,0.000000,0.000000,1.000000\n"
-      "alld,allc,5.000000,0.000000,3,0,0,0.000000,0.000000,1.000000,0.000000\n"
-      "alld,tft,1.400000,0.900000,3,0,0,0.000000,0.000000,0.100000,0.900000\n"
-      "allc,allc,3.000000,3.000000,0,0,3,1.000000,0.000000,0.000000,0.000000\n"
-      "allc,tft,3.000000,3.000000,0,0,3,1.000000,0.000000,0.000000,0.000000\n"
-      "tft,tft,3.000000,3.000000,0,0,3,1.000000,0.000000,0.000000,0.000000\n",
-      format_csv(setup_named({"alld", "allc", "tft"}, 10, 3), alld_allc_tft(true)));
-  // Without self-play, no line of an entry against itself.
-  EXPECT_EQ(
-      "row,column,row_mean,column_mean,row_wins,column_wins,draws,cc,cd,dc,dd\n"
-      "alld,allc,5.000000,0.000000,3,0,0,0.000000,0.000000,1.000000,0.000000\n"
-      "alld,tft,1.400000,0.900000,3,0,0,0.000000,0.000000,0.100000,0.900000\n"
-      "allc,tft,3.000000,3.000000,0,0,3,1.000000,0.000000,0.000000,0.000000\n",
-      format_csv(setup_named({"alld", "allc", "tft"}, 10, 3, false), alld_allc_tft(false)));
+// The pair table in long form, for the hand-worked tournament: a row per
+// ordered pair, each as its focal entry saw it (its mean, its move first
+// in the shares, its wins and losses), self-play once.
+TEST(ReportTest, CsvHasARowPerOrderedPair) {
+  const std::string header =
+      "focal,opponent,mean,cc,cd,dc,dd,rounds_played,wins,draws,losses,"
+      "seed,rounds,continuation,noise,R,S,T,P,repetitions,self_play\n";
+  EXPECT_EQ(header +
+                "alld,alld,1,0,0,0,1,30,0,3,0,7,10,,0,3,0,5,1,3,true\n"
+                "alld,allc,5,0,0,1,0,30,3,0,0,7,10,,0,3,0,5,1,3,true\n"
+                "alld,tft,1.4,0,0,0.1,0.9,30,3,0,0,7,10,,0,3,0,5,1,3,true\n"
+                "allc,alld,0,0,1,0,0,30,0,0,3,7,10,,0,3,0,5,1,3,true\n"
+                "allc,allc,3,1,0,0,0,30,0,3,0,7,10,,0,3,0,5,1,3,true\n"
+                "allc,tft,3,1,0,0,0,30,0,3,0,7,10,,0,3,0,5,1,3,true\n"
+                "tft,alld,0.9,0,0.1,0,0.9,30,0,0,3,7,10,,0,3,0,5,1,3,true\n"
+                "tft,allc,3,1,0,0,0,30,0,3,0,7,10,,0,3,0,5,1,3,true\n"
+                "tft,tft,3,1,0,0,0,30,0,3,0,7,10,,0,3,0,5,1,3,true\n",
+            format_csv(setup_named({"alld", "allc", "tft"}, 10, 3), alld_allc_tft(true)));
+  // Without self-play, no row of an entry against itself; random lengths,
+  // noise and other payoffs in the settings' columns.
+  run_setup setup = setup_named({"alld", "allc", "tft"}, 10, 3, false);
+  setup.random_length = true;
+  setup.continuation = 0.9;
+  setup.noise = 0.05;
+  setup.payoffs = {3.5, -1, 5, 0.25};
+  setup.seed = 18446744073709551615u;
+  const std::string settings = ",18446744073709551615,,0.9,0.05,3.5,-1,5,0.25,3,false\n";
+  EXPECT_EQ(header +
+                "alld,allc,5,0,0,1,0,30,3,0,0" + settings +
+                "alld,tft,1.4,0,0,0.1,0.9,30,3,0,0" + settings +
+                "allc,alld,0,0,1,0,0,30,0,0,3" + settings +
+                "allc,tft,3,1,0,0,0,30,0,3,0" + settings +
+                "tft,alld,0.9,0,0.1,0,0.9,30,0,0,3" + settings +
+                "tft,allc,3,1,0,0,0,30,0,3,0" + settings,
+            format_csv(setup, alld_allc_tft(false)));
 }
 
-// A name with a comma, a quote or a line break is quoted, the quote doubled;
-// a pair without rounds leaves its frequencies empty.
-TEST(ReportTest, CsvQuotesNames) {
+// Against itself an entry sits in both seats: its row is the mean of the
+// two. Ten rounds in each of two repetitions, CC 8, CD 6, DC 2, DD 4: the
+// seats' payoffs per round 1.9 and 2.9 (mean 2.4), CD and DC each
+// (6 + 2) / 2 of the 20 rounds, and of the two matches one was a draw and
+// one won by the second seat: half a win and half a loss.
+TEST(ReportTest, CsvSelfPlayIsTheMeanOfBothSeats) {
+  const run_setup setup = setup_named({"random"}, 10, 2);
+  round_robin_results results(1, 2);
+  set_pair(results, 0, 0, {8, 6, 2, 4}, 1.9, 2.9, 0, 1, 1);
+  const std::string csv = format_csv(setup, results);
+  EXPECT_EQ(
+      "focal,opponent,mean,cc,cd,dc,dd,rounds_played,wins,draws,losses,"
+      "seed,rounds,continuation,noise,R,S,T,P,repetitions,self_play\n"
+      "random,random,2.4,0.4,0.2,0.2,0.2,20,0.5,1,0.5,7,10,,0,3,0,5,1,2,true\n",
+      csv);
+  const focal_outcome side = outcome_from_side(results, 0, 0);
+  EXPECT_EQ(mean_payoff(results, 0, 0), side.mean);
+  EXPECT_EQ(side.shares.cd, side.shares.dc);
+  EXPECT_EQ(side.wins, side.losses);
+}
+
+// ALLD, ALLC and tit for tat, 8 rounds, 2 repetitions, no self-play, from
+// the move rules (every value a short binary fraction, so that each number
+// is written exactly):
+//   alld-allc  DC x 8          5 and 0
+//   alld-tft   DC, then DD x 7 (5 + 7) / 8 = 1.5 and 7 / 8 = 0.875
+//   allc-tft   CC x 8          3 and 3
+// Scores alld (5 + 1.5) / 2 = 3.25, tft (0.875 + 3) / 2 = 1.9375, allc
+// (0 + 3) / 2 = 1.5, the same in each repetition (sd 0, an interval of no
+// width); cooperation tft (1/8 + 1) / 2 = 0.5625.
+round_robin_results eight_round_results() {
+  round_robin_results results(3, 2);
+  set_pair(results, 0, 1, {0, 0, 16, 0}, 5, 0, 2, 0, 0);
+  set_pair(results, 0, 2, {0, 0, 2, 14}, 1.5, 0.875, 2, 0, 0);
+  set_pair(results, 1, 2, {16, 0, 0, 0}, 3, 3, 0, 0, 2);
+  const double means[3] = {3.25, 1.5, 1.9375};
+  for (size_t e = 0; e < 3; ++e) {
+    for (uint64_t k = 0; k < 2; ++k) results.repetition_mean(e, k) = means[e];
+  }
+  for (uint64_t k = 0; k < 2; ++k) results.length(k) = 8;
+  return results;
+}
+
+TEST(ReportTest, RankingAndScoresCsv) {
+  const run_setup setup = setup_named({"alld", "allc", "tft"}, 8, 2, false);
+  const round_robin_results results = eight_round_results();
+  EXPECT_EQ(
+      "rank,name,mean,ci_low,ci_high,median,sd,cooperation,wins,draws,losses,"
+      "seed,rounds,continuation,noise,R,S,T,P,repetitions,self_play\n"
+      "1,alld,3.25,3.25,3.25,3.25,0,0,4,0,0,7,8,,0,3,0,5,1,2,false\n"
+      "2,tft,1.9375,1.9375,1.9375,1.9375,0,0.5625,0,2,2,7,8,,0,3,0,5,1,2,false\n"
+      "3,allc,1.5,1.5,1.5,1.5,0,1,0,2,2,7,8,,0,3,0,5,1,2,false\n",
+      format_ranking_csv(setup, results));
+  EXPECT_EQ(
+      "name,repetition,score\n"
+      "alld,1,3.25\nalld,2,3.25\n"
+      "allc,1,1.5\nallc,2,1.5\n"
+      "tft,1,1.9375\ntft,2,1.9375\n",
+      format_scores_csv(setup, results));
+}
+
+// What the results cannot give stays empty: a lone entry without
+// self-play meets no one (no score, no repetitions); a pair without rounds
+// has no shares. Names with a comma, a quote or a line break are quoted.
+TEST(ReportTest, CsvEmptyFieldsAndQuotedNames) {
+  const run_setup alone = setup_named({"tft"}, 10, 2, false);
+  const round_robin_results none(1, 2);
+  EXPECT_EQ(
+      "rank,name,mean,ci_low,ci_high,median,sd,cooperation,wins,draws,losses,"
+      "seed,rounds,continuation,noise,R,S,T,P,repetitions,self_play\n"
+      "1,tft,,,,,,,0,0,0,7,10,,0,3,0,5,1,2,false\n",
+      format_ranking_csv(alone, none));
+  EXPECT_EQ("name,repetition,score\n", format_scores_csv(alone, none));
+  EXPECT_EQ(
+      "focal,opponent,mean,cc,cd,dc,dd,rounds_played,wins,draws,losses,"
+      "seed,rounds,continuation,noise,R,S,T,P,repetitions,self_play\n",
+      format_csv(alone, none));
+
   run_setup setup = setup_named({"stochastic:y=1,p=1,q=0", "alld"}, 10, 1, false);
+  setup.entries[1].name = "say \"D\"\nnow";
   round_robin_results results(2, 1);
   set_pair(results, 0, 1, {}, 0.9, 1.4, 0, 1, 0);
-  EXPECT_EQ("row,column,row_mean,column_mean,row_wins,column_wins,draws,cc,cd,dc,dd\n"
-            "\"stochastic:y=1,p=1,q=0\",alld,0.900000,1.400000,0,1,0,,,,\n",
-            format_csv(setup, results));
-  setup.entries[0].name = "say \"D\"";
-  setup.entries[1].name = "two\nlines";
-  EXPECT_EQ("row,column,row_mean,column_mean,row_wins,column_wins,draws,cc,cd,dc,dd\n"
-            "\"say \"\"D\"\"\",\"two\nlines\",0.900000,1.400000,0,1,0,,,,\n",
-            format_csv(setup, results));
+  results.repetition_mean(0, 0) = 0.9;
+  results.repetition_mean(1, 0) = 1.4;
+  const std::string settings = ",7,10,,0,3,0,5,1,1,false\n";
+  EXPECT_EQ(
+      "focal,opponent,mean,cc,cd,dc,dd,rounds_played,wins,draws,losses,"
+      "seed,rounds,continuation,noise,R,S,T,P,repetitions,self_play\n"
+      "\"stochastic:y=1,p=1,q=0\",\"say \"\"D\"\"\nnow\",0.9,,,,,0,0,0,1" + settings +
+          "\"say \"\"D\"\"\nnow\",\"stochastic:y=1,p=1,q=0\",1.4,,,,,0,1,0,0" + settings,
+      format_csv(setup, results));
+  EXPECT_EQ(
+      "name,repetition,score\n"
+      "\"stochastic:y=1,p=1,q=0\",1,0.9\n"
+      "\"say \"\"D\"\"\nnow\",1,1.4\n",
+      format_scores_csv(setup, results));
 }
 
 }  // namespace
