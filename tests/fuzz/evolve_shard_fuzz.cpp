@@ -93,6 +93,7 @@ void check_merged(const evolve_options& options, const moran_setup& setup,
   // Every report is made from the merged results without fault.
   if (format_text_report(merged).empty()) std::abort();
   if (format_trajectory_csv(merged).empty()) std::abort();
+  if (format_fixation_csv(merged).empty()) std::abort();
   if (format_evolve_json(merged, research_version).empty()) std::abort();
   if (format_trajectory_svg(merged).empty()) std::abort();
 }
