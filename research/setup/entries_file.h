@@ -14,8 +14,9 @@
 
 namespace dilemma {
 
-// The longest entry a line may hold.
-constexpr size_t max_entry_length = 4096;
+// The longest entry a line may hold: room for the largest machine (256
+// states, 512 transitions) and the largest lookup table (4096 moves).
+constexpr size_t max_entry_length = 8192;
 
 // Reads the file at `path` ("-": standard input) and hands its entries to
 // `take` one by one, in order. Throws usage_error:
