@@ -88,7 +88,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:exitcod
 # corpus; new inputs collect in $(FUZZ_DIR)/corpus, findings in $(FUZZ_DIR)/findings.
 FUZZ_DIR      := $(BUILD_DIR)/fuzz
 FUZZ_TARGETS  := integer_reader real_reader character_reader session options entries_file \
-                 tournament_shard evolve_shard
+                 fsm_entry lookup_entry tournament_shard evolve_shard
 FUZZ_SECONDS  ?= 60
 
 # The sanitizer and fuzzer builds use clang 14, whose runtime install-deps
