@@ -14,8 +14,9 @@
 
 namespace dilemma {
 
-// The longest entry a line may hold.
-constexpr size_t max_entry_length = 4096;
+// The longest entry a line may hold: room for the longest that the command
+// line takes, a lookup table of 4096 moves with its parameters and label.
+constexpr size_t max_entry_length = 8192;
 
 // Reads the file at `path` ("-": standard input) and hands its entries to
 // `take` one by one, in order. Throws usage_error:
