@@ -145,7 +145,7 @@ bench:
 	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DDILEMMA_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target dilemma dilemma-tournament reader_bench \
 	  listing_bench tournament_bench evolve_bench strict_floor scenario_bench shard_bench \
-	  dilemma-evolve moran_memory_bench >/dev/null
+	  dilemma-evolve moran_memory_bench rule_speed_bench >/dev/null
 	@mkdir -p $(BENCH_DIR)/shards $(BENCH_DIR)/moran
 	@status=0; \
 	$(BENCH_DIR)/bench/scenario_bench --dilemma $(BENCH_DIR)/dilemma --floor $(BENCH_DIR)/bench/strict_floor \
@@ -157,4 +157,5 @@ bench:
 	  --work $(BENCH_DIR)/shards || status=$$?; \
 	$(BENCH_DIR)/bench/moran_memory_bench --evolve $(BENCH_DIR)/dilemma-evolve \
 	  --work $(BENCH_DIR)/moran || status=$$?; \
+	$(BENCH_DIR)/bench/rule_speed_bench || status=$$?; \
 	exit $$status

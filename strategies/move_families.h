@@ -36,7 +36,7 @@ struct state_machine {
 // `opening` instead.
 struct lookup_table {
   int32_t own = 0, recent = 0, first = 0;
-  std::vector<int32_t> moves;    // 2^(own + recent + first)
+  std::vector<uint8_t> moves;    // 2^(own + recent + first), 0 or 1
   std::vector<int32_t> opening;  // max(own, recent, first)
 };
 

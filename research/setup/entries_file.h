@@ -14,8 +14,8 @@
 
 namespace dilemma {
 
-// The longest entry a line may hold: room for the longest that the command
-// line takes, a lookup table of 4096 moves with its parameters and label.
+// The longest entry a line may hold: room for the largest machine (256
+// states, 512 transitions) and the largest lookup table (4096 moves).
 constexpr size_t max_entry_length = 8192;
 
 // Reads the file at `path` ("-": standard input) and hands its entries to

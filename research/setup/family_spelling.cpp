@@ -75,9 +75,10 @@ std::optional<std::vector<int32_t>> moves_of(std::string_view text, size_t low, 
   return moves;
 }
 
-std::string letters_of(const std::vector<int32_t>& moves) {
+template <class Move>
+std::string letters_of(const std::vector<Move>& moves) {
   std::string text;
-  for (int32_t move : moves) text += letter_of(move);
+  for (Move move : moves) text += letter_of(move);
   return text;
 }
 
@@ -253,7 +254,7 @@ family_entry parse_lookup(std::string_view entry, std::string_view body) {
   lookup.own = spans[0];
   lookup.recent = spans[1];
   lookup.first = spans[2];
-  lookup.moves = std::move(*moves);
+  lookup.moves.assign(moves->begin(), moves->end());
   lookup.opening = std::move(*opening);
   table->canonical = "lookup:a=" + std::to_string(spans[0]) + ",b=" + std::to_string(spans[1]) +
                      ",c=" + std::to_string(spans[2]) + ",table=" + letters_of(lookup.moves) +

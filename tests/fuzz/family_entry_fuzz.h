@@ -26,8 +26,9 @@ namespace dilemma::fuzz {
 
 inline bool is_move(int32_t move) { return move == cooperate || move == defect; }
 
-inline bool all_moves(const std::vector<int32_t>& moves) {
-  for (int32_t move : moves) {
+template <class Move>
+bool all_moves(const std::vector<Move>& moves) {
+  for (Move move : moves) {
     if (!is_move(move)) return false;
   }
   return true;

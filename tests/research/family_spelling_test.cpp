@@ -30,9 +30,10 @@ std::string refusal_of(const std::string& spelling) {
   return "";
 }
 
-std::string letters(const std::vector<int32_t>& moves) {
+template <class Move>
+std::string letters(const std::vector<Move>& moves) {
   std::string text;
-  for (int32_t move : moves) text += move_letter(move);
+  for (Move move : moves) text += move_letter(move);
   return text;
 }
 
