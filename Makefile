@@ -88,8 +88,11 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:exitcod
 # corpus; new inputs collect in $(FUZZ_DIR)/corpus, findings in $(FUZZ_DIR)/findings.
 FUZZ_DIR      := $(BUILD_DIR)/fuzz
 FUZZ_TARGETS  := integer_reader real_reader character_reader session options entries_file \
-                 tournament_shard evolve_shard
+                 fsm_entry lookup_entry tournament_shard evolve_shard
 FUZZ_SECONDS  ?= 60
+# Inputs up to a little past the longest entry that an entries file takes,
+# and long enough for a lookup table of 4096 moves.
+FUZZ_MAX_LEN  := 10000
 
 # The sanitizer and fuzzer builds use clang 14, whose runtime install-deps
 # installs, or the unversioned clang++ where there is no clang++-14.
@@ -112,7 +115,7 @@ fuzz-build:
 
 # One target ($$0) for FUZZ_SECONDS; its exit status lands beside its log.
 FUZZ_ONE = mkdir -p $(FUZZ_DIR)/corpus/$$0 $(FUZZ_DIR)/findings/$$0; \
-  $(FUZZ_DIR)/tests/fuzz/$${0}_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+  $(FUZZ_DIR)/tests/fuzz/$${0}_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) \
     -timeout=10 -rss_limit_mb=4096 -artifact_prefix=$(FUZZ_DIR)/findings/$$0/ \
     $(FUZZ_DIR)/corpus/$$0 tests/fuzz/corpus/$$0 2>$(FUZZ_DIR)/$$0.log; \
   echo $$? >$(FUZZ_DIR)/$$0.status

@@ -171,6 +171,7 @@ constexpr strategy_row rows[] = {
              "opponent defects in two rounds running, then\n"
              "defects for the rest of the match (forgiving-tf2t\n"
              "forgives)",
+     .summary = "defects for good after two defections in a row",
      .in_default_field = true,
      .memory_depth = unbounded_memory,
      .draws = never_draws,
@@ -205,6 +206,7 @@ constexpr strategy_row rows[] = {
      .help = "cooperates in round 1 with probability Y, after the\n"
              "opponent's cooperation with P, after its defection\n"
              "with Q; defaults y=0.9,p=0.9,q=0.2",
+     .summary = "cooperates with chance y, then p after C, q after D",
      .in_default_field = true,
      .memory_depth = 1,
      .draws = always_draws,
@@ -224,6 +226,7 @@ constexpr strategy_row rows[] = {
      .parameters = forgiveness_parameters,
      .help = "tit for tat that forgives a defection with\n"
              "probability F; default forgive=0.05",
+     .summary = "tit for tat forgiving a defection with chance F",
      .in_default_field = true,
      .memory_depth = 1,
      .draws = forgiveness_draws,
@@ -236,6 +239,7 @@ constexpr strategy_row rows[] = {
              "after the outcome CC, CD, DC or DD of the previous\n"
              "round (own move first), in round 1 with O (or C,\n"
              "D); defaults are tit for tat: 1,0,1,0, open=C",
+     .summary = "cooperates with a chance set by the last outcome",
      .memory_depth = 1,
      .draws = memory_one_draws,
      .rule = play_memory_one},
@@ -247,6 +251,7 @@ constexpr strategy_row rows[] = {
      .help = "generous tit for tat: cooperates after the\n"
              "opponent's cooperation, forgives its defection with\n"
              "probability G; default g=1/3",
+     .summary = "generous tit for tat: forgives with chance g",
      .memory_depth = 1,
      .draws = memory_one_draws,
      .rule = play_memory_one},
@@ -256,6 +261,7 @@ constexpr strategy_row rows[] = {
      .defaults = {.memory_one = {8.0f / 9, 0.5f, 1.0f / 3, 0.0f, 1.0f}},
      .help = "zero-determinant extortioner: memone with\n"
              "cc=8/9,cd=1/2,dc=1/3,dd=0,open=C",
+     .summary = "zero-determinant extortioner (a memone preset)",
      .memory_depth = 1,
      .draws = memory_one_draws,
      .rule = play_memory_one},
@@ -273,6 +279,7 @@ constexpr strategy_row rows[] = {
      .defaults = {.memory_one = {1.0f, 1.0f / 8, 1.0f, 1.0f / 4, 1.0f}},
      .help = "zero-determinant generous tit for tat: memone with\n"
              "cc=1,cd=1/8,dc=1,dd=1/4,open=C",
+     .summary = "zero-determinant generous tit for tat",
      .memory_depth = 1,
      .draws = memory_one_draws,
      .rule = play_memory_one},
@@ -283,6 +290,7 @@ constexpr strategy_row rows[] = {
      .help = "two tits for tat: C in round 1, then D if the\n"
              "opponent defected in either of its two previous\n"
              "moves, else C",
+     .summary = "defects after a defection in either of 2 rounds",
      .memory_depth = 2,
      .draws = never_draws,
      .remembers = true,
@@ -292,6 +300,7 @@ constexpr strategy_row rows[] = {
      .family = "classic",
      .help = "C in round 1, then D if the opponent defected in\n"
              "any of its last three moves, else C",
+     .summary = "defects after a defection in any of 3 rounds",
      .memory_depth = 3,
      .draws = never_draws,
      .remembers = true,
@@ -302,6 +311,7 @@ constexpr strategy_row rows[] = {
      .help = "tit for two tats as the literature has it: C in\n"
              "rounds 1 and 2, then D only while the opponent's\n"
              "two previous moves were both D",
+     .summary = "defects only after two defections in a row",
      .memory_depth = 2,
      .draws = never_draws,
      .remembers = true,
@@ -311,6 +321,7 @@ constexpr strategy_row rows[] = {
      .family = "classic",
      .help = "C until the opponent defects; answers its n-th\n"
              "defection with n defections, then two cooperations",
+     .summary = "answers the n-th defection with n D, then C, C",
      .memory_depth = unbounded_memory,
      .draws = never_draws,
      .remembers = true,
@@ -320,6 +331,7 @@ constexpr strategy_row rows[] = {
      .family = "classic",
      .help = "D, C, C; then D for ever if the opponent cooperated\n"
              "in rounds 2 and 3, else tit for tat",
+     .summary = "D, C, C; exploits a pushover, else tit for tat",
      .memory_depth = unbounded_memory,
      .draws = never_draws,
      .remembers = true,
@@ -329,6 +341,7 @@ constexpr strategy_row rows[] = {
      .family = "classic",
      .help = "C in round 1, then the opposite of its own\n"
              "previous move",
+     .summary = "alternates C and D, starting with C",
      .memory_depth = 1,
      .draws = never_draws,
      .rule = play_alternator},
@@ -337,6 +350,7 @@ constexpr strategy_row rows[] = {
      .family = "classic",
      .help = "C while the opponent's defections do not outnumber\n"
              "its cooperations, else D",
+     .summary = "cooperates unless the opponent mostly defected",
      .memory_depth = unbounded_memory,
      .draws = never_draws,
      .remembers = true,
@@ -346,6 +360,7 @@ constexpr strategy_row rows[] = {
      .family = "classic",
      .help = "D while the opponent's defections are at least its\n"
              "cooperations, else C",
+     .summary = "defects unless the opponent mostly cooperated",
      .memory_depth = unbounded_memory,
      .draws = never_draws,
      .remembers = true,
@@ -355,6 +370,7 @@ constexpr strategy_row rows[] = {
      .family = "classic",
      .help = "C, D; then C for ever if the opponent opened C, D,\n"
              "else D for ever",
+     .summary = "C, D; then C for good if met by C, D, else D",
      .memory_depth = unbounded_memory,
      .draws = never_draws,
      .remembers = true,
@@ -364,6 +380,7 @@ constexpr strategy_row rows[] = {
      .family = "classic",
      .help = "C in round 1, then the opposite of the opponent's\n"
              "previous move",
+     .summary = "C, then the opposite of the opponent's last move",
      .memory_depth = 1,
      .draws = never_draws,
      .rule = play_anti_tit_for_tat},
@@ -372,6 +389,7 @@ constexpr strategy_row rows[] = {
      .family = "classic",
      .help = "D in round 1, then the opposite of the opponent's\n"
              "previous move",
+     .summary = "D, then the opposite of the opponent's last move",
      .memory_depth = 1,
      .draws = never_draws,
      .rule = play_bully},
@@ -380,6 +398,7 @@ constexpr strategy_row rows[] = {
      .family = "classic",
      .help = "the machine fsm:start=1,open=D,1C1D,1D2D,2C1D,\n"
              "2D3C,3C3C,3D1D",
+     .summary = "D until met by D, D; then C while met with C",
      .memory_depth = unbounded_memory,
      .draws = never_draws,
      .remembers = true,
@@ -389,6 +408,7 @@ constexpr strategy_row rows[] = {
      .family = "classic",
      .help = "the machine fsm:start=1,open=D,1C1D,1D2D,2C1D,\n"
              "2D3D,3C1D,3D4C,4C4C,4D1D",
+     .summary = "D until met by D, D, D; then C while met with C",
      .memory_depth = unbounded_memory,
      .draws = never_draws,
      .remembers = true,
@@ -403,6 +423,7 @@ constexpr strategy_row rows[] = {
              "state S, after the opponent's X, go to state T and\n"
              "play Y; tit for tat is fsm:1C1C,1D1D (defaults\n"
              "start=1,open=C); name=LABEL names it in reports",
+     .summary = "a finite-state machine of up to 256 states",
      .memory_depth = unbounded_memory,
      .draws = never_draws,
      .remembers = true,
@@ -418,6 +439,7 @@ constexpr strategy_row rows[] = {
              "moves, oldest first, D = 1) read in binary; O plays\n"
              "the first max(a,b,c) rounds (padded with C); tit\n"
              "for tat is lookup:b=1,table=CD; name=LABEL",
+     .summary = "a table of moves keyed by recent and first moves",
      .memory_depth = memory_by_table,
      .draws = never_draws,
      .remembers = true,
@@ -428,6 +450,7 @@ constexpr strategy_row rows[] = {
      .table = table_kind::cycle,
      .help = "cycler:PATTERN plays the 1 to 64 moves of PATTERN\n"
              "(C and D) in turn, over and over; name=LABEL",
+     .summary = "plays a pattern of C and D over and over",
      .memory_depth = 0,
      .draws = never_draws,
      .rule = play_move_cycle},

@@ -63,6 +63,9 @@ struct strategy_row {
   table_kind table = table_kind::none;
   strategy_parameters defaults{};
   std::string_view help{};        // what it does, lines of at most 52 characters
+  // What it does in one line of at most 52 characters, for
+  // --list-strategies; empty where the help is one line already.
+  std::string_view summary{};
   bool in_default_field = false;  // entered when a research run names none
   // How many previous rounds the rule reads, or unbounded_memory, or
   // memory_by_table when its table says.

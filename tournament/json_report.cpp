@@ -1,21 +1,17 @@
 #include "tournament/json_report.h"
 
-#include <charconv>
 #include <cmath>
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "strategies/strategy_registry.h"
+#include "tournament/json_pieces.h"
 #include "tournament/standings.h"
 
 namespace dilemma {
 
 namespace {
 
-// Keys keep the order they are written in: "program" first, as a reader expects.
-using json = nlohmann::ordered_json;
+using json = tournament_json;
 
 json number_or_null(double value) { return std::isnan(value) ? json(nullptr) : json(value); }
 
@@ -26,71 +22,13 @@ void add_interval(json& object, const interval& range) {
   object["ci_high"] = number_or_null(range.high);
 }
 
-// A probability as the user typed it: the shortest decimal that gives the
-// stored float, so that 0.9 reads 0.9 and not 0.899999976.
-double typed_value(float value) {
-  char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, value);
-  double parsed = value;
-  std::from_chars(text, written.ptr, parsed);
-  return parsed;
-}
-
-const char* opening_name(opening_move opening) {
-  switch (opening) {
-    case opening_move::cooperate: return "C";
-    case opening_move::defect: return "D";
-    case opening_move::random: return "random";
-  }
-  return "C";
-}
-
-json strategy_of(const strategy_spec& entry) {
-  // The rule's row names the strategy and lists the parameters it plays
-  // by, whatever row the entry was spelt with (gtft is a memone).
-  const strategy_row& row = rule_row(entry.code);
-  json strategy = {{"name", entry.name}};
-  if (entry.spelling != entry.name) strategy["spelling"] = entry.spelling;
-  if (row.name.empty()) {
-    strategy["strategy"] = nullptr;
-  } else {
-    strategy["strategy"] = std::string(row.name);
-  }
-  // Each key has one type whatever the strategy: "open", the opening move
-  // of tit for tat and Pavlov, is "C", "D" or "random"; a memory-one
-  // entry's chance of cooperating in round 1 is the number "open_chance".
-  json parameters = json::object();
-  for (const parameter_row& parameter : row.parameters) {
-    const std::string key(parameter.key);
-    if (parameter.kind == parameter_kind::opening) {
-      parameters[key] = opening_name(entry.opening);
-    } else if (parameter.kind == parameter_kind::chance_or_move) {
-      parameters[key + "_chance"] = typed_value(parameter.get(entry));
-    } else {
-      parameters[key] = typed_value(parameter.get(entry));
-    }
-  }
-  // A rule written as data: its table, spelt alike for entries that play
-  // alike.
-  if (entry.table != nullptr) parameters["definition"] = entry.table->canonical;
-  strategy["parameters"] = parameters;
-  return strategy;
-}
-
 json settings_of(const run_setup& setup) {
   json strategies = json::array();
-  for (const strategy_spec& entry : setup.entries) strategies.push_back(strategy_of(entry));
+  for (const strategy_spec& entry : setup.entries) strategies.push_back(entry_json(entry));
   json settings = {{"strategies", strategies}};
-  if (setup.random_length) {
-    settings["length"] = {{"continuation", setup.continuation}};
-  } else {
-    settings["length"] = {{"rounds", setup.rounds}};
-  }
+  settings["length"] = length_json(setup);
   settings["noise"] = setup.noise;
-  settings["payoffs"] = {{"R", setup.payoffs.reward},
-                         {"S", setup.payoffs.sucker},
-                         {"T", setup.payoffs.temptation},
-                         {"P", setup.payoffs.punishment}};
+  settings["payoffs"] = payoffs_json(setup.payoffs);
   settings["self_play"] = setup.self_play;
   settings["repetitions"] = setup.repetitions;
   settings["seed"] = setup.seed;
@@ -151,12 +89,6 @@ json pair_of(const run_setup& setup, const round_robin_results& results, size_t 
           {"dd", number_or_null(shares.dd)}};
 }
 
-// Invalid UTF-8 in a name is replaced rather than refused: the name came
-// from the command line and the run is done.
-std::string indented(const json& value) {
-  return value.dump(2, ' ', false, json::error_handler_t::replace);
-}
-
 // The list of pairs as the document's last member, "pairs": [...], indented
 // as dump() would, one pair at a time: a pair's object costs a small
 // multiple of its text, and a tournament has many pairs.
@@ -168,7 +100,7 @@ void append_pairs(const run_setup& setup, const round_robin_results& results,
       if (!is_played(setup, row, column)) continue;
       text += first ? "\n    " : ",\n    ";
       first = false;
-      const std::string item = indented(pair_of(setup, results, row, column));
+      const std::string item = indented_json(pair_of(setup, results, row, column));
       size_t start = 0;
       for (size_t end = item.find('\n'); end != std::string::npos; end = item.find('\n', start)) {
         text.append(item, start, end + 1 - start).append("    ");
@@ -194,7 +126,7 @@ std::string format_json(const run_setup& setup, const round_robin_results& resul
   document["matrix"] = matrix_of(setup, results);
   document["pairs"] = json::array();
   // The document ends in "pairs": []: the pairs go between the brackets.
-  std::string text = indented(document);
+  std::string text = indented_json(document);
   const std::string empty_tail = "[]\n}";
   text.resize(text.size() - empty_tail.size() + 1);
   append_pairs(setup, results, text);

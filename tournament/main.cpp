@@ -7,9 +7,12 @@
 #include "research/cli/program_run.h"
 #include "research/cli/shard_file.h"
 #include "research/simulation/round_robin.h"
+#include "strategies/strategy_registry.h"
+#include "tournament/match_report.h"
 #include "tournament/options.h"
 #include "tournament/report.h"
 #include "tournament/shard_document.h"
+#include "tournament/strategy_listing.h"
 
 namespace {
 
@@ -43,6 +46,14 @@ class tournament_program : public research_program {
 
   std::vector<requested_output> outputs() override {
     const common_options& common = options_.common;
+    if (options_.mode == tournament_mode::list_strategies) {
+      return {{"--json", common.json_path,
+               [] { return format_listing_json(list_strategies(strategy_rows())); }}};
+    }
+    if (options_.mode == tournament_mode::play_match) {
+      return {{"--json", common.json_path,
+               [this] { return format_match_json(setup(), *match_, version); }}};
+    }
     return {
         {"--csv", common.csv_path, [this] { return format_csv(setup(), *results_); }},
         {"--json", common.json_path,
@@ -57,13 +68,29 @@ class tournament_program : public research_program {
     };
   }
   std::string report() const override {
+    switch (options_.mode) {
+      case tournament_mode::list_strategies:
+        return format_listing_table(list_strategies(strategy_rows()));
+      case tournament_mode::play_match:
+        return format_match_text(setup(), *match_);
+      case tournament_mode::round_robin:
+        break;
+    }
     return format_heading(setup(), *results_) + format_report(setup(), *results_);
   }
   bool merge(const std::vector<std::string>& shard_files) override;
-  uint64_t work() const override { return match_count(setup()); }
+  uint64_t work() const override {
+    return options_.mode == tournament_mode::play_match ? 1 : match_count(setup());
+  }
   void play(std::atomic<uint64_t>* matches_done) override {
+    if (options_.mode == tournament_mode::play_match) {
+      match_.emplace(replay_first_pair(setup()));
+      if (matches_done != nullptr) ++*matches_done;
+      return;
+    }
     results_.emplace(play_round_robin(setup(), matches_done));
   }
+  bool plays() const override { return options_.mode != tournament_mode::list_strategies; }
 
  private:
   const run_setup& setup() const { return options_.common.setup; }
@@ -72,6 +99,7 @@ class tournament_program : public research_program {
   tournament_options options_;
   std::optional<round_robin_part> part_;
   std::optional<round_robin_results> results_;
+  std::optional<replayed_match> match_;  // --play's
 };
 
 // The tournament's results from its shard files: the same as one run's.

@@ -1,5 +1,7 @@
 #include "tournament/options.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "research/setup/memory_one_grid.h"
@@ -74,8 +76,64 @@ void declare_tournament_options(command_line& line, tournament_options& options)
                    "read the shard files of all N shards of one run instead\n"
                    "of playing, and write exactly what that run writes in\n"
                    "one piece; takes the result files and --jobs");
+  line.flag("--play", option_role::other,
+            "play one match of strategy A (player 1) against B and\n"
+            "show its moves, payoffs and running totals round by\n"
+            "round; with --seed S it is repetition 1 of the pair in\n"
+            "a tournament of A and B with seed S; takes --rounds or\n"
+            "--continuation, --noise, --payoffs, --seed, --json\n"
+            "(\"-\": the JSON instead of the text)",
+            [&options] { options.mode = tournament_mode::play_match; }, "A B");
+  line.flag("--list-strategies", option_role::other,
+            "list every strategy name with its family, memory,\n"
+            "whether it draws and what it does; takes --json and\n"
+            "no strategy",
+            [&options] { options.mode = tournament_mode::list_strategies; });
   add_help_options(line, common);
 }
+
+namespace {
+
+// The options --play takes besides its own: those of one match.
+constexpr const char* match_options[] = {"--rounds", "--continuation", "--noise", "--payoffs",
+                                         "--seed",   "--json",         "--jobs",  "--entries"};
+
+bool takes(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Refuses what --play and --list-strategies cannot take: each other,
+// options of the round robin, and for --play any number of entries but two.
+void check_mode_options(const command_line& line, const tournament_options& options) {
+  if (line.given("--play") && line.given("--list-strategies")) {
+    throw usage_error("options --play and --list-strategies exclude each other");
+  }
+  const bool play = options.mode == tournament_mode::play_match;
+  std::vector<std::string> taken = {"--help", "--version"};
+  if (play) {
+    taken.insert(taken.end(), std::begin(match_options), std::end(match_options));
+    taken.push_back("--play");
+  } else {
+    taken.insert(taken.end(), {"--json", "--list-strategies"});
+  }
+  for (const command_line::given_option& option : line.given_options()) {
+    if (takes(taken, option.name)) continue;
+    throw usage_error("option " + option.name + " cannot be given with " +
+                      (play ? "--play, which plays one match"
+                            : "--list-strategies, which plays nothing"));
+  }
+  if (!play) return;
+  const std::vector<strategy_spec>& entries = options.common.setup.entries;
+  if (entries.size() != 2) {
+    throw usage_error("option --play takes two strategies, player 1's and player 2's: " +
+                      std::to_string(entries.size()) + " given");
+  }
+  // The same one twice is its match against itself; two others may still
+  // not share a name.
+  if (!same_entry(entries[0], entries[1])) refuse_repeated_entries(entries);
+}
+
+}  // namespace
 
 tournament_options parse_options(const std::vector<std::string>& arguments,
                                  unsigned default_jobs) {
@@ -84,15 +142,24 @@ tournament_options parse_options(const std::vector<std::string>& arguments,
   command_line line;
   declare_tournament_options(line, options);
   parse_command_line(line, arguments, default_jobs, common, [&](const std::string& entry) {
+    // With --play too, the complaint is that both are given.
+    if (line.given("--list-strategies") && !line.given("--play")) {
+      throw usage_error("option --list-strategies takes no strategies");
+    }
     append_entries(entry, common.setup.entries);
   });
+  const bool checked = !common.show_help && !common.show_version;
+  if (options.mode != tournament_mode::round_robin) {
+    if (checked) check_mode_options(line, options);
+    return options;
+  }
   refuse_repeated_entries(common.setup.entries);
   if (common.setup.entries.empty() && !common.merge) {
     for (const std::string& name : default_field()) {
       common.setup.entries.push_back(parse_strategy_spec(name));
     }
   }
-  if (!common.show_help && !common.show_version) check_shard_options(line, common, "tournament");
+  if (checked) check_shard_options(line, common, "tournament");
   return options;
 }
 
@@ -103,6 +170,8 @@ std::string help_text() {
   return R"(Usage: dilemma-tournament [options] [strategy ...]
        dilemma-tournament --shard K/N --seed S --json FILE [options] [strategy ...]
        dilemma-tournament --merge [result options] FILE...
+       dilemma-tournament --play [match options] A B
+       dilemma-tournament --list-strategies [--json FILE]
 
 Plays every pair of the named strategies, each also against itself, in
 repeated games of the iterated Prisoner's Dilemma (payoffs: 3 each for
@@ -111,6 +180,8 @@ defects on a cooperator), with the move rules of the dilemma game. Prints a
 ranking (the mean of each strategy's row of the matrix, its 95% confidence
 interval, its cooperation rate, and wins, draws and losses against the
 other entries) and the matrix of mean payoffs per round, row against column.
+With --play it plays one match of two strategies instead, and shows it
+round by round; --list-strategies lists the strategies it knows.
 
 Strategies (the first nine when none are named; the same one may appear
 twice with different parameters, e.g. "tft tft:open=D", but not twice
@@ -123,13 +194,14 @@ Result files are replaced whole or not at all: each is written to a
 temporary file beside it and renamed over it only when complete, so a run
 that is refused, fails or is interrupted leaves existing files as they were.
 
-Exit status: 0 when the tournament ran and every result was written; 1 when
-writing standard output failed (the result files are still written), when
-a result file could not be written (then none is replaced), when memory
-ran out, or when a merge refused a shard file (damaged, of another run,
-given twice) or missed one; 2 for a bad option or strategy, the same entry twice, or a result
-file that cannot be created (nothing is played); 128 + N when ended by
-signal N (SIGINT, SIGTERM, SIGHUP).
+Exit status: 0 when the tournament (the match, the list) ran and every
+result was written; 1 when writing standard output failed (the result
+files are still written), when a result file could not be written (then
+none is replaced), when memory ran out, or when a merge refused a shard
+file (damaged, of another run, given twice) or missed one; 2 for a bad
+option or strategy, the same entry twice, or a result file that cannot be
+created (nothing is played); 128 + N when ended by signal N (SIGINT,
+SIGTERM, SIGHUP).
 )";
 }
 

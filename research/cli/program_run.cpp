@@ -225,7 +225,7 @@ int run_whole(research_program& program, common_options& options) {
   if (options.merge) {
     if (!program.merge(options.shard_files)) return exit_failure;
     note_unusual_payoffs(options.setup.payoffs);
-  } else {
+  } else if (program.plays()) {
     note_unusual_payoffs(options.setup.payoffs);
     if (!options.seed_given) options.setup.seed = announced_clock_seed();
     run_with_progress(program.work(),

@@ -40,7 +40,8 @@ struct requested_output {
 // What differs between the research programs. research_main() calls
 // read_command_line(), then for a shard shard_work(), play_shard(),
 // shard_file_text() and shard_summary(); for a whole run outputs(), then
-// merge() or work() and play(), then report() and the outputs' texts.
+// merge() or, when plays(), work() and play(), then report() and the
+// outputs' texts.
 class research_program {
  public:
   virtual ~research_program() = default;
@@ -67,6 +68,10 @@ class research_program {
   // The units of work of the progress bar, and the play.
   virtual uint64_t work() const = 0;
   virtual void play(std::atomic<uint64_t>* done) = 0;
+  // Whether this run plays at all: a run that only shows what the program
+  // knows (a list of its strategies) draws no seed, has no payoffs to note
+  // and calls neither work() nor play().
+  virtual bool plays() const { return true; }
 };
 
 // What main() does: installs the interruption handlers, runs `program` on

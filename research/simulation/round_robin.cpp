@@ -134,9 +134,9 @@ std::vector<pair_outcome> play_pairs(const run_setup& setup, pair_range range,
                const size_t end = std::min(cached.size(), (piece + 1) * pairs_per_cache_piece);
                for (size_t c = piece * pairs_per_cache_piece; c < end; ++c) {
                  const planned_pair& pair = pairs[cached[c]];
-                 match_conditions conditions;
-                 conditions.rounds = setup.rounds;
-                 conditions.seed_word = match_seed_word(setup.seed, pair.row, pair.column, 0);
+                 // Without noise (or the pair would not be cached).
+                 const match_conditions conditions =
+                     repetition_conditions(setup, pair.row, pair.column, 0, setup.rounds);
                  cache[cached[c]] = state.player
                                         .play(setup.entries[pair.row],
                                               setup.entries[pair.column], conditions)
@@ -152,7 +152,6 @@ std::vector<pair_outcome> play_pairs(const run_setup& setup, pair_range range,
   const size_t pieces = static_cast<size_t>((repetitions + repetitions_per_piece - 1) /
                                             repetitions_per_piece);
   std::vector<pair_sums> sums(pieces * pairs.size());
-  const uint64_t threshold = noise_threshold(setup.noise);
   const payoff_values& pay = setup.payoffs;
 
   run_pieces(pieces, setup.jobs, worker_maker(n), [&](size_t piece, worker_state& state) {
@@ -169,13 +168,8 @@ std::vector<pair_outcome> play_pairs(const run_setup& setup, pair_range range,
         if (pair.cached) {
           counts = cache[p];
         } else {
-          match_conditions conditions;
-          conditions.rounds = length;
-          conditions.seed_word = match_seed_word(setup.seed, pair.row, pair.column, k);
-          conditions.noise_threshold = threshold;
-          if (threshold != 0) {
-            conditions.noise_seed = match_noise_seed(setup.seed, pair.row, pair.column, k);
-          }
+          const match_conditions conditions =
+              repetition_conditions(setup, pair.row, pair.column, k, length);
           counts = state.player
                        .play(setup.entries[pair.row], setup.entries[pair.column], conditions)
                        .counts;
@@ -257,6 +251,18 @@ int32_t repetition_length(const run_setup& setup, uint64_t k) {
   const double further = std::floor(std::log(u) / std::log(setup.continuation));
   if (!(further < static_cast<double>(max_match_length - 1))) return max_match_length;
   return 1 + static_cast<int32_t>(further);
+}
+
+match_conditions repetition_conditions(const run_setup& setup, uint32_t row, uint32_t column,
+                                       uint64_t k, int32_t length) {
+  match_conditions conditions;
+  conditions.rounds = length;
+  conditions.seed_word = match_seed_word(setup.seed, row, column, k);
+  conditions.noise_threshold = noise_threshold(setup.noise);
+  if (conditions.noise_threshold != 0) {
+    conditions.noise_seed = match_noise_seed(setup.seed, row, column, k);
+  }
+  return conditions;
 }
 
 double repetition_mean_from(const payoff_values& pay, const outcome_counts& tally,

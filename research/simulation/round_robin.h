@@ -46,6 +46,14 @@ inline double fixed_length_mean(const run_setup& setup, double payoff) {
 // setup.continuation, at most max_match_length.
 int32_t repetition_length(const run_setup& setup, uint64_t k);
 
+// What repetition k of the match of entries `row` and `column` (row <=
+// column; row == column against itself) is played under, its length
+// `length` being repetition_length(setup, k): its seed word and, with
+// noise, the noise and its seed. Every match of the round robin is played
+// so, and a single cell can be played again alike.
+match_conditions repetition_conditions(const run_setup& setup, uint32_t row, uint32_t column,
+                                       uint64_t k, int32_t length);
+
 // The matches of one pair over every repetition, the row entry playing as
 // player 1.
 struct pair_outcome {

@@ -144,6 +144,20 @@ TEST(EntriesFileTest, RefusalsNameTheFileAndLine) {
   }
 }
 
+// Every entry that the command line takes fits a line, the longest of the
+// families included: a lookup table over 12 moves (4096 of them) with its
+// whole opening and a label of 64 characters.
+TEST(EntriesFileTest, LongestFamilyEntryFits) {
+  const std::string longest = "lookup:a=12,b=0,c=0,table=" + std::string(4096, 'D') +
+                              ",open=" + std::string(12, 'C') + ",name=" + std::string(64, 'x');
+  const temporary_file file("tft\n" + longest + "  # the longest\nalld\n");
+  std::string refusal;
+  const entry_list entries = read(file.path(), refusal, true);
+  EXPECT_EQ("", refusal);
+  // Compared whole, not printed: 4200 characters would bury the failure.
+  EXPECT_TRUE((entry_list{"tft", longest, "alld"}) == entries) << entries.size() << " entries";
+}
+
 TEST(EntriesFileTest, UnreadableFiles) {
   const temporary_file file;
   const std::string& directory = file.directory();

@@ -509,6 +509,46 @@ TEST(OptionsTest, MergeTakesShardFiles) {
   EXPECT_TRUE(options.common.setup.entries.empty());
 }
 
+// --play takes two entries and the options of one match; the same entry
+// twice is its match against itself. --list-strategies takes no entry, and
+// neither gets the default field.
+TEST(OptionsTest, PlayAndListStrategies) {
+  const tournament_options play = parse_options(
+      {"--play", "tft", "--rounds", "5", "--noise", "0.1", "--payoffs", "4,0,7,2", "--seed", "3",
+       "--json", "-", "--jobs", "2", "alld"},
+      2);
+  EXPECT_EQ(tournament_mode::play_match, play.mode);
+  EXPECT_EQ((std::vector<std::string>{"tft", "alld"}), names_of(play));
+  EXPECT_EQ(5, play.common.setup.rounds);
+  EXPECT_EQ(0.1, play.common.setup.noise);
+  EXPECT_EQ(3u, play.common.setup.seed);
+  EXPECT_EQ("-", play.common.json_path);
+  EXPECT_EQ((std::vector<std::string>{"grim", "spiteful"}),
+            names_of(parse_options({"grim", "spiteful", "--play"}, 2)));
+  EXPECT_EQ((std::vector<std::string>{"tft", "tft:open=C"}),
+            names_of(parse_options({"--play", "tft", "tft:open=C", "--continuation", "0.9"}, 2)));
+
+  const tournament_options list = parse_options({"--list-strategies", "--json", "out.json"}, 2);
+  EXPECT_EQ(tournament_mode::list_strategies, list.mode);
+  EXPECT_TRUE(list.common.setup.entries.empty());
+  EXPECT_EQ("out.json", list.common.json_path);
+  EXPECT_EQ(tournament_mode::round_robin, parse_options({"tft"}, 2).mode);
+  // --help goes before what the modes would refuse.
+  EXPECT_TRUE(parse_options({"--play", "tft", "--help"}, 2).common.show_help);
+  EXPECT_TRUE(parse_options({"--list-strategies", "--rounds", "3", "-V"}, 2).common.show_version);
+
+  EXPECT_EQ("option --play takes two strategies, player 1's and player 2's: 1 given",
+            refusal_of({"--play", "tft"}));
+  EXPECT_EQ("option --csv cannot be given with --play, which plays one match",
+            refusal_of({"--play", "tft", "alld", "--csv", "a.csv"}));
+  EXPECT_EQ("option --list-strategies takes no strategies",
+            refusal_of({"--list-strategies", "tft"}));
+  EXPECT_EQ("option --noise cannot be given with --list-strategies, which plays nothing",
+            refusal_of({"--noise", "0", "--list-strategies"}));
+  EXPECT_EQ("options --play and --list-strategies exclude each other",
+            refusal_of({"--list-strategies", "--play", "tft", "alld"}));
+}
+
 // Every declared option is in --help and in the manual page, and --help
 // shows no other.
 TEST(OptionsTest, HelpAndPageShowTheDeclaredOptions) {
