@@ -19,28 +19,9 @@ namespace {
 
 using test_support::move_pairs;
 using test_support::play_against_pattern;
-using test_support::play_against_script;
+using test_support::expect_moves;
 using test_support::played_moves;
-
-struct scripted_case {
-  const char* entry;
-  const char* script;  // the opponent's moves, round 1 first
-  const char* own;     // the entry's moves
-};
-
-// One player for every case and seat: what one match leaves behind (the
-// records, a machine's state, a punishment's counters) must not leak into
-// the next.
-void expect_moves(match_player& player, const scripted_case& c) {
-  const strategy_spec entry = parse_strategy_spec(c.entry);
-  for (bool first_seat : {true, false}) {
-    const played_moves moves = play_against_script(player, entry, c.script, first_seat);
-    const std::string tag =
-        std::string(c.entry) + " against " + c.script + (first_seat ? "" : ", second seat");
-    EXPECT_EQ(c.script, moves.opponent) << tag;
-    EXPECT_EQ(c.own, moves.own) << tag;
-  }
-}
+using test_support::scripted_case;
 
 TEST(ClassicRulesTest, MovesAgainstScripts) {
   static const scripted_case cases[] = {

@@ -18,15 +18,12 @@ namespace {
 
 using test_support::letters_of;
 using test_support::move_pairs;
-using test_support::play_against_script;
+using test_support::expect_moves;
 using test_support::played_moves;
+using test_support::scripted_case;
 
 TEST(FamilyRulesTest, MovesAgainstScripts) {
-  static const struct {
-    const char* entry;
-    const char* script;  // the opponent's moves, round 1 first
-    const char* own;     // the entry's moves
-  } cases[] = {
+  static const scripted_case cases[] = {
       // Machines: round 1 plays the opening, every later round the
       // transition for (state, the opponent's previous move).
       {"fsm:1C1C,1D1D", "CDDCD", "CCDDC"},
@@ -68,16 +65,7 @@ TEST(FamilyRulesTest, MovesAgainstScripts) {
       {"cycler:D", "CCC", "DDD"},
   };
   match_player player;
-  for (const auto& c : cases) {
-    const strategy_spec entry = parse_strategy_spec(c.entry);
-    for (bool first_seat : {true, false}) {
-      const played_moves moves = play_against_script(player, entry, c.script, first_seat);
-      const std::string tag =
-          std::string(c.entry) + " against " + c.script + (first_seat ? "" : ", second seat");
-      EXPECT_EQ(c.script, moves.opponent) << tag;
-      EXPECT_EQ(c.own, moves.own) << tag;
-    }
-  }
+  for (const scripted_case& c : cases) expect_moves(player, c);
 }
 
 struct twin {

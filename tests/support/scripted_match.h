@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "research/setup/strategy_spec.h"
 #include "research/simulation/match.h"
 #include "tests/support/move_letter.h"
@@ -60,6 +62,27 @@ inline played_moves play_against_script(match_player& player, const strategy_spe
                                         const std::string& script, bool entry_first) {
   return play_against_pattern(player, entry, script, static_cast<int32_t>(script.size()),
                               entry_first);
+}
+
+// An entry's moves against a script, as a table row.
+struct scripted_case {
+  const char* entry;
+  const char* script;  // the opponent's moves, round 1 first
+  const char* own;     // the entry's moves
+};
+
+// Plays `c` from both seats with `player`, one player for every case, so
+// that what one match leaves behind (the records, a machine's state, a
+// punishment's counters) would leak into the next.
+inline void expect_moves(match_player& player, const scripted_case& c) {
+  const strategy_spec entry = parse_strategy_spec(c.entry);
+  for (bool first_seat : {true, false}) {
+    const played_moves moves = play_against_script(player, entry, c.script, first_seat);
+    const std::string tag =
+        std::string(c.entry) + " against " + c.script + (first_seat ? "" : ", second seat");
+    EXPECT_EQ(c.script, moves.opponent) << tag;
+    EXPECT_EQ(c.own, moves.own) << tag;
+  }
 }
 
 }  // namespace dilemma::test_support
