@@ -24,7 +24,10 @@ def strategies():
     set by the entry's table), draws ("no", "yes" or "can") and a one-line
     description.
     """
-    return _pandas.DataFrame(_dilemma.strategy_columns())
+    table = _pandas.DataFrame(_dilemma.strategy_columns())
+    # Whole numbers with gaps, rather than floats with NaN.
+    table["memory_depth"] = table["memory_depth"].astype("Int64")
+    return table
 
 
 class TournamentResult:
