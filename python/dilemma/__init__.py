@@ -103,13 +103,13 @@ def tournament(entries, rounds=10, continuation=None, noise=0, payoffs=(3, 0, 5,
         raise ValueError("at least one strategy is needed")
     if seed is None:
         seed = _secrets.randbits(64)
+    # rounds other than the default with continuation: both go to the
+    # program's rules, which refuse them together.
     arguments = []
-    if continuation is not None:
-        if rounds != 10:
-            raise ValueError("rounds and continuation exclude each other")
-        arguments += ["--continuation", _number(continuation)]
-    else:
+    if continuation is None or rounds != 10:
         arguments += ["--rounds", _number(rounds)]
+    if continuation is not None:
+        arguments += ["--continuation", _number(continuation)]
     payoffs = tuple(payoffs)
     arguments += ["--noise", _number(noise),
                   "--payoffs", ",".join(_number(value) for value in payoffs),

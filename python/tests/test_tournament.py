@@ -81,6 +81,10 @@ def program_complaint(arguments):
     (dict(entries=["tft", "alld"], noise=1.5), ["--seed", "1", "--noise", "1.5", "tft", "alld"]),
     (dict(entries=["tft", "alld"], rounds=0), ["--seed", "1", "--rounds", "0", "tft", "alld"]),
     (dict(entries=["tft", "tft"]), ["--seed", "1", "tft", "tft"]),
+    (dict(entries=["tft", "alld"], rounds=20, continuation=0.5),
+     ["--seed", "1", "--rounds", "20", "--continuation", "0.5", "tft", "alld"]),
+    (dict(entries=["tft", "alld"], payoffs=(3, 0, 5)),
+     ["--seed", "1", "--payoffs", "3,0,5", "tft", "alld"]),
 ])
 def test_bad_settings_raise_the_programs_message(keywords, arguments):
     message = program_complaint(arguments)
