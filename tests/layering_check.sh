@@ -6,9 +6,12 @@
 # for it, which all lie below it:
 #
 #   driver -> strategies -> game -> console
-#   tournament, evolve -> research/cli -> research/simulation,
+#   python -> tournament, evolve -> research/cli -> research/simulation,
 #                 research/statistics, research/reports -> research/setup
 #                 -> strategies
+#
+# python/ (the Python module) is the top layer: it may include every
+# research room and program library below it.
 #
 # A folder is a layer's directory relative to ROOT (research/ holds rooms of
 # its own, one folder each); an include's folder is the directory part of
@@ -32,9 +35,11 @@ declare -A allowed=(
   [research/cli]="research/simulation research/statistics research/reports research/setup $base"
   [tournament]="$research_rooms $base"
   [evolve]="$research_rooms $base"
+  [python]="tournament evolve $research_rooms $base"
 )
 # Folders with sources that are not layers of the programs.
 not_layers=" bench tests build "
+# python/dilemma/ and python/tests/ hold Python, no C++ sources.
 
 has_sources() { compgen -G "$1/*.cpp" >/dev/null || compgen -G "$1/*.h" >/dev/null; }
 
