@@ -90,6 +90,10 @@ def test_bad_settings_raise_the_programs_message(keywords, arguments):
     message = program_complaint(arguments)
     with pytest.raises(ValueError) as raised:
         dilemma.tournament(seed=1, **keywords)
+    # The option the program names is the keyword argument here.
+    for option, keyword in [("--rounds", "rounds"), ("--continuation", "continuation"),
+                            ("--noise", "noise"), ("--payoffs", "payoffs")]:
+        message = message.replace(option, keyword)
     assert str(raised.value) == message
 
 
