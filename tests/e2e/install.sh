@@ -2,13 +2,17 @@
 # Installs the build into a temporary prefix, plays one game of ALLD against
 # ALLC with the installed program found on the PATH, runs the installed
 # dilemma-tournament, and checks that both installed manual pages render
-# without warnings and fit 80 columns.
+# without warnings and fit 80 columns. Where the Python module is built,
+# its installed package is checked too: every file of python/dilemma and
+# the extension, under the prefix and staged under DESTDIR, and PYTHON
+# playing with the installed package from outside the trees.
 #
-#   install.sh CMAKE BUILD_DIR
+#   install.sh CMAKE BUILD_DIR [PYTHON SOURCE_DIR]
 set -u
 source "$(dirname "$0")/lib.sh"
+checker=$(cd "$(dirname "$0")" && pwd)/installed_module.py
 require_tools groff
-cmake=$1 build=$2
+cmake=$1 build=$2 python=${3:-} source_dir=${4:-}
 prefix=$work/prefix
 
 if ! "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
@@ -72,6 +76,35 @@ if [ -f "$prefix/bin/dilemma-evolve" ]; then
   if [ "$(head -n 1 <<<"$version")" != "dilemma-evolve 1.0.0" ] || ! grep -q "MIT License" <<<"$version"; then
     fail "installed dilemma-evolve --version prints '$version'"
   fi
+fi
+
+# --- the installed Python package ------------------------------------------
+# check_package DIR WHAT: DIR holds the extension and every file of the
+# package in the source tree.
+check_package() {
+  local dir=$1 what=$2 file
+  compgen -G "$dir/_dilemma*.so" >/dev/null || fail "$what: no extension _dilemma*.so in $dir"
+  for file in "$source_dir"/python/dilemma/*.py "$source_dir"/python/dilemma/*.pyi \
+              "$source_dir"/python/dilemma/py.typed; do
+    [ -e "$file" ] || continue
+    cmp -s "$file" "$dir/$(basename "$file")" || fail "$what: $(basename "$file") not installed in $dir"
+  done
+}
+if [ -n "$python" ]; then
+  packages=$prefix/lib/python3/dist-packages
+  check_package "$packages/dilemma" "cmake --install"
+  # A staged install: the package under DESTDIR.
+  if DESTDIR=$work/stage "$cmake" --install "$build" --prefix /opt/dilemma >"$work/stage.log" 2>&1; then
+    check_package "$work/stage/opt/dilemma/lib/python3/dist-packages/dilemma" "DESTDIR install"
+  else
+    fail "cmake --install with DESTDIR failed: $(tail -n 5 "$work/stage.log")"
+  fi
+  # A clean environment, in a folder of neither tree: only the installed
+  # package can be imported.
+  (cd "$work" && env -i PATH=/usr/bin:/bin PYTHONPATH="$packages" timeout 300 \
+    "$python" -B - "$packages" "$prefix/bin/dilemma-tournament" \
+    <"$checker" >"$work/python.out" 2>&1) ||
+    fail "the installed Python module: $(cat "$work/python.out")"
 fi
 
 # --- the installed manual pages render cleanly ---------------------------
