@@ -1,25 +1,32 @@
 #!/usr/bin/env bash
-# Builds the Debian package with `make package`, checks that lintian finds
-# nothing to say about it, installs it with apt-get, plays a game with
-# /usr/games/dilemma, runs /usr/games/dilemma-tournament --help, and removes
-# the package again.
+# Builds the Debian packages with `make package`, dilemma and
+# python3-dilemma, checks that lintian finds nothing to say about either,
+# installs both with apt-get, plays a game with /usr/games/dilemma, runs
+# /usr/games/dilemma-tournament --help, plays a tournament with the module
+# that /usr/bin/python3 finds in /usr/lib/python3/dist-packages, and removes
+# both packages again.
 #
 #   package.sh SOURCE_DIR
 #
 # Installing a package needs root, dpkg-buildpackage, lintian and apt-get;
-# without them the test is skipped (status 77). A dilemma package that was
-# installed before the test is left alone: the test is skipped then too.
+# without them the test is skipped (status 77). A dilemma or python3-dilemma
+# package that was installed before the test is left alone: the test is
+# skipped then too.
 set -u
 source "$(dirname "$0")/lib.sh"
+checker=$(cd "$(dirname "$0")" && pwd)/installed_module.py
 source_dir=$1
 [ "$(id -u)" = 0 ] || skip "not root"
 require_tools dpkg-buildpackage lintian apt-get
-dpkg -s dilemma >/dev/null 2>&1 && skip "a dilemma package is installed already"
+packages=(dilemma python3-dilemma)
+for package in "${packages[@]}"; do
+  dpkg -s "$package" >/dev/null 2>&1 && skip "a $package package is installed already"
+done
 
 installed=0
 # shellcheck disable=SC2317  # lib.sh calls it at exit
 on_exit() {
-  [ $installed = 1 ] && apt-get remove -y -q dilemma >/dev/null 2>&1
+  [ $installed = 1 ] && apt-get remove -y -q "${packages[@]}" >/dev/null 2>&1
 }
 
 if ! make -C "$source_dir" package BUILD_DIR="$work/build" >"$work/package.log" 2>&1; then
@@ -27,14 +34,17 @@ if ! make -C "$source_dir" package BUILD_DIR="$work/build" >"$work/package.log" 
   tail -n 30 "$work/package.log"
   exit 1
 fi
-deb=$(ls "$work"/build/package/dilemma_*.deb 2>/dev/null | head -n 1)
-[ -n "$deb" ] || { echo "make package left no dilemma_*.deb"; exit 1; }
+debs=()
+for package in "${packages[@]}"; do
+  deb=$(ls "$work"/build/package/"$package"_*.deb 2>/dev/null | head -n 1)
+  [ -n "$deb" ] || { echo "make package left no ${package}_*.deb"; exit 1; }
+  debs+=("$deb")
+  # lintian: no error, no warning (information tags are not printed).
+  lintian_output=$(lintian "$deb" 2>/dev/null)
+  [ -z "$lintian_output" ] || fail "lintian reports on $package: $lintian_output"
+done
 
-# lintian: no error, no warning (information tags are not printed).
-lintian_output=$(lintian "$deb" 2>/dev/null)
-[ -z "$lintian_output" ] || fail "lintian reports: $lintian_output"
-
-if ! DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >"$work/install.log" 2>&1; then
+if ! DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${debs[@]}" >"$work/install.log" 2>&1; then
   echo "apt-get install failed:"
   tail -n 20 "$work/install.log"
   exit 1
@@ -56,9 +66,21 @@ head -n 1 "$work/help" | grep -q '^Usage: dilemma-tournament' ||
   fail "/usr/games/dilemma-tournament --help: first line '$(head -n 1 "$work/help")'"
 [ -f /usr/share/man/man6/dilemma.6.gz ] || fail "the manual page is not installed compressed"
 
-if DEBIAN_FRONTEND=noninteractive apt-get remove -y -q dilemma >"$work/remove.log" 2>&1; then
+# The module where Debian's interpreter finds it without help: a clean
+# environment, no PYTHONPATH, in a folder of neither tree.
+module_dir=/usr/lib/python3/dist-packages/dilemma
+[ -f $module_dir/__init__.py ] || fail "python3-dilemma: no $module_dir/__init__.py"
+dpkg -S $module_dir/__init__.py 2>/dev/null | grep -q '^python3-dilemma:' ||
+  fail "$module_dir/__init__.py is not python3-dilemma's"
+(cd "$work" && env -i PATH=/usr/bin:/bin timeout 300 /usr/bin/python3 -B - \
+  /usr/lib/python3/dist-packages /usr/games/dilemma-tournament \
+  <"$checker" >"$work/python.out" 2>&1) ||
+  fail "the packaged Python module: $(cat "$work/python.out")"
+
+if DEBIAN_FRONTEND=noninteractive apt-get remove -y -q "${packages[@]}" >"$work/remove.log" 2>&1; then
   installed=0
   [ -e /usr/games/dilemma ] && fail "/usr/games/dilemma is still there after the removal"
+  [ -e $module_dir ] && fail "$module_dir is still there after the removal"
 else
   fail "apt-get remove failed: $(tail -n 5 "$work/remove.log")"
 fi
