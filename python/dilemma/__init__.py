@@ -3,9 +3,18 @@
 The functions play with the same engine as dilemma-tournament and
 dilemma-evolve: the same settings and seed give the same numbers, bit for
 bit.
+
+- strategies(): the strategy catalogue as a DataFrame.
+- tournament(entries, ...): a round robin; its TournamentResult holds the
+  ranking, the matrix, the pairs, the per-repetition scores, the settings
+  and the program's JSON document.
+- load(path, scores=None): a document written by the program, read back.
+- match(a, b, ...): one match, round by round, as a DataFrame.
 """
 
 from dilemma._catalogue import strategies
+from dilemma._load import load
+from dilemma._match import match
 from dilemma._tournament import TournamentResult, tournament
 
-__all__ = ["strategies", "tournament", "TournamentResult"]
+__all__ = ["strategies", "tournament", "TournamentResult", "load", "match"]

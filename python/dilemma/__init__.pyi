@@ -1,0 +1,40 @@
+# Type stubs of the dilemma package: its public functions and classes.
+
+import os
+from typing import Any, Dict, Iterable, Optional, Sequence, Union
+
+import numpy
+import pandas
+
+_Number = Union[int, float, str]
+_Path = Union[str, os.PathLike]
+
+def strategies() -> pandas.DataFrame: ...
+
+class TournamentResult:
+    settings: Dict[str, Any]
+    json: str
+    def __init__(self, settings: Dict[str, Any], json_text: str,
+                 scores: Optional[numpy.ndarray] = ...) -> None: ...
+    def to_json(self, path: Optional[_Path] = ...) -> str: ...
+    def document(self) -> Dict[str, Any]: ...
+    @property
+    def ranking(self) -> pandas.DataFrame: ...
+    @property
+    def matrix(self) -> pandas.DataFrame: ...
+    @property
+    def pairs(self) -> pandas.DataFrame: ...
+    @property
+    def scores(self) -> Optional[numpy.ndarray]: ...
+
+def tournament(entries: Union[str, Iterable[str]], rounds: int = ...,
+               continuation: Optional[_Number] = ..., noise: _Number = ...,
+               payoffs: Sequence[_Number] = ..., repetitions: int = ...,
+               self_play: bool = ..., seed: Optional[int] = ..., jobs: Optional[int] = ...,
+               progress: bool = ...) -> TournamentResult: ...
+
+def load(path: _Path, scores: Optional[_Path] = ...) -> Any: ...
+
+def match(a: str, b: str, rounds: int = ..., continuation: Optional[_Number] = ...,
+          noise: _Number = ..., payoffs: Sequence[_Number] = ...,
+          seed: Optional[int] = ...) -> pandas.DataFrame: ...
