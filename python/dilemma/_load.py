@@ -146,6 +146,12 @@ def _check_tournament(document):
             _field(pair, field,
                    lambda v: _is_number(v, null=rounds == 0) and
                    (v is None or 0 <= v <= 1), where, "a share of the rounds")
+    # Every pair that plays, once: each entry with every other, and with
+    # itself when self-play is on.
+    self_play = settings["self_play"]
+    expected = len(names) * (len(names) - 1) // 2 + (len(names) if self_play else 0)
+    _check(len(seen) == expected and all(len(key) == 2 or self_play for key in seen),
+           "pairs: not every pair that plays once")
 
 
 def _scores_from_csv(path, document):
@@ -210,7 +216,10 @@ def load(path, scores=None):
         raise ValueError(f"{path}: not JSON: {reason}") from None
     program = document.get("program") if isinstance(document, dict) else None
     if program == "dilemma-evolve":
-        from dilemma import _evolution
+        try:
+            from dilemma import _evolution
+        except ImportError:
+            raise ValueError(f"{path}: this build reads no dilemma-evolve documents") from None
         return _evolution.result_from_json(text)
     if program != "dilemma-tournament" or "rounds" in document:
         raise ValueError(f"{path}: not a document of dilemma-tournament --json "

@@ -83,6 +83,7 @@ HOSTILE = [
     (lambda: edited(lambda d: d["pairs"][1].__setitem__("cd", 2)), "share"),
     (lambda: edited(lambda d: d["pairs"][1].__setitem__("column", "nobody")), "column"),
     (lambda: edited(lambda d: d["ranking"][0].__setitem__("wins", True)), "wins"),
+    (lambda: edited(lambda d: d["pairs"].pop()), "not every pair"),
     (lambda: edited(lambda d: d["settings"].__setitem__("seed", -1)), "seed"),
 ]
 
