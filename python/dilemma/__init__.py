@@ -10,6 +10,7 @@ bit.
   and the program's JSON document.
 - load(path, scores=None): a document written by the program, read back.
 - match(a, b, ...): one match, round by round, as a DataFrame.
+- moran(entries, ...), ecology(entries, ...): the models of dilemma-evolve.
 """
 
 from dilemma._catalogue import strategies
@@ -17,4 +18,7 @@ from dilemma._load import load
 from dilemma._match import match
 from dilemma._tournament import TournamentResult, tournament
 
+from dilemma._evolution import EcologyResult, MoranResult, ecology, moran
+
 __all__ = ["strategies", "tournament", "TournamentResult", "load", "match"]
+__all__ += ["ecology", "moran", "EcologyResult", "MoranResult"]

@@ -38,3 +38,9 @@ def load(path: _Path, scores: Optional[_Path] = ...) -> Any: ...
 def match(a: str, b: str, rounds: int = ..., continuation: Optional[_Number] = ...,
           noise: _Number = ..., payoffs: Sequence[_Number] = ...,
           seed: Optional[int] = ...) -> pandas.DataFrame: ...
+
+# The evolutionary models of dilemma-evolve.
+from dilemma._evolution import EcologyResult as EcologyResult
+from dilemma._evolution import MoranResult as MoranResult
+from dilemma._evolution import ecology as ecology
+from dilemma._evolution import moran as moran

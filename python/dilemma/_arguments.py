@@ -7,11 +7,13 @@ import re as _re
 from dilemma import _dilemma
 
 
-def number(value, keyword):
+def number(value, keyword=None):
     """A number as the command line takes it: exact for whole numbers;
     text (such as "1/3") as it is, for the engine to read. Anything else
-    (a bool, a list, None) is refused naming `keyword`."""
+    (a bool, a list, None) is refused, naming `keyword` when given."""
     if isinstance(value, bool) or not isinstance(value, (_numbers.Real, str)):
+        if keyword is None:
+            raise ValueError(f"a number is expected, not {value!r}")
         raise ValueError(f"{keyword} must be a number, not {value!r}")
     if isinstance(value, _numbers.Integral):
         return str(int(value))

@@ -10,9 +10,10 @@ import dilemma
 STUB = pathlib.Path(dilemma.__file__).with_name("__init__.pyi")
 
 
-def stub_functions():
+def stub_functions(path=STUB):
     """Each function of the stub (classes' methods as Class.method): its
-    parameter names and which of them have defaults."""
+    parameter names and which of them have defaults; names the stub takes
+    from another of the package's stubs are looked up there."""
     found = {}
 
     def add(name, node):
@@ -22,8 +23,14 @@ def stub_functions():
             else []
         found[name] = (names, with_default)
 
-    for node in ast.parse(STUB.read_text(encoding="utf-8")).body:
-        if isinstance(node, ast.FunctionDef):
+    for node in ast.parse(path.read_text(encoding="utf-8")).body:
+        if isinstance(node, ast.ImportFrom) and node.module.startswith("dilemma."):
+            other = stub_functions(path.with_name(node.module.split(".")[1] + ".pyi"))
+            for alias in node.names:
+                found.update({key.replace(alias.name, alias.asname or alias.name, 1): value
+                              for key, value in other.items()
+                              if key.split(".")[0] == alias.name})
+        elif isinstance(node, ast.FunctionDef):
             add(node.name, node)
         elif isinstance(node, ast.ClassDef):
             for member in node.body:
