@@ -53,7 +53,7 @@ uint64_t evolution_work(const evolve_options& options) {
   return options.generations * options.runs;
 }
 
-evolution run_evolution(const evolve_options& options, std::atomic<uint64_t>* done) {
+evolution run_evolution(const evolve_options& options, work_progress* done) {
   evolution result;
   result.options = options;
   if (options.model == evolve_model::ecology) {

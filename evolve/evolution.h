@@ -4,7 +4,6 @@
 // One run of dilemma-evolve: the settings and what either model found, in
 // the form every report reads.
 
-#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "evolve/moran.h"
 #include "evolve/moran_summary.h"
 #include "evolve/options.h"
+#include "research/simulation/work_progress.h"
 
 namespace dilemma {
 
@@ -39,9 +39,10 @@ struct evolution {
 // steps for moran (an upper bound: runs may fix early).
 uint64_t evolution_work(const evolve_options& options);
 
-// Runs the model. `done`, when not null, counts the units of work done.
+// Runs the model. `done`, when not null, counts the units of work done
+// and can stop it (research/simulation/work_progress.h).
 // Throws std::bad_alloc when memory runs out.
-evolution run_evolution(const evolve_options& options, std::atomic<uint64_t>* done = nullptr);
+evolution run_evolution(const evolve_options& options, work_progress* done = nullptr);
 
 // The Moran process the options describe. REQUIRES: the moran model.
 moran_setup moran_setup_of(const evolve_options& options);

@@ -32,7 +32,7 @@ class evolve_program : public research_program {
   uint64_t shard_work() const override {
     return options_.generations * shard_runs(moran_setup_of(options_), shard()).size();
   }
-  void play_shard(std::atomic<uint64_t>* steps_done) override {
+  void play_shard(work_progress* steps_done) override {
     part_.emplace(run_moran_part(moran_setup_of(options_), shard(), steps_done));
   }
   std::string shard_file_text() const override {
@@ -59,7 +59,7 @@ class evolve_program : public research_program {
   std::string report() const override { return format_text_report(*done_); }
   bool merge(const std::vector<std::string>& shard_files) override;
   uint64_t work() const override { return evolution_work(options_); }
-  void play(std::atomic<uint64_t>* counter) override {
+  void play(work_progress* counter) override {
     done_.emplace(run_evolution(options_, counter));
   }
 

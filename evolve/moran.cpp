@@ -112,7 +112,7 @@ struct run_tally {
 // What each thread keeps for itself between runs.
 class moran_worker {
  public:
-  moran_worker(const moran_plan& plan, std::atomic<uint64_t>* steps_done)
+  moran_worker(const moran_plan& plan, work_progress* steps_done)
       : plan_(plan), steps_done_(steps_done) {}
 
   // Runs run r; `trajectory`, when not null, receives its counts after
@@ -136,7 +136,7 @@ class moran_worker {
     }
     const moran_run outcome = plan_.by_entry ? run_by_entry() : run_by_individual();
     if (recorder_) recorder_->finish(outcome.steps, counts_);
-    if (steps_done_ != nullptr && unreported_ != 0) steps_done_->fetch_add(unreported_);
+    if (steps_done_ != nullptr && unreported_ != 0) steps_done_->advance(unreported_);
     return outcome;
   }
 
@@ -149,7 +149,7 @@ class moran_worker {
   void note_step(uint64_t step) {
     note_state(step);
     if (steps_done_ != nullptr && ++unreported_ == progress_batch) {
-      steps_done_->fetch_add(unreported_);
+      steps_done_->advance(unreported_);
       unreported_ = 0;
     }
   }
@@ -349,7 +349,7 @@ class moran_worker {
   }
 
   const moran_plan& plan_;
-  std::atomic<uint64_t>* steps_done_;
+  work_progress* steps_done_;
   match_player player_;
   uint64_t key_ = 0;
   event_generator events_{0};
@@ -439,7 +439,7 @@ uint64_t cached_match_count(const moran_setup& setup) {
 }
 
 moran_part run_moran_part(const moran_setup& setup, shard_position shard,
-                          std::atomic<uint64_t>* steps_done) {
+                          work_progress* steps_done) {
   const run_setup& game = setup.game;
   const size_t n = game.entries.size();
   DILEMMA_REQUIRE(setup.counts.size() == n);
@@ -531,7 +531,7 @@ moran_results moran_combiner::finish() {
   return results;
 }
 
-moran_results run_moran(const moran_setup& setup, std::atomic<uint64_t>* steps_done) {
+moran_results run_moran(const moran_setup& setup, work_progress* steps_done) {
   moran_combiner combiner(setup);
   combiner.add(run_moran_part(setup, {0, 1}, steps_done));
   return combiner.finish();

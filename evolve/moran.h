@@ -41,11 +41,11 @@
 // - Mutation with a single entry has no other entry to choose: nothing
 //   mutates, but the runs still go on to `max_steps` steps.
 
-#include <atomic>
 #include <cstdint>
 #include <vector>
 
 #include "research/simulation/round_robin.h"
+#include "research/simulation/work_progress.h"
 
 namespace dilemma {
 
@@ -84,9 +84,9 @@ struct moran_results {
 // REQUIRES: counts.size() == game.entries.size(); 2 <= N < 2^32; every
 // payoff >= 0; mutation in [0, 1]; max_steps >= 1; runs >= 1.
 // `steps_done`, when not null, counts the steps taken so far, for a
-// progress display on another thread. Throws std::bad_alloc when memory
-// runs out.
-moran_results run_moran(const moran_setup& setup, std::atomic<uint64_t>* steps_done = nullptr);
+// progress display on another thread, and ends the runs with work_stopped
+// once a stop is asked for. Throws std::bad_alloc when memory runs out.
+moran_results run_moran(const moran_setup& setup, work_progress* steps_done = nullptr);
 
 // --- Shards ---------------------------------------------------------------
 //
@@ -145,7 +145,7 @@ struct moran_part {
 // Runs one shard, on threads as run_moran() does, with the same
 // requirements.
 moran_part run_moran_part(const moran_setup& setup, shard_position shard,
-                          std::atomic<uint64_t>* steps_done = nullptr);
+                          work_progress* steps_done = nullptr);
 
 // The matches played once before the runs for the cached pairs: one per
 // pair of deterministic entries, itself included, when pairs are cached.

@@ -1,29 +1,37 @@
 #include "python/tournament_run.h"
 
+#include "console/require.h"
 #include "research/cli/program_run.h"
 #include "research/setup/usage_error.h"
-#include "research/simulation/round_robin.h"
 #include "tournament/json_report.h"
-#include "tournament/options.h"
 
 namespace dilemma {
 
-tournament_outcome run_tournament(const std::vector<std::string>& arguments,
-                                  unsigned default_jobs) {
-  const tournament_options options = parse_options(arguments, default_jobs);
-  const common_options& common = options.common;
+tournament_run::tournament_run(const std::vector<std::string>& arguments,
+                               unsigned default_jobs)
+    : options_(parse_options(arguments, default_jobs)) {
+  const common_options& common = options_.common;
   // The module returns its results rather than writing files, and plays
   // the whole round robin only.
-  if (options.mode != tournament_mode::round_robin || common.sharded || common.merge ||
+  if (options_.mode != tournament_mode::round_robin || common.sharded || common.merge ||
       common.show_help || common.show_version || !common.csv_path.empty() ||
       !common.json_path.empty() || !common.svg_path.empty() ||
-      !options.boxplot_path.empty() || !options.ranking_csv_path.empty() ||
-      !options.scores_csv_path.empty()) {
+      !options_.boxplot_path.empty() || !options_.ranking_csv_path.empty() ||
+      !options_.scores_csv_path.empty()) {
     throw usage_error("only the settings of a whole tournament can be given here");
   }
   if (!common.seed_given) throw usage_error("a seed is needed");
-  const round_robin_results results = play_round_robin(common.setup);
-  return {format_json(common.setup, results, research_version)};
+}
+
+uint64_t tournament_run::work() const { return match_count(options_.common.setup); }
+
+void tournament_run::play(work_progress& progress) {
+  results_.emplace(play_round_robin(options_.common.setup, &progress));
+}
+
+std::string tournament_run::json() const {
+  DILEMMA_REQUIRE(results_.has_value());
+  return format_json(options_.common.setup, *results_, research_version);
 }
 
 }  // namespace dilemma

@@ -5,22 +5,38 @@
 // dilemma-tournament's command line, so that its settings are checked with
 // the same rules and messages, and played as the program plays it.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "research/simulation/round_robin.h"
+#include "research/simulation/work_progress.h"
+#include "tournament/options.h"
+
 namespace dilemma {
 
-struct tournament_outcome {
-  std::string json;  // what --json writes for the same run
-};
+class tournament_run {
+ public:
+  // Parses `arguments` (options and entries, as after the program's name;
+  // --seed among them). Throws usage_error for arguments the program
+  // refuses and for the options that write files or change its mode,
+  // which are the wrapper's to offer.
+  tournament_run(const std::vector<std::string>& arguments, unsigned default_jobs);
 
-// Parses `arguments` (options and entries, as after the program's name;
-// --seed among them), then plays the tournament. Throws usage_error for
-// arguments the program refuses and for the options that write files or
-// change its mode, which are the wrapper's to offer. The caller releases
-// the interpreter's lock around it: nothing here touches Python objects.
-tournament_outcome run_tournament(const std::vector<std::string>& arguments,
-                                  unsigned default_jobs);
+  // The matches play() plays, for a progress bar.
+  uint64_t work() const;
+  // Plays the tournament, counting matches on `progress`; touches no
+  // Python object, so that it runs with the interpreter's lock released.
+  void play(work_progress& progress);
+
+  // REQUIRES: played. What --json writes for the same run.
+  std::string json() const;
+
+ private:
+  tournament_options options_;
+  std::optional<round_robin_results> results_;
+};
 
 }  // namespace dilemma
 

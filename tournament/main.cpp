@@ -31,7 +31,7 @@ class tournament_program : public research_program {
   std::string help_text() const override { return dilemma::help_text(); }
 
   uint64_t shard_work() const override { return match_count(setup(), shard()); }
-  void play_shard(std::atomic<uint64_t>* matches_done) override {
+  void play_shard(work_progress* matches_done) override {
     part_.emplace(play_round_robin_part(setup(), shard(), matches_done));
   }
   std::string shard_file_text() const override {
@@ -82,10 +82,10 @@ class tournament_program : public research_program {
   uint64_t work() const override {
     return options_.mode == tournament_mode::play_match ? 1 : match_count(setup());
   }
-  void play(std::atomic<uint64_t>* matches_done) override {
+  void play(work_progress* matches_done) override {
     if (options_.mode == tournament_mode::play_match) {
       match_.emplace(replay_first_pair(setup()));
-      if (matches_done != nullptr) ++*matches_done;
+      if (matches_done != nullptr) matches_done->advance(1);
       return;
     }
     results_.emplace(play_round_robin(setup(), matches_done));

@@ -7,7 +7,7 @@ import secrets as _secrets
 
 import pandas as _pandas
 
-from dilemma import _arguments, _dilemma
+from dilemma import _arguments, _dilemma, _progress
 
 # The options of dilemma-tournament that tournament() sets, by keyword.
 _KEYWORDS = {"rounds": "rounds", "continuation": "continuation", "noise": "noise",
@@ -49,7 +49,7 @@ class TournamentResult:
 
 
 def tournament(entries, rounds=10, continuation=None, noise=0, payoffs=(3, 0, 5, 1),
-               repetitions=100, self_play=True, seed=None, jobs=None):
+               repetitions=100, self_play=True, seed=None, jobs=None, progress=False):
     """Plays a round robin of ``entries`` and returns a TournamentResult.
 
     ``entries`` are strategies spelt as dilemma-tournament takes them
@@ -60,7 +60,9 @@ def tournament(entries, rounds=10, continuation=None, noise=0, payoffs=(3, 0, 5,
     probability; ``payoffs`` are R, S, T, P. Without ``seed`` one is drawn
     at random (it is in ``settings``); ``jobs`` threads play (default: the
     number of cores), and the results do not depend on them. The
-    interpreter's lock is released while it plays.
+    interpreter's lock is released while it plays; Ctrl-C stops it with
+    KeyboardInterrupt. ``progress=True`` shows a tqdm progress bar (when
+    tqdm is installed).
 
     Raises ValueError with the program's message for a bad setting.
     """
@@ -89,8 +91,9 @@ def tournament(entries, rounds=10, continuation=None, noise=0, payoffs=(3, 0, 5,
         arguments.append("--no-self-play")
     arguments += entries
     default_jobs = _os.cpu_count() or 1
-    json_text = _arguments.call_engine(_dilemma.tournament_json, arguments, _KEYWORDS,
-                                    default_jobs)
+    with _progress.progress_bar(progress, "tournament", "matches") as on_progress:
+        json_text = _arguments.call_engine(_dilemma.tournament_json, arguments, _KEYWORDS,
+                                        default_jobs, on_progress)
     settings = {
         "entries": list(entries), "rounds": None if continuation is not None else rounds,
         "continuation": continuation, "noise": noise, "payoffs": payoffs,

@@ -42,9 +42,9 @@ namespace {
 // when the system refuses a thread, `work` runs here with no counter.
 // Exceptions of `work` are thrown again here.
 void run_with_progress(uint64_t total,
-                       const std::function<void(std::atomic<uint64_t>*)>& work) {
+                       const std::function<void(work_progress*)>& work) {
   if (!::isatty(STDERR_FILENO)) return work(nullptr);
-  std::atomic<uint64_t> done{0};
+  work_progress done;
   std::atomic<bool> finished{false};
   std::exception_ptr failure;
   std::optional<std::thread> runner;
@@ -64,7 +64,7 @@ void run_with_progress(uint64_t total,
   while (!finished) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (finished || std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) continue;
-    const uint64_t count = done;
+    const uint64_t count = done.done();
     const uint64_t percent = total == 0 ? 100 : std::min<uint64_t>(count, total) * 100 / total;
     const size_t filled = static_cast<size_t>(percent * 40 / 100);
     set_progress_line_shown(true);
@@ -207,7 +207,7 @@ int run_shard(research_program& program, const common_options& options) {
 
   note_unusual_payoffs(options.setup.payoffs);
   run_with_progress(program.shard_work(),
-                    [&program](std::atomic<uint64_t>* done) { program.play_shard(done); });
+                    [&program](work_progress* done) { program.play_shard(done); });
   const std::string document = program.shard_file_text();
   if (to_standard_output) return deliver_results(*files, {}, document);
   return deliver_results(*files, {[&document] { return document; }}, program.shard_summary());
@@ -229,7 +229,7 @@ int run_whole(research_program& program, common_options& options) {
     note_unusual_payoffs(options.setup.payoffs);
     if (!options.seed_given) options.setup.seed = announced_clock_seed();
     run_with_progress(program.work(),
-                      [&program](std::atomic<uint64_t>* done) { program.play(done); });
+                      [&program](work_progress* done) { program.play(done); });
   }
   const std::string report = standard_output();
   return deliver_results(*files, texts, report);

@@ -11,7 +11,6 @@
 // success, 1 failure, 2 usage, 128 + N after signal N
 // (research/cli/interruption.h).
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,6 +18,7 @@
 
 #include "research/cli/common_options.h"
 #include "research/setup/usage_error.h"
+#include "research/simulation/work_progress.h"
 
 namespace dilemma {
 
@@ -55,7 +55,7 @@ class research_program {
   // A shard: the units of work of its progress bar, its play, its shard
   // file's text and the line that says what was played.
   virtual uint64_t shard_work() const = 0;
-  virtual void play_shard(std::atomic<uint64_t>* done) = 0;
+  virtual void play_shard(work_progress* done) = 0;
   virtual std::string shard_file_text() const = 0;
   virtual std::string shard_summary() const = 0;
 
@@ -67,7 +67,7 @@ class research_program {
   virtual bool merge(const std::vector<std::string>& shard_files) = 0;
   // The units of work of the progress bar, and the play.
   virtual uint64_t work() const = 0;
-  virtual void play(std::atomic<uint64_t>* done) = 0;
+  virtual void play(work_progress* done) = 0;
   // Whether this run plays at all: a run that only shows what the program
   // knows (a list of its strategies) draws no seed, has no payoffs to note
   // and calls neither work() nor play().

@@ -114,7 +114,7 @@ std::vector<planned_pair> plan_pairs(const run_setup& setup, pair_range range) {
 // thread, each k once); returns the range's pairs in order.
 template <class RepetitionDone>
 std::vector<pair_outcome> play_pairs(const run_setup& setup, pair_range range,
-                                     std::atomic<uint64_t>* matches_done,
+                                     work_progress* matches_done,
                                      const RepetitionDone& repetition_done) {
   const size_t n = setup.entries.size();
   const uint64_t repetitions = setup.repetitions;
@@ -193,7 +193,7 @@ std::vector<pair_outcome> play_pairs(const run_setup& setup, pair_range range,
         }
       }
       repetition_done(k, tallies);
-      if (matches_done != nullptr) matches_done->fetch_add(pairs.size());
+      if (matches_done != nullptr) matches_done->advance(pairs.size());
     }
   });
 
@@ -333,7 +333,7 @@ pair_range shard_pairs(const run_setup& setup, shard_position shard) {
 }
 
 round_robin_results play_round_robin(const run_setup& setup,
-                                     std::atomic<uint64_t>* matches_done) {
+                                     work_progress* matches_done) {
   const size_t n = setup.entries.size();
   const size_t opponents = opponents_of(setup);
   round_robin_results results(n, setup.repetitions);
@@ -353,7 +353,7 @@ round_robin_results play_round_robin(const run_setup& setup,
 }
 
 round_robin_part play_round_robin_part(const run_setup& setup, shard_position shard,
-                                       std::atomic<uint64_t>* matches_done) {
+                                       work_progress* matches_done) {
   const size_t n = setup.entries.size();
   const uint64_t repetitions = setup.repetitions;
   round_robin_part part;

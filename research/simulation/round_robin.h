@@ -7,7 +7,6 @@
 // threads in pieces that the setup alone fixes, and every match has its own
 // seed, so the results do not depend on how many threads ran.
 
-#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "research/simulation/match.h"  // outcome_counts
 #include "research/setup/run_setup.h"
 #include "research/setup/strategy_spec.h"
+#include "research/simulation/work_progress.h"
 
 namespace dilemma {
 
@@ -117,9 +117,10 @@ class round_robin_results {
 // Plays the whole tournament on the calling thread and up to setup.jobs - 1
 // more; threads the system refuses are done without. `matches_done`, when
 // not null, counts the matches played so far, for a progress display on
-// another thread. Throws std::bad_alloc when memory runs out.
+// another thread, and ends the play with work_stopped once a stop is asked
+// for. Throws std::bad_alloc when memory runs out.
 round_robin_results play_round_robin(const run_setup& setup,
-                                     std::atomic<uint64_t>* matches_done = nullptr);
+                                     work_progress* matches_done = nullptr);
 
 // The number of matches play_round_robin() plays.
 uint64_t match_count(const run_setup& setup);
@@ -170,7 +171,7 @@ struct round_robin_part {
 
 // Plays one shard, on threads as play_round_robin() does.
 round_robin_part play_round_robin_part(const run_setup& setup, shard_position shard,
-                                       std::atomic<uint64_t>* matches_done = nullptr);
+                                       work_progress* matches_done = nullptr);
 
 // Adds up the parts of a tournament, one at a time in any order, into the
 // results play_round_robin() gives. Keeps entries * repetitions tallies of

@@ -23,10 +23,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "evolve/trajectory_sampling.h"
@@ -486,19 +486,34 @@ TEST(MoranTest, ResultsDoNotDependOnTheThreads) {
   for (const moran_setup& base : varied_setups()) {
     moran_setup setup = base;
     setup.game.jobs = 1;
-    std::atomic<uint64_t> steps_one{0};
+    work_progress steps_one;
     const moran_results one = run_moran(setup, &steps_one);
     uint64_t steps = 0;
     for (const moran_run& run : one.runs) steps += run.steps;
-    EXPECT_EQ(steps, steps_one.load()) << describe(setup);
+    EXPECT_EQ(steps, steps_one.done()) << describe(setup);
     for (unsigned jobs : {2u, 3u}) {
       setup.game.jobs = jobs;
-      std::atomic<uint64_t> steps_more{0};
+      work_progress steps_more;
       const moran_results more = run_moran(setup, &steps_more);
       expect_identical(one, more, describe(setup) + ", jobs " + std::to_string(jobs));
-      EXPECT_EQ(steps, steps_more.load()) << describe(setup);
+      EXPECT_EQ(steps, steps_more.done()) << describe(setup);
     }
   }
+}
+
+// A stop asked for from another thread ends the runs part way.
+TEST(MoranTest, AStopEndsTheRunsPartWay) {
+  // Neutral drift in a large population: runs of millions of steps.
+  moran_setup setup = setup_of({{"tft", 50000}, {"allc", 50000}}, 64);
+  setup.max_steps = 100000000;
+  work_progress progress;
+  std::thread stopper([&progress] {
+    while (progress.done() == 0) std::this_thread::yield();
+    progress.request_stop();
+  });
+  EXPECT_THROW(run_moran(setup, &progress), work_stopped);
+  stopper.join();
+  EXPECT_LT(progress.done(), setup.max_steps * setup.runs);
 }
 
 // Another seed gives other runs; the same seed the same runs.
@@ -593,13 +608,13 @@ TEST(MoranShardTest, CombinedShardsAreTheSingleRun) {
       const std::string tag = describe(setup) + ", " + std::to_string(count) + " shards";
       std::vector<moran_part> parts;
       for (uint64_t index = 0; index < count; ++index) {
-        std::atomic<uint64_t> steps_done{0};
+        work_progress steps_done;
         parts.push_back(run_moran_part(setup, {index, count}, &steps_done));
         const moran_part& part = parts.back();
         ASSERT_EQ(part.range.size(), part.runs.size()) << tag;
         uint64_t steps = 0;
         for (const moran_run& run : part.runs) steps += run.steps;
-        EXPECT_EQ(steps, steps_done.load()) << tag << ", shard " << index;
+        EXPECT_EQ(steps, steps_done.done()) << tag << ", shard " << index;
         EXPECT_EQ(part.range.holds(0), !part.trajectory.empty()) << tag << ", shard " << index;
       }
       moran_combiner combiner(setup);

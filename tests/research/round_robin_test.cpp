@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "research/simulation/match.h"
@@ -277,10 +277,10 @@ TEST(RoundRobinTest, RewardOnlyPayoffsGiveTheRateOfMutualCooperation) {
 //   allc-allc, allc-tft, tft-tft: CC x 10, 3.0 / 3.0, draws
 TEST(RoundRobinTest, HandWorkedTournament) {
   const run_setup setup = setup_of(specs({"alld", "allc", "tft"}), 10, 3);
-  std::atomic<uint64_t> done{0};
+  work_progress done;
   const round_robin_results results = play_round_robin(setup, &done);
   EXPECT_EQ(18u, match_count(setup));
-  EXPECT_EQ(18u, done.load());
+  EXPECT_EQ(18u, done.done());
 
   EXPECT_EQ((outcome_counts{0, 0, 0, 30}), results.pair(0, 0).counts);
   EXPECT_EQ((outcome_counts{0, 0, 30, 0}), results.pair(0, 1).counts);
@@ -327,10 +327,10 @@ TEST(RoundRobinTest, HandWorkedTournament) {
 TEST(RoundRobinTest, WithoutSelfPlay) {
   run_setup setup = setup_of(specs({"alld", "allc", "tft"}), 10, 4);
   setup.self_play = false;
-  std::atomic<uint64_t> done{0};
+  work_progress done;
   const round_robin_results results = play_round_robin(setup, &done);
   EXPECT_EQ(12u, match_count(setup));
-  EXPECT_EQ(12u, done.load());
+  EXPECT_EQ(12u, done.done());
   for (size_t e = 0; e < 3; ++e) {
     const pair_outcome& diagonal = results.pair(e, e);
     EXPECT_EQ(outcome_counts{}, diagonal.counts);
@@ -353,6 +353,24 @@ TEST(RoundRobinTest, WithoutSelfPlay) {
   const round_robin_results empty = play_round_robin(alone);
   EXPECT_EQ(outcome_counts{}, empty.pair(0, 0).counts);
   EXPECT_EQ(0.0, empty.repetition_mean(0, 3));
+}
+
+// A stop asked for from another thread ends a long play part way, on the
+// calling thread and the helpers alike.
+TEST(RoundRobinTest, AStopEndsThePlayPartWay) {
+  for (unsigned jobs : {1u, 2u}) {
+    run_setup setup = setup_of(specs({"random", "tft", "alld"}), 10, 1000000);
+    setup.noise = 0.1;
+    setup.jobs = jobs;
+    work_progress progress;
+    std::thread stopper([&progress] {
+      while (progress.done() == 0) std::this_thread::yield();
+      progress.request_stop();
+    });
+    EXPECT_THROW(play_round_robin(setup, &progress), work_stopped) << jobs << " jobs";
+    stopper.join();
+    EXPECT_LT(progress.done(), match_count(setup)) << jobs << " jobs";
+  }
 }
 
 // The mean over the repetitions of an entry's per-repetition means is the
@@ -549,10 +567,10 @@ TEST(RoundRobinShardTest, CombinedShardsAreTheSingleRun) {
       std::vector<round_robin_part> parts;
       uint64_t matches = 0;
       for (uint64_t index = 0; index < count; ++index) {
-        std::atomic<uint64_t> done{0};
+        work_progress done;
         parts.push_back(play_round_robin_part(setup, {index, count}, &done));
-        EXPECT_EQ(match_count(setup, {index, count}), done.load());
-        matches += done.load();
+        EXPECT_EQ(match_count(setup, {index, count}), done.done());
+        matches += done.done();
       }
       EXPECT_EQ(match_count(setup), matches);
       round_robin_combiner combiner(setup);
