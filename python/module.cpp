@@ -1,12 +1,17 @@
 // _dilemma: the research libraries for the dilemma package (python/dilemma/),
 // which turns what these functions return into data frames and results.
 
+#include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <cstdint>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "python/evolution_run.h"
 #include "python/strategy_table.h"
 #include "python/tournament_run.h"
 #include "python/watched_run.h"
@@ -29,6 +34,33 @@ std::string tournament_json(const std::vector<std::string>& arguments, unsigned 
   return json;
 }
 
+// A model of dilemma-evolve, run as tournament_json() plays: the document
+// its --json writes, and the Moran runs' outcomes as arrays (the entry
+// that fixed, -1 for none; the steps taken), empty for ecology.
+std::tuple<std::string, pybind11::array_t<int32_t>, pybind11::array_t<uint64_t>> evolution_json(
+    const std::vector<std::string>& arguments, unsigned default_jobs,
+    const pybind11::object& on_progress) {
+  dilemma::evolution_run run(arguments, default_jobs);
+  dilemma::run_watched(run.work(), on_progress,
+                       [&run](dilemma::work_progress& progress) { run.play(progress); });
+  std::string json;
+  {
+    pybind11::gil_scoped_release unlocked;
+    json = run.json();
+  }
+  const std::vector<dilemma::moran_run>& runs = run.moran_runs();
+  const auto count = static_cast<pybind11::ssize_t>(runs.size());
+  pybind11::array_t<int32_t> fixed(count);
+  pybind11::array_t<uint64_t> steps(count);
+  auto fixed_out = fixed.mutable_unchecked<1>();
+  auto steps_out = steps.mutable_unchecked<1>();
+  for (pybind11::ssize_t r = 0; r < count; ++r) {
+    fixed_out(r) = runs[static_cast<size_t>(r)].fixed;
+    steps_out(r) = runs[static_cast<size_t>(r)].steps;
+  }
+  return {std::move(json), std::move(fixed), std::move(steps)};
+}
+
 }  // namespace
 
 PYBIND11_MODULE(_dilemma, module) {
@@ -42,4 +74,10 @@ PYBIND11_MODULE(_dilemma, module) {
              "Plays the tournament that dilemma-tournament plays with these arguments "
              "and returns the document its --json writes; on_progress(done, total) is "
              "called about every 50 ms.");
+  module.def("evolution_json", &evolution_json, pybind11::arg("arguments"),
+             pybind11::arg("default_jobs"), pybind11::arg("on_progress") = pybind11::none(),
+             "Runs the model that dilemma-evolve runs with these arguments (the model "
+             "first) and returns the document its --json writes, with the Moran runs' "
+             "outcomes as arrays (fixed entry or -1, steps); on_progress(done, total) "
+             "is called about every 50 ms.");
 }

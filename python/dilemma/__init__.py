@@ -8,4 +8,7 @@ bit.
 from dilemma._catalogue import strategies
 from dilemma._tournament import TournamentResult, tournament
 
+from dilemma._evolution import EcologyResult, MoranResult, ecology, moran
+
 __all__ = ["strategies", "tournament", "TournamentResult"]
+__all__ += ["ecology", "moran", "EcologyResult", "MoranResult"]

@@ -1,0 +1,379 @@
+"""dilemma.ecology() and dilemma.moran(): the models of dilemma-evolve, and
+their results as data frames."""
+
+import json as _json
+import math as _math
+import os as _os
+import secrets as _secrets
+
+import numpy as _numpy
+import pandas as _pandas
+
+from dilemma import _arguments, _dilemma, _progress
+
+# The options of dilemma-evolve that ecology() and moran() set, by keyword.
+_KEYWORDS = {"rounds": "rounds", "continuation": "continuation", "noise": "noise",
+             "payoffs": "payoffs", "generations": "generations", "seed": "seed",
+             "jobs": "jobs", "repetitions": "repetitions", "mutation": "mutation",
+             "runs": "runs"}
+
+# The columns of dilemma-evolve --summary-csv, in its order.
+_FIXATION_COLUMNS = [
+    "name", "initial_count", "fixations", "fixation_probability", "ci_low", "ci_high",
+    "mean_share", "unfixed_runs", "mean_steps", "median_steps", "runs", "max_steps",
+    "mutation", "population", "rounds", "continuation", "noise", "R", "S", "T", "P", "seed"]
+
+
+class _EvolutionResult:
+    """What both models' results share: the document and its settings."""
+
+    def __init__(self, json_text):
+        self.json = json_text
+        self._document = _json.loads(json_text)
+        self.settings = _settings_of(self._document["settings"])
+
+    def to_json(self, path=None):
+        """Writes the JSON document to ``path`` (when given); returns its text."""
+        if path is not None:
+            with open(path, "w", encoding="utf-8") as out:
+                out.write(self.json)
+        return self.json
+
+    def document(self):
+        """The JSON document read into Python objects."""
+        return _json.loads(self.json)
+
+    @property
+    def names(self):
+        """The entries' names as the tables show them, in the order given."""
+        return [entry["name"] for entry in self._document["settings"]["entries"]]
+
+    def _trajectory(self, time_name):
+        rows = self._document["trajectory"]
+        times = self._document.get("trajectory_steps", range(len(rows)))
+        frame = _pandas.DataFrame(_numpy.array(rows, dtype=_numpy.float64).reshape(
+            len(rows), len(self.names)), columns=self.names)
+        frame.index = _pandas.Index(_numpy.array(times, dtype=_numpy.int64), name=time_name)
+        return frame
+
+    def __repr__(self):
+        model = self.settings["model"]
+        entries = ", ".join(f"{name}*{count}" for name, count in self.settings["entries"].items())
+        return f"<dilemma {model} of {entries}, seed {self.settings['seed']}>"
+
+
+class EcologyResult(_EvolutionResult):
+    """The results of an ecological run (``dilemma-evolve ecology``).
+
+    ``settings`` holds what was run (a dict; without "model", the keyword
+    arguments of ecology() that run it again); ``json`` the document that
+    ``dilemma-evolve ecology --json`` writes for the same settings, and
+    ``to_json(path)`` writes it. The tables are built from that document,
+    so a document read back with dilemma.load() gives the same result.
+    """
+
+    @property
+    def trajectory(self):
+        """Each entry's share of the population, one row per generation from
+        0 (the initial shares) to the last: a DataFrame indexed by
+        "generation" with one float column per entry, the values of --csv."""
+        return self._trajectory("generation")
+
+    @property
+    def strategies(self):
+        """One row per entry in the order given: name, initial_share,
+        final_share and below_0_1_percent_at (the generation its share fell
+        below 0.1%, <NA> when it never did)."""
+        frame = _pandas.DataFrame(self._document["results"]["strategies"])
+        frame["below_0_1_percent_at"] = frame["below_0_1_percent_at"].astype("Int64")
+        return frame
+
+    @property
+    def final_shares(self):
+        """The shares after the last generation, a Series indexed by name."""
+        return self.trajectory.iloc[-1].rename("final_share")
+
+    @property
+    def payoff_matrix(self):
+        """The mean payoff per round of the row entry against the column
+        entry, the fitness the shares grew by: a DataFrame, entries x
+        entries in the order given."""
+        matrix = _numpy.array(self._document["results"]["payoff_matrix"], dtype=_numpy.float64)
+        return _pandas.DataFrame(matrix.reshape(len(self.names), len(self.names)),
+                                 index=_pandas.Index(self.names, name="focal"),
+                                 columns=_pandas.Index(self.names, name="opponent"))
+
+    @property
+    def generations(self):
+        """The generations run: fewer than asked when the shares settled."""
+        return self._document["results"]["generations"]
+
+    @property
+    def settled(self):
+        """Whether the shares stopped changing (by more than 1e-12) before
+        the last generation asked for."""
+        return self._document["results"]["settled"]
+
+
+class MoranResult(_EvolutionResult):
+    """The results of Moran runs (``dilemma-evolve moran``).
+
+    ``settings`` holds what was run (a dict; without "model", the keyword
+    arguments of moran() that run it again); ``json`` the document that
+    ``dilemma-evolve moran --json`` writes for the same settings, and
+    ``to_json(path)`` writes it. The tables but ``outcomes`` are built from
+    that document, so a document read back with dilemma.load() gives the
+    same ones.
+    """
+
+    def __init__(self, json_text, fixed=None, steps=None):
+        super().__init__(json_text)
+        self._fixed = fixed
+        self._steps = steps
+
+    @property
+    def fixation(self):
+        """The fixation table, one row per entry in the order given, with the
+        columns and values of --summary-csv: name, initial_count, fixations,
+        fixation_probability and its 95% Wilson interval (ci_low, ci_high),
+        mean_share (time-averaged over every run), then what the runs share
+        (unfixed_runs; mean_steps and median_steps to fixation, NaN when no
+        run fixed) and the settings (runs, max_steps, mutation, population,
+        rounds (<NA> with continuation), continuation (NaN with a fixed
+        length), noise, R, S, T, P, seed)."""
+        document = self._document
+        settings, results = document["settings"], document["results"]
+        counts = [entry["count"] for entry in settings["entries"]]
+        steps = results["steps_to_fixation"]
+        payoffs = settings["payoffs"]
+        strategies = results["strategies"]
+        rows = len(strategies)
+
+        def each(value):
+            return [value] * rows
+
+        columns = {
+            "name": [strategy["name"] for strategy in strategies],
+            "initial_count": _numpy.array(counts, dtype=_numpy.int64),
+            "fixations": _numpy.array([s["fixations"] for s in strategies], dtype=_numpy.int64),
+        }
+        for key in ("fixation_probability", "ci_low", "ci_high", "mean_share"):
+            columns[key] = _numpy.array([s[key] for s in strategies], dtype=_numpy.float64)
+        columns["unfixed_runs"] = _numpy.array(each(results["unfixed_runs"]), dtype=_numpy.int64)
+        for key in ("mean", "median"):
+            columns[f"{key}_steps"] = _numpy.array(each(_or_nan(steps[key])),
+                                                   dtype=_numpy.float64)
+        columns["runs"] = _numpy.array(each(settings["runs"]), dtype=_numpy.int64)
+        columns["max_steps"] = _numpy.array(each(settings["max_steps"]), dtype=_numpy.int64)
+        columns["mutation"] = _numpy.array(each(settings["mutation"]), dtype=_numpy.float64)
+        columns["population"] = _numpy.array(each(sum(counts)), dtype=_numpy.int64)
+        columns["rounds"] = _pandas.array(each(settings.get("rounds")), dtype="Int64")
+        columns["continuation"] = _numpy.array(each(_or_nan(settings.get("continuation"))),
+                                               dtype=_numpy.float64)
+        columns["noise"] = _numpy.array(each(settings["noise"]), dtype=_numpy.float64)
+        for key in ("R", "S", "T", "P"):
+            columns[key] = _numpy.array(each(payoffs[key]), dtype=_numpy.float64)
+        columns["seed"] = _numpy.array(each(settings["seed"]), dtype=_numpy.uint64)
+        return _pandas.DataFrame(columns, columns=_FIXATION_COLUMNS)
+
+    @property
+    def fixation_probabilities(self):
+        """Each entry's share of the runs it fixed in, a Series indexed by
+        name."""
+        table = self.fixation
+        return _pandas.Series(table["fixation_probability"].to_numpy(),
+                              index=_pandas.Index(table["name"], name="name"),
+                              name="fixation_probability")
+
+    @property
+    def trajectory(self):
+        """Run 1's population as shares, a DataFrame indexed by "step" with
+        one float column per entry, the values of --csv: a row after every
+        step of a short run, at a stride (and the last step) in a long one."""
+        return self._trajectory("step")
+
+    @property
+    def outcomes(self):
+        """Each run's outcome, one row per run in run order: run (from 1),
+        fixed (the name of the entry that took over, None when none did)
+        and steps (taken). The JSON document does not hold them: None for
+        a result read back from one."""
+        if self._fixed is None:
+            return None
+        names = _numpy.array(self.names + [None], dtype=object)
+        fixed = _numpy.asarray(self._fixed)
+        return _pandas.DataFrame({
+            "run": _numpy.arange(1, len(fixed) + 1, dtype=_numpy.int64),
+            "fixed": names[_numpy.where(fixed < 0, len(self.names), fixed)],
+            "steps": _numpy.asarray(self._steps, dtype=_numpy.int64),
+        })
+
+    @property
+    def runs(self):
+        """The number of runs."""
+        return self._document["results"]["runs"]
+
+    @property
+    def unfixed_runs(self):
+        """The runs that reached the step limit before any entry took over."""
+        return self._document["results"]["unfixed_runs"]
+
+
+def _or_nan(value):
+    return _math.nan if value is None else value
+
+
+def _settings_of(settings):
+    """The document's settings in the keyword arguments' words."""
+    entries = {entry.get("spelling", entry["name"]): entry["count"]
+               for entry in settings["entries"]}
+    payoffs = settings["payoffs"]
+    found = {"model": settings["model"], "entries": entries,
+             "rounds": settings.get("rounds"), "continuation": settings.get("continuation"),
+             "noise": settings["noise"],
+             "payoffs": tuple(payoffs[key] for key in ("R", "S", "T", "P"))}
+    if settings["model"] == "ecology":
+        found["generations"] = settings["generations"]
+        found["repetitions"] = settings["repetitions"]
+    else:
+        found["generations"] = settings["max_steps"]
+        found["mutation"] = settings["mutation"]
+        found["runs"] = settings["runs"]
+    found["seed"] = settings["seed"]
+    return found
+
+
+def result_from_json(text):
+    """The EcologyResult or MoranResult of a document that dilemma-evolve
+    --json wrote (a merge's too)."""
+    document = _json.loads(text)
+    if document.get("program") != "dilemma-evolve":
+        raise ValueError("not a document of dilemma-evolve")
+    model = document.get("settings", {}).get("model")
+    if model == "ecology":
+        return EcologyResult(text)
+    if model == "moran":
+        return MoranResult(text)
+    raise ValueError(f"unknown model {model!r} in the document")
+
+
+def _entry_arguments(entries):
+    """The entries as the program's arguments: "tft*9" for {"tft": 9}."""
+    if entries is None:
+        return []  # the program's menu of nine, one each
+    if isinstance(entries, str):
+        entries = [entries]
+    if hasattr(entries, "items"):
+        arguments = []
+        for spelling, count in entries.items():
+            if isinstance(count, bool) or not isinstance(count, (int, _numpy.integer)):
+                raise ValueError(f"the count of \"{spelling}\" must be a whole number, "
+                                 f"not {count!r}")
+            arguments.append(f"{_arguments.entry(spelling)}*{int(count)}")
+    else:
+        arguments = [_arguments.entry(entry) for entry in entries]
+    if not arguments:
+        raise ValueError("at least one strategy is needed (entries=None enters the menu's nine)")
+    return arguments
+
+
+def _game_arguments(rounds, continuation, noise, payoffs, seed, jobs):
+    # rounds other than the default with continuation: both go to the
+    # program's rules, which refuse them together. None stands for the
+    # default there, as in settings.
+    arguments = []
+    if continuation is None or (rounds is not None and rounds != 10):
+        arguments += ["--rounds", _arguments.number(rounds)]
+    if continuation is not None:
+        arguments += ["--continuation", _arguments.number(continuation)]
+    payoffs = tuple(payoffs)
+    arguments += ["--noise", _arguments.number(noise),
+                  "--payoffs", ",".join(_arguments.number(value) for value in payoffs),
+                  "--seed", _arguments.number(seed)]
+    if jobs is not None:
+        arguments += ["--jobs", _arguments.number(jobs)]
+    return arguments
+
+
+def _run(model, arguments, progress, unit):
+    with _progress.progress_bar(progress, model, unit) as on_progress:
+        return _arguments.call_engine(_dilemma.evolution_json, [model, *arguments], _KEYWORDS,
+                                      _os.cpu_count() or 1, on_progress)
+
+
+def ecology(entries=None, generations=1000, rounds=10, continuation=None, noise=0,
+            payoffs=(3, 0, 5, 1), repetitions=100, seed=None, jobs=None, progress=False):
+    """Runs the ecological model of ``dilemma-evolve ecology``; returns an
+    EcologyResult.
+
+    ``entries`` map strategies, spelt as the programs take them, to their
+    initial proportions ({"tft": 9, "alld": 1}), or are the programs'
+    spellings ("tft*9", "alld": a count of 1 when none is given), or one
+    such string; None enters the menu's nine once each. Every pair plays
+    ``repetitions`` matches (self-play included) of ``rounds`` rounds, or
+    with ``continuation`` W another round after each with probability W;
+    ``noise`` flips each chosen move with that probability; ``payoffs``
+    are R, S, T, P (none negative: they are fitness). Then each
+    generation multiplies every share by its mean payoff per round against
+    the population and renormalises, for ``generations`` generations or
+    until no share changes by more than 1e-12.
+
+    Without ``seed`` one is drawn at random (it is in ``settings``);
+    ``jobs`` threads play (default: the number of cores), and the results
+    do not depend on them. The interpreter's lock is released while it
+    plays; Ctrl-C stops it with KeyboardInterrupt. ``progress=True`` shows
+    a tqdm progress bar of the matches (when tqdm is installed).
+
+    Raises ValueError with the program's message for a bad setting.
+    """
+    if seed is None:
+        seed = _secrets.randbits(64)
+    arguments = _game_arguments(rounds, continuation, noise, payoffs, seed, jobs)
+    arguments += ["--generations", _arguments.number(generations),
+                  "--repetitions", _arguments.number(repetitions)]
+    json_text, _, _ = _run("ecology", arguments + _entry_arguments(entries), progress,
+                           "matches")
+    return EcologyResult(json_text)
+
+
+def moran(entries=None, generations=100000, mutation=0, runs=None, rounds=10,
+          continuation=None, noise=0, payoffs=(3, 0, 5, 1), seed=None, jobs=None,
+          progress=False):
+    """Runs the Moran process of ``dilemma-evolve moran``; returns a
+    MoranResult.
+
+    ``entries`` map strategies, spelt as the programs take them, to their
+    counts of individuals ({"tft": 9, "alld": 1}), or are the programs'
+    spellings ("tft*9", "alld": one individual when no count is given),
+    or one such string; None enters the menu's nine once each. The
+    population holds from 2 to 1000000 individuals. Each step one
+    individual, chosen in proportion to its fitness (its total payoff from
+    one match against every other individual), has an offspring that
+    replaces one chosen at random, until one entry has taken over or
+    ``generations`` steps have passed. With ``mutation`` U an offspring
+    plays a uniformly chosen other entry with probability U, and every run
+    lasts ``generations`` steps. ``runs`` independent runs: 1000 by
+    default, 1 with mutation. Matches last ``rounds`` rounds, or with
+    ``continuation`` W another round follows each with probability W;
+    ``noise`` flips each chosen move with that probability; ``payoffs``
+    are R, S, T, P (none negative: they are fitness).
+
+    Without ``seed`` one is drawn at random (it is in ``settings``);
+    ``jobs`` threads run the runs (default: the number of cores), and the
+    results do not depend on them. The interpreter's lock is released
+    while it runs; Ctrl-C stops it with KeyboardInterrupt.
+    ``progress=True`` shows a tqdm progress bar of the steps (when tqdm is
+    installed; runs that fix early end their share of it at once).
+
+    Raises ValueError with the program's message for a bad setting.
+    """
+    if seed is None:
+        seed = _secrets.randbits(64)
+    arguments = _game_arguments(rounds, continuation, noise, payoffs, seed, jobs)
+    arguments += ["--generations", _arguments.number(generations),
+                  "--mutation", _arguments.number(mutation)]
+    if runs is not None:
+        arguments += ["--runs", _arguments.number(runs)]
+    json_text, fixed, steps = _run("moran", arguments + _entry_arguments(entries), progress,
+                                   "steps")
+    return MoranResult(json_text, fixed, steps)

@@ -1,0 +1,44 @@
+#include "python/evolution_run.h"
+
+#include <utility>
+
+#include "console/require.h"
+#include "evolve/report.h"
+#include "research/cli/program_run.h"
+#include "research/setup/usage_error.h"
+
+namespace dilemma {
+
+evolution_run::evolution_run(const std::vector<std::string>& arguments, unsigned default_jobs)
+    : options_(parse_evolve_options(arguments, default_jobs)) {
+  const common_options& common = options_.common;
+  // The module returns its results rather than writing files, and runs
+  // every run of a model in one call.
+  if (common.sharded || common.merge || common.show_help || common.show_version ||
+      !common.csv_path.empty() || !common.json_path.empty() || !common.svg_path.empty() ||
+      !options_.summary_csv_path.empty()) {
+    throw usage_error("only the settings of a whole run of a model can be given here");
+  }
+  if (!common.seed_given) throw usage_error("a seed is needed");
+}
+
+uint64_t evolution_run::work() const { return evolution_work(options_); }
+
+void evolution_run::play(work_progress& progress) {
+  if (options_.model == evolve_model::ecology) {
+    done_.emplace(run_evolution(options_, &progress));
+    return;
+  }
+  // As run_evolution() runs it, keeping the runs' outcomes, which the
+  // reports only summarise.
+  moran_results results = run_moran(moran_setup_of(options_), &progress);
+  done_.emplace(moran_evolution(options_, results));
+  moran_runs_ = std::move(results.runs);
+}
+
+std::string evolution_run::json() const {
+  DILEMMA_REQUIRE(done_.has_value());
+  return format_evolve_json(*done_, research_version);
+}
+
+}  // namespace dilemma
