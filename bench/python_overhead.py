@@ -9,7 +9,10 @@ building the result's data frames; the interpreter's start and the import
 are not counted), taking the best of N runs of each, one after the other so
 that a busy machine slows both alike. Checks that both give the same JSON
 document. Exits with status 3 when the module takes 5 % or more over the
-program, or when the documents differ.
+program on one thread, or when the documents differ. The default number of
+threads is shown too, without a target: how much two threads gain depends
+on whether other work holds the second core at that moment, for the
+program and the module alike.
 """
 
 import argparse
@@ -79,17 +82,19 @@ def overhead(program_best, module_best):
     return module_best[0] / program_best[0] - 1
 
 
-def compare(program, dilemma, jobs, runs, work):
+def compare(program, dilemma, jobs, runs, work, targeted):
     """The best wall and CPU times of the program and of the module for
     these jobs, the number of runs of each, and whether every document the
-    module gave was the program's. A run is one of each in turn; while the
-    target is missed after `runs`, more follow, up to three times as many:
-    a burst of other work on the shared cores can slow every run of one."""
+    module gave was the program's. A run is one of each in turn; while a
+    `targeted` comparison misses the target after `runs`, more follow, up
+    to three times as many: a burst of other work on the shared cores can
+    slow every run of one."""
     json_path = os.path.join(work, "program.json")
     program_best = module_best = (float("inf"), float("inf"))
     same = True
     done = 0
-    while done < runs or (done < 3 * runs and overhead(program_best, module_best) >= TARGET):
+    while done < runs or (targeted and done < 3 * runs and
+                          overhead(program_best, module_best) >= TARGET):
         program_best = best(program_best, program_run(program, jobs, json_path))
         times, document = module_run(dilemma, jobs)
         module_best = best(module_best, times)
@@ -114,21 +119,25 @@ def main():
     runs = max(1, options.runs)
     print(f"\nPython module against dilemma-tournament: {len(ENTRIES)} entries, {ROUNDS} rounds, "
           f"noise {NOISE}, {REPETITIONS} repetitions, seed {SEED}; best of {runs} runs (up to "
-          f"{3 * runs} while the target is missed), the program's whole process\n  against dilemma.tournament() and its data frames (interpreter start "
+          f"{3 * runs} while a target is missed), the program's whole process\n  against dilemma.tournament() and its data frames (interpreter start "
           "and import not counted); the target is on wall time")
     print(f"  {'':24} {'program wall / CPU':>19} {'module wall / CPU':>19} {'overhead':>9}"
           f"{'runs':>6}")
     all_met = all_same = True
-    for label, jobs in (("--jobs 1", 1), (f"default jobs ({os.cpu_count()})", None)):
+    for label, jobs, targeted in (("--jobs 1", 1, True),
+                                  (f"default jobs ({os.cpu_count()})", None, False)):
         program_best, module_best, done, same = compare(options.tournament, dilemma, jobs, runs,
-                                                        options.work)
+                                                        options.work, targeted)
         extra = overhead(program_best, module_best)
         met = extra < TARGET
-        all_met, all_same = all_met and met, all_same and same
+        verdict = "(no target)"
+        if targeted:
+            all_met = all_met and met
+            verdict = f"(target: under {TARGET * 100:.0f} %): {'met' if met else 'MISSED'}"
+        all_same = all_same and same
         print(f"  {label:24} {program_best[0] * 1000:7.0f} / {program_best[1] * 1000:6.0f} ms "
               f"{module_best[0] * 1000:7.0f} / {module_best[1] * 1000:6.0f} ms "
-              f"{extra * 100:7.1f} % {done:5} (target: under {TARGET * 100:.0f} %): "
-              f"{'met' if met else 'MISSED'}")
+              f"{extra * 100:7.1f} % {done:5} {verdict}")
     print(f"  the module's JSON document identical to the program's: {'yes' if all_same else 'NO'}")
     return 0 if all_met and all_same else 3
 
