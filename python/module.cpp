@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "python/evolution_run.h"
+#include "python/match_run.h"
 #include "python/strategy_table.h"
 #include "python/tournament_run.h"
 #include "python/watched_run.h"
@@ -21,17 +22,30 @@ namespace {
 
 // The tournament, played while the interpreter's lock is released; Ctrl-C
 // stops it, and `on_progress`, when not None, hears how far it has come.
-std::string tournament_json(const std::vector<std::string>& arguments, unsigned default_jobs,
-                            const pybind11::object& on_progress) {
+// Returns the document --json writes and the scores --scores-csv writes,
+// as an array of entries x repetitions.
+std::pair<std::string, pybind11::array_t<double>> tournament_json(
+    const std::vector<std::string>& arguments, unsigned default_jobs,
+    const pybind11::object& on_progress) {
   dilemma::tournament_run run(arguments, default_jobs);
   dilemma::run_watched(run.work(), on_progress,
                        [&run](dilemma::work_progress& progress) { run.play(progress); });
+  pybind11::array_t<double> scores({static_cast<pybind11::ssize_t>(run.entries()),
+                                    static_cast<pybind11::ssize_t>(run.repetitions())});
+  double* out = scores.mutable_data();
   std::string json;
   {
     pybind11::gil_scoped_release unlocked;
+    run.copy_scores(out);
     json = run.json();
   }
-  return json;
+  return {std::move(json), std::move(scores)};
+}
+
+// One match, replayed with the interpreter's lock released.
+std::string match_json(const std::vector<std::string>& arguments) {
+  pybind11::gil_scoped_release unlocked;
+  return dilemma::match_json(arguments);
 }
 
 // A model of dilemma-evolve, run as tournament_json() plays: the document
@@ -72,8 +86,12 @@ PYBIND11_MODULE(_dilemma, module) {
   module.def("tournament_json", &tournament_json, pybind11::arg("arguments"),
              pybind11::arg("default_jobs"), pybind11::arg("on_progress") = pybind11::none(),
              "Plays the tournament that dilemma-tournament plays with these arguments "
-             "and returns the document its --json writes; on_progress(done, total) is "
+             "and returns the document its --json writes and the scores of its "
+             "--scores-csv (entries x repetitions); on_progress(done, total) is "
              "called about every 50 ms.");
+  module.def("match_json", &match_json, pybind11::arg("arguments"),
+             "Replays the match that dilemma-tournament --play replays with these "
+             "arguments and returns the document its --json writes.");
   module.def("evolution_json", &evolution_json, pybind11::arg("arguments"),
              pybind11::arg("default_jobs"), pybind11::arg("on_progress") = pybind11::none(),
              "Runs the model that dilemma-evolve runs with these arguments (the model "

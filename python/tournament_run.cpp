@@ -1,9 +1,14 @@
 #include "python/tournament_run.h"
 
+#include <algorithm>
+#include <limits>
+#include <vector>
+
 #include "console/require.h"
 #include "research/cli/program_run.h"
 #include "research/setup/usage_error.h"
 #include "tournament/json_report.h"
+#include "tournament/standings.h"
 
 namespace dilemma {
 
@@ -32,6 +37,20 @@ void tournament_run::play(work_progress& progress) {
 std::string tournament_run::json() const {
   DILEMMA_REQUIRE(results_.has_value());
   return format_json(options_.common.setup, *results_, research_version);
+}
+
+void tournament_run::copy_scores(double* out) const {
+  DILEMMA_REQUIRE(results_.has_value());
+  const run_setup& setup = options_.common.setup;
+  for (size_t entry = 0; entry < entries(); ++entry) {
+    double* row = out + entry * setup.repetitions;
+    const std::vector<double> scores = repetition_means_of(setup, *results_, entry);
+    if (scores.empty()) {
+      std::fill(row, row + setup.repetitions, std::numeric_limits<double>::quiet_NaN());
+    } else {
+      std::copy(scores.begin(), scores.end(), row);
+    }
+  }
 }
 
 }  // namespace dilemma

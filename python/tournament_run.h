@@ -33,6 +33,14 @@ class tournament_run {
   // REQUIRES: played. What --json writes for the same run.
   std::string json() const;
 
+  size_t entries() const { return options_.common.setup.entries.size(); }
+  uint64_t repetitions() const { return options_.common.setup.repetitions; }
+  // REQUIRES: played. Writes each entry's mean payoff per round in every
+  // repetition, the values of --scores-csv, entry by entry in the order
+  // named: entries() x repetitions() doubles from `out` on, NaN for an
+  // entry that meets no one. Touches no Python object.
+  void copy_scores(double* out) const;
+
  private:
   tournament_options options_;
   std::optional<round_robin_results> results_;

@@ -86,7 +86,8 @@ json pair_of(const run_setup& setup, const round_robin_results& results, size_t 
           {"cc", number_or_null(shares.cc)},
           {"cd", number_or_null(shares.cd)},
           {"dc", number_or_null(shares.dc)},
-          {"dd", number_or_null(shares.dd)}};
+          {"dd", number_or_null(shares.dd)},
+          {"rounds_played", pair.counts.rounds()}};
 }
 
 // The list of pairs as the document's last member, "pairs": [...], indented

@@ -14,8 +14,9 @@ namespace dilemma {
 // seed), "match_length", "ranking" (every statistic of the report, an
 // interval as "ci_low" and "ci_high"), "matrix" (names and mean payoffs in
 // the order the entries were named) and "pairs" (one per unordered pair,
-// both seats: "row", "column", each one's mean, wins, the draws and the
-// outcome shares, the row's move first)}. Every key is an identifier, and
+// both seats: "row", "column", each one's mean, wins, the draws, the
+// outcome shares, the row's move first, and the rounds played over every
+// repetition)}. Every key is an identifier, and
 // each parameter's key has one type across strategies. Numbers are JSON
 // numbers, the shortest that read back as the program's doubles, null
 // where the results give none. Ends with a line break.

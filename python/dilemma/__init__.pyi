@@ -1,8 +1,43 @@
-# The package's public names for editors and type checkers.
+# Type stubs of the dilemma package: its public functions and classes.
 
-from dilemma._catalogue import strategies as strategies
-from dilemma._tournament import TournamentResult as TournamentResult
-from dilemma._tournament import tournament as tournament
+import os
+from typing import Any, Dict, Iterable, Optional, Sequence, Union
+
+import numpy
+import pandas
+
+_Number = Union[int, float, str]
+_Path = Union[str, os.PathLike]
+
+def strategies() -> pandas.DataFrame: ...
+
+class TournamentResult:
+    settings: Dict[str, Any]
+    json: str
+    def __init__(self, settings: Dict[str, Any], json_text: str,
+                 scores: Optional[numpy.ndarray] = ...) -> None: ...
+    def to_json(self, path: Optional[_Path] = ...) -> str: ...
+    def document(self) -> Dict[str, Any]: ...
+    @property
+    def ranking(self) -> pandas.DataFrame: ...
+    @property
+    def matrix(self) -> pandas.DataFrame: ...
+    @property
+    def pairs(self) -> pandas.DataFrame: ...
+    @property
+    def scores(self) -> Optional[numpy.ndarray]: ...
+
+def tournament(entries: Union[str, Iterable[str]], rounds: int = ...,
+               continuation: Optional[_Number] = ..., noise: _Number = ...,
+               payoffs: Sequence[_Number] = ..., repetitions: int = ...,
+               self_play: bool = ..., seed: Optional[int] = ..., jobs: Optional[int] = ...,
+               progress: bool = ...) -> TournamentResult: ...
+
+def load(path: _Path, scores: Optional[_Path] = ...) -> Any: ...
+
+def match(a: str, b: str, rounds: int = ..., continuation: Optional[_Number] = ...,
+          noise: _Number = ..., payoffs: Sequence[_Number] = ...,
+          seed: Optional[int] = ...) -> pandas.DataFrame: ...
 
 # The evolutionary models of dilemma-evolve.
 from dilemma._evolution import EcologyResult as EcologyResult

@@ -1,22 +1,51 @@
 """Settings from Python values to the command-line arguments the engine
 reads, and the engine's refusals back to ValueError in Python's words."""
 
+import numbers as _numbers
 import re as _re
 
 from dilemma import _dilemma
 
 
-def number(value):
-    """A number as the command line takes it: exact for whole numbers."""
-    if isinstance(value, bool):
-        raise ValueError(f"a number is expected, not {value!r}")
-    if isinstance(value, int):
-        return str(value)
-    if isinstance(value, float):
-        return repr(value)
+def number(value, keyword=None):
+    """A number as the command line takes it: exact for whole numbers;
+    text (such as "1/3") as it is, for the engine to read. Anything else
+    (a bool, a list, None) is refused, naming `keyword` when given."""
+    if isinstance(value, bool) or not isinstance(value, (_numbers.Real, str)):
+        if keyword is None:
+            raise ValueError(f"a number is expected, not {value!r}")
+        raise ValueError(f"{keyword} must be a number, not {value!r}")
+    if isinstance(value, _numbers.Integral):
+        return str(int(value))
     if isinstance(value, str):
         return value
-    raise ValueError(f"a number is expected, not {value!r}")
+    return repr(float(value))
+
+
+def whole_number(value, keyword):
+    """A count or a seed: an int (a float or text goes to the engine, whose
+    message says what it takes)."""
+    if isinstance(value, float):
+        return number(value, keyword)
+    if isinstance(value, bool) or not isinstance(value, _numbers.Integral):
+        raise ValueError(f"{keyword} must be a whole number, not {value!r}")
+    return str(int(value))
+
+
+def truth(value, keyword):
+    """A yes or no setting: a bool, nothing else."""
+    if not isinstance(value, bool):
+        raise ValueError(f"{keyword} must be True or False, not {value!r}")
+    return value
+
+
+def payoff_list(values, keyword="payoffs"):
+    """R, S, T and P as the value of --payoffs; a list of another length
+    goes to the engine, which says how many it takes."""
+    if isinstance(values, (str, bytes)) or not hasattr(values, "__iter__"):
+        raise ValueError(f"{keyword} must be a sequence of four numbers (R, S, T, P), "
+                         f"not {values!r}")
+    return ",".join(number(value, keyword) for value in values)
 
 
 def entry(spelling):
@@ -29,14 +58,31 @@ def entry(spelling):
     return spelling
 
 
-_OPTION = _re.compile(r"--([a-z][a-z-]*)")
+_OPTION = r"--([a-z][a-z-]*)"
+_TWO_OPTIONS = _re.compile(rf"\boptions {_OPTION} and {_OPTION}")
+_ONE_OPTION = _re.compile(rf"\boption {_OPTION}")
+_BARE_OPTION = _re.compile(_OPTION)
 
 
 def keyword_message(message, keywords):
     """The engine's message with each option it names written as the keyword
     argument that sets it (`keywords` maps an option, without its dashes,
-    to the keyword); options without a keyword stay as they are."""
-    return _OPTION.sub(lambda found: keywords.get(found.group(1), found.group(0)), message)
+    to the keyword): "options --rounds and --continuation exclude each
+    other" reads "arguments rounds and continuation exclude each other".
+    Options without a keyword stay as they are."""
+    def two(found):
+        first, second = found.group(1), found.group(2)
+        if first in keywords and second in keywords:
+            return f"arguments {keywords[first]} and {keywords[second]}"
+        return found.group(0)
+
+    def one(found):
+        option = found.group(1)
+        return f"argument {keywords[option]}" if option in keywords else found.group(0)
+
+    message = _TWO_OPTIONS.sub(two, message)
+    message = _ONE_OPTION.sub(one, message)
+    return _BARE_OPTION.sub(lambda found: keywords.get(found.group(1), found.group(0)), message)
 
 
 def call_engine(function, arguments, keywords, *rest):

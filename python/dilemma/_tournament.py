@@ -5,9 +5,7 @@ import json as _json
 import os as _os
 import secrets as _secrets
 
-import pandas as _pandas
-
-from dilemma import _arguments, _dilemma, _progress
+from dilemma import _arguments, _dilemma, _frames, _progress
 
 # The options of dilemma-tournament that tournament() sets, by keyword.
 _KEYWORDS = {"rounds": "rounds", "continuation": "continuation", "noise": "noise",
@@ -16,32 +14,83 @@ _KEYWORDS = {"rounds": "rounds", "continuation": "continuation", "noise": "noise
 
 
 class TournamentResult:
-    """The results of a round robin.
+    """The results of a round robin, as ``dilemma-tournament`` reports them.
 
-    ``settings`` holds what was played (a dict); ``json`` the document that
-    ``dilemma-tournament --json`` writes for the same settings, and
-    ``to_json(path)`` writes it.
+    Attributes and properties:
+
+    - ``settings``: what was played, a dict: entries (as spelt), rounds
+      (None with random lengths), continuation (None with a fixed length),
+      noise, payoffs (R, S, T, P), repetitions, self_play, seed.
+    - ``json``: the document ``dilemma-tournament --json`` writes for the
+      same settings, byte for byte; ``to_json(path)`` writes it.
+    - ``ranking``, ``matrix``, ``pairs``: pandas DataFrames (see each).
+    - ``scores``: numpy array of the per-repetition scores, or None.
+
+    The data frames are built from the document once, on first use; each
+    call returns a copy, free to change.
     """
 
-    def __init__(self, settings, json_text):
+    def __init__(self, settings, json_text, scores=None):
         self.settings = settings
         self.json = json_text
+        self._scores = scores
+        self._document = None
+        self._frames = {}
 
     def to_json(self, path=None):
-        """Writes the JSON document to ``path``; returns its text."""
+        """Writes the JSON document to ``path`` (when given); returns its text."""
         if path is not None:
             with open(path, "w", encoding="utf-8") as out:
                 out.write(self.json)
         return self.json
 
+    def document(self):
+        """The JSON document read into Python objects (a new copy each call)."""
+        return _json.loads(self.json)
+
+    def _frame(self, name, build):
+        if name not in self._frames:
+            if self._document is None:
+                self._document = self.document()
+            self._frames[name] = build(self._document)
+        return self._frames[name].copy()
+
     @property
     def ranking(self):
-        """The ranking as a DataFrame in rank order, one row per entry."""
-        return _pandas.DataFrame(self.document()["ranking"])
+        """The ranking: a DataFrame in rank order, one row per entry, with the
+        columns and values of ``--ranking-csv`` without its settings: rank,
+        name, mean (the score: mean payoff per round, each opponent weighing
+        the same), ci_low and ci_high (95% interval of the mean), median and
+        sd (over the per-repetition scores), cooperation (share of its moves
+        that cooperated), wins, draws, losses. Counts are int64, names
+        object, the rest float64 (NaN where the results give none)."""
+        return self._frame("ranking", _frames.ranking_of)
 
-    def document(self):
-        """The JSON document read into Python objects."""
-        return _json.loads(self.json)
+    @property
+    def matrix(self):
+        """Entries x entries in the order given (index and columns are the
+        names): the row entry's mean payoff per round against the column
+        entry; NaN on the diagonal without self-play."""
+        return self._frame("matrix", _frames.matrix_of)
+
+    @property
+    def pairs(self):
+        """One row per ordered pair that played, the rows and values of
+        ``--csv`` without its settings: focal, opponent, mean (the focal's
+        payoff per round, the matrix cell), cc, cd, dc, dd (shares of the
+        rounds, the focal's move first), rounds_played (int64, over every
+        repetition), wins, draws, losses (the focal's matches). The entry
+        against itself is one row, the mean of both seats (so its wins and
+        losses may be halves: they are float64, as are the shares)."""
+        return self._frame("pairs", _frames.pairs_of)
+
+    @property
+    def scores(self):
+        """Each entry's mean payoff per round in every repetition, the values
+        of ``--scores-csv``: a float64 numpy array, entries in the order
+        given x repetitions (a copy); NaN for an entry that meets no one.
+        None for a result loaded without its scores file."""
+        return None if self._scores is None else self._scores.copy()
 
     def __repr__(self):
         entries = ", ".join(self.settings["entries"])
@@ -52,52 +101,62 @@ def tournament(entries, rounds=10, continuation=None, noise=0, payoffs=(3, 0, 5,
                repetitions=100, self_play=True, seed=None, jobs=None, progress=False):
     """Plays a round robin of ``entries`` and returns a TournamentResult.
 
-    ``entries`` are strategies spelt as dilemma-tournament takes them
-    ("tft", "gtft:g=0.1", "memone:0.9,0.1,0.9,0.1"). Each plays every other,
-    and itself unless ``self_play`` is False, ``repetitions`` times: matches
-    of ``rounds`` rounds, or with ``continuation`` W another round after each
-    with probability W. ``noise`` flips each chosen move with that
-    probability; ``payoffs`` are R, S, T, P. Without ``seed`` one is drawn
-    at random (it is in ``settings``); ``jobs`` threads play (default: the
-    number of cores), and the results do not depend on them. The
-    interpreter's lock is released while it plays; Ctrl-C stops it with
-    KeyboardInterrupt. ``progress=True`` shows a tqdm progress bar (when
-    tqdm is installed).
+    Parameters:
 
-    Raises ValueError with the program's message for a bad setting.
+    - ``entries``: strategies spelt as dilemma-tournament takes them ("tft",
+      "gtft:g=0.1", "memone:0.9,0.1,0.9,0.1"), a list or one text. Each
+      plays every other, and itself unless ``self_play`` is False,
+      ``repetitions`` times.
+    - ``rounds``: the length of every match; or ``continuation`` W: after
+      each round another follows with probability W (not both).
+    - ``noise``: each chosen move is flipped with this probability.
+    - ``payoffs``: R, S, T, P.
+    - ``seed``: without one, one is drawn at random (it is in
+      ``result.settings``); the same seed gives the same numbers as the
+      program, bit for bit.
+    - ``jobs``: threads to play on (default: the number of cores); the
+      results do not depend on them.
+    - ``progress``: True shows a tqdm progress bar (when tqdm is installed).
+
+    The result holds ``ranking``, ``matrix``, ``pairs`` (DataFrames),
+    ``scores`` (numpy array, entries x repetitions), ``settings`` (dict)
+    and ``json``/``to_json(path)`` (the program's --json document).
+
+    The interpreter's lock is released while it plays; Ctrl-C stops it with
+    KeyboardInterrupt. Raises ValueError with the program's message for a
+    bad setting, naming the keyword argument.
     """
     if isinstance(entries, str):
         entries = [entries]
+    if not hasattr(entries, "__iter__"):
+        raise ValueError(f"entries must be a list of strategies, not {entries!r}")
     entries = [_arguments.entry(entry) for entry in entries]
     if not entries:
         raise ValueError("at least one strategy is needed")
+    _arguments.truth(self_play, "self_play")
+    _arguments.truth(progress, "progress")
     if seed is None:
         seed = _secrets.randbits(64)
-    # rounds other than the default with continuation: both go to the
+    # Each value joined to its option, so that one starting with "-" is
+    # read as the value. rounds other than the default with continuation: both go to the
     # program's rules, which refuse them together.
     arguments = []
     if continuation is None or rounds != 10:
-        arguments += ["--rounds", _arguments.number(rounds)]
+        arguments += [f"--rounds={_arguments.whole_number(rounds, 'rounds')}"]
     if continuation is not None:
-        arguments += ["--continuation", _arguments.number(continuation)]
-    payoffs = tuple(payoffs)
-    arguments += ["--noise", _arguments.number(noise),
-                  "--payoffs", ",".join(_arguments.number(value) for value in payoffs),
-                  "--repetitions", _arguments.number(repetitions),
-                  "--seed", _arguments.number(seed)]
+        arguments += [f"--continuation={_arguments.number(continuation, 'continuation')}"]
+    arguments += [f"--noise={_arguments.number(noise, 'noise')}",
+                  f"--payoffs={_arguments.payoff_list(payoffs)}",
+                  f"--repetitions={_arguments.whole_number(repetitions, 'repetitions')}",
+                  f"--seed={_arguments.whole_number(seed, 'seed')}"]
     if jobs is not None:
-        arguments += ["--jobs", _arguments.number(jobs)]
+        arguments += [f"--jobs={_arguments.whole_number(jobs, 'jobs')}"]
     if not self_play:
         arguments.append("--no-self-play")
-    arguments += entries
+    # After "--" every argument is an entry, whatever it starts with.
+    arguments += ["--", *entries]
     default_jobs = _os.cpu_count() or 1
     with _progress.progress_bar(progress, "tournament", "matches") as on_progress:
-        json_text = _arguments.call_engine(_dilemma.tournament_json, arguments, _KEYWORDS,
-                                        default_jobs, on_progress)
-    settings = {
-        "entries": list(entries), "rounds": None if continuation is not None else rounds,
-        "continuation": continuation, "noise": noise, "payoffs": payoffs,
-        "repetitions": repetitions, "self_play": bool(self_play), "seed": seed,
-        "jobs": jobs if jobs is not None else default_jobs,
-    }
-    return TournamentResult(settings, json_text)
+        json_text, scores = _arguments.call_engine(_dilemma.tournament_json, arguments,
+                                                   _KEYWORDS, default_jobs, on_progress)
+    return TournamentResult(_frames.settings_of(_json.loads(json_text)), json_text, scores)

@@ -91,6 +91,8 @@ def test_bad_settings_raise_the_programs_message(keywords, arguments):
     with pytest.raises(ValueError) as raised:
         dilemma.tournament(seed=1, **keywords)
     # The option the program names is the keyword argument here.
+    message = message.replace("options --rounds and --continuation",
+                              "arguments rounds and continuation")
     for option, keyword in [("--rounds", "rounds"), ("--continuation", "continuation"),
                             ("--noise", "noise"), ("--payoffs", "payoffs")]:
         message = message.replace(option, keyword)

@@ -80,11 +80,13 @@ TEST(JsonReportTest, SettingsAndNumbers) {
   EXPECT_EQ(json::parse("[[1, 5, 1.4], [0, 3, 3], [0.9, 3, 3]]"),
             document["matrix"]["mean_payoff"]);
 
+  // The rounds played: 3 repetitions of 10 rounds.
   const json& pairs = document["pairs"];
   ASSERT_EQ(6u, pairs.size());
   EXPECT_EQ(json::parse(R"({"row": "alld", "column": "tft:open=D", "row_mean": 1.4,
                             "column_mean": 0.9, "row_wins": 3, "column_wins": 0, "draws": 0,
-                            "cc": 0, "cd": 0, "dc": 0.1, "dd": 0.9})"),
+                            "cc": 0, "cd": 0, "dc": 0.1, "dd": 0.9,
+                            "rounds_played": 30})"),
             pairs[2]);
 }
 

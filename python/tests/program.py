@@ -1,0 +1,49 @@
+"""Running dilemma-tournament for the tests, and reading its CSV tables."""
+
+import os
+import subprocess
+
+import numpy as np
+import pandas as pd
+
+PROGRAM = os.environ["DILEMMA_TOURNAMENT"]
+SETTINGS_COLUMNS = ["seed", "rounds", "continuation", "noise", "R", "S", "T", "P",
+                    "repetitions", "self_play"]
+
+
+def run(arguments, cwd=None):
+    """Runs the program; returns its standard output."""
+    done = subprocess.run([PROGRAM, *arguments], capture_output=True, text=True,
+                          check=True, cwd=cwd)
+    return done.stdout
+
+
+def complaint(arguments):
+    """The message of the program refusing these arguments."""
+    done = subprocess.run([PROGRAM, *arguments], capture_output=True, text=True)
+    assert done.returncode == 2, done.stderr
+    first = done.stderr.splitlines()[0]
+    prefix = "dilemma-tournament: "
+    assert first.startswith(prefix)
+    return first[len(prefix):]
+
+
+def read_table(path, counts, numbers):
+    """A CSV table as written, every float read back exactly; the settings
+    columns dropped, the count columns int64 and the number columns
+    float64."""
+    table = pd.read_csv(path, float_precision="round_trip", keep_default_na=False,
+                        na_values=[""], dtype={"name": object, "focal": object,
+                                               "opponent": object})
+    table = table.drop(columns=[c for c in SETTINGS_COLUMNS if c in table.columns])
+    return table.astype({**{c: "int64" for c in counts}, **{c: "float64" for c in numbers}})
+
+
+def read_scores(path, names, repetitions):
+    """--scores-csv as entries (in `names` order) x repetitions."""
+    table = pd.read_csv(path, float_precision="round_trip", dtype={"name": object},
+                        keep_default_na=False, na_values=[""])
+    scores = np.full((len(names), repetitions), np.nan)
+    for name, repetition, score in table.itertuples(index=False):
+        scores[names.index(name), repetition - 1] = score
+    return scores
