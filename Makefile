@@ -14,7 +14,7 @@ INSTALL_DEPS := scripts/install-deps
 MAKEFLAGS   += --no-print-directory
 
 .DEFAULT_GOAL := all
-.PHONY: all run build test test-all test-build clean
+.PHONY: all run build test test-all test-build doc clean
 
 all: build
 
@@ -53,6 +53,16 @@ test-build:
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDILEMMA_TESTS=ON \
 	  -DDILEMMA_CHECKED=ON -DDILEMMA_WERROR=$(WERROR)
 	cmake --build $(TEST_DIR) -j $(JOBS)
+
+# `make doc`: the figures drawn by the example scripts in doc/, with the
+# Python module of the release build in Debian's interpreter.
+PYTHON      ?= /usr/bin/python3
+
+doc:
+	@$(INSTALL_DEPS) doc
+	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target _dilemma
+	PYTHONPATH=$(RELEASE_DIR)/python $(PYTHON) doc/noise_sweep.py doc
 
 clean:
 	rm -rf $(BUILD_DIR)
@@ -136,6 +146,8 @@ fuzz-smoke: fuzz-build
 	test $$failed -eq 0
 
 # `make bench`: release build of the benchmarks, then one table of results.
+# The Python module is built and timed in Debian's interpreter, which has
+# numpy and pandas.
 BENCH_DIR := $(BUILD_DIR)/bench
 
 .PHONY: bench
@@ -145,7 +157,7 @@ bench:
 	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DDILEMMA_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target dilemma dilemma-tournament reader_bench \
 	  listing_bench tournament_bench evolve_bench strict_floor scenario_bench shard_bench \
-	  dilemma-evolve moran_memory_bench rule_speed_bench >/dev/null
+	  dilemma-evolve moran_memory_bench rule_speed_bench _dilemma >/dev/null
 	@mkdir -p $(BENCH_DIR)/shards $(BENCH_DIR)/moran
 	@status=0; \
 	$(BENCH_DIR)/bench/scenario_bench --dilemma $(BENCH_DIR)/dilemma --floor $(BENCH_DIR)/bench/strict_floor \
@@ -158,4 +170,6 @@ bench:
 	$(BENCH_DIR)/bench/moran_memory_bench --evolve $(BENCH_DIR)/dilemma-evolve \
 	  --work $(BENCH_DIR)/moran || status=$$?; \
 	$(BENCH_DIR)/bench/rule_speed_bench || status=$$?; \
+	$(PYTHON) bench/python_overhead.py --tournament $(BENCH_DIR)/dilemma-tournament \
+	  --module $(BENCH_DIR)/python --work $(BENCH_DIR)/python-overhead || status=$$?; \
 	exit $$status
