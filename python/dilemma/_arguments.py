@@ -48,6 +48,24 @@ def payoff_list(values, keyword="payoffs"):
     return ",".join(number(value, keyword) for value in values)
 
 
+def game_arguments(rounds, continuation, noise, payoffs, seed, jobs=None):
+    """The options of a match's settings, each value joined to its option
+    (so that one starting with "-" is read as the value, not an option).
+    Rounds other than the default with a continuation both go to the
+    programs' rules, which refuse them together; None stands for the
+    default there, as in settings."""
+    arguments = []
+    if continuation is None or (rounds is not None and rounds != 10):
+        arguments.append(f"--rounds={whole_number(rounds, 'rounds')}")
+    if continuation is not None:
+        arguments.append(f"--continuation={number(continuation, 'continuation')}")
+    arguments += [f"--noise={number(noise, 'noise')}", f"--payoffs={payoff_list(payoffs)}",
+                  f"--seed={whole_number(seed, 'seed')}"]
+    if jobs is not None:
+        arguments.append(f"--jobs={whole_number(jobs, 'jobs')}")
+    return arguments
+
+
 def entry(spelling):
     """One strategy, spelt as the programs take it."""
     if not isinstance(spelling, str):

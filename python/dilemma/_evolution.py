@@ -277,24 +277,6 @@ def _entry_arguments(entries):
     return arguments
 
 
-def _game_arguments(rounds, continuation, noise, payoffs, seed, jobs):
-    # rounds other than the default with continuation: both go to the
-    # program's rules, which refuse them together. None stands for the
-    # default there, as in settings.
-    arguments = []
-    if continuation is None or (rounds is not None and rounds != 10):
-        arguments += ["--rounds", _arguments.number(rounds)]
-    if continuation is not None:
-        arguments += ["--continuation", _arguments.number(continuation)]
-    payoffs = tuple(payoffs)
-    arguments += ["--noise", _arguments.number(noise),
-                  "--payoffs", ",".join(_arguments.number(value) for value in payoffs),
-                  "--seed", _arguments.number(seed)]
-    if jobs is not None:
-        arguments += ["--jobs", _arguments.number(jobs)]
-    return arguments
-
-
 def _run(model, arguments, progress, unit):
     with _progress.progress_bar(progress, model, unit) as on_progress:
         return _arguments.call_engine(_dilemma.evolution_json, [model, *arguments], _KEYWORDS,
@@ -328,9 +310,9 @@ def ecology(entries=None, generations=1000, rounds=10, continuation=None, noise=
     """
     if seed is None:
         seed = _secrets.randbits(64)
-    arguments = _game_arguments(rounds, continuation, noise, payoffs, seed, jobs)
-    arguments += ["--generations", _arguments.number(generations),
-                  "--repetitions", _arguments.number(repetitions)]
+    arguments = _arguments.game_arguments(rounds, continuation, noise, payoffs, seed, jobs)
+    arguments += [f"--generations={_arguments.whole_number(generations, 'generations')}",
+                  f"--repetitions={_arguments.whole_number(repetitions, 'repetitions')}"]
     json_text, _, _ = _run("ecology", arguments + _entry_arguments(entries), progress,
                            "matches")
     return EcologyResult(json_text)
@@ -369,11 +351,11 @@ def moran(entries=None, generations=100000, mutation=0, runs=None, rounds=10,
     """
     if seed is None:
         seed = _secrets.randbits(64)
-    arguments = _game_arguments(rounds, continuation, noise, payoffs, seed, jobs)
-    arguments += ["--generations", _arguments.number(generations),
-                  "--mutation", _arguments.number(mutation)]
+    arguments = _arguments.game_arguments(rounds, continuation, noise, payoffs, seed, jobs)
+    arguments += [f"--generations={_arguments.whole_number(generations, 'generations')}",
+                  f"--mutation={_arguments.number(mutation, 'mutation')}"]
     if runs is not None:
-        arguments += ["--runs", _arguments.number(runs)]
+        arguments += [f"--runs={_arguments.whole_number(runs, 'runs')}"]
     json_text, fixed, steps = _run("moran", arguments + _entry_arguments(entries), progress,
                                    "steps")
     return MoranResult(json_text, fixed, steps)

@@ -38,14 +38,8 @@ def match(a, b, rounds=10, continuation=None, noise=0, payoffs=(3, 0, 5, 1), see
     players = [_arguments.entry(a), _arguments.entry(b)]
     if seed is None:
         seed = _secrets.randbits(64)
-    arguments = []
-    if continuation is None or rounds != 10:
-        arguments += [f"--rounds={_arguments.whole_number(rounds, 'rounds')}"]
-    if continuation is not None:
-        arguments += [f"--continuation={_arguments.number(continuation, 'continuation')}"]
-    arguments += [f"--noise={_arguments.number(noise, 'noise')}",
-                  f"--payoffs={_arguments.payoff_list(payoffs)}",
-                  f"--seed={_arguments.whole_number(seed, 'seed')}", "--", *players]
+    arguments = _arguments.game_arguments(rounds, continuation, noise, payoffs, seed)
+    arguments += ["--", *players]
     json_text = _arguments.call_engine(_dilemma.match_json, arguments, _KEYWORDS)
     document = _json.loads(json_text)
     played = document["rounds"]

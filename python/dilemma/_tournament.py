@@ -137,20 +137,8 @@ def tournament(entries, rounds=10, continuation=None, noise=0, payoffs=(3, 0, 5,
     _arguments.truth(progress, "progress")
     if seed is None:
         seed = _secrets.randbits(64)
-    # Each value joined to its option, so that one starting with "-" is
-    # read as the value. rounds other than the default with continuation: both go to the
-    # program's rules, which refuse them together.
-    arguments = []
-    if continuation is None or rounds != 10:
-        arguments += [f"--rounds={_arguments.whole_number(rounds, 'rounds')}"]
-    if continuation is not None:
-        arguments += [f"--continuation={_arguments.number(continuation, 'continuation')}"]
-    arguments += [f"--noise={_arguments.number(noise, 'noise')}",
-                  f"--payoffs={_arguments.payoff_list(payoffs)}",
-                  f"--repetitions={_arguments.whole_number(repetitions, 'repetitions')}",
-                  f"--seed={_arguments.whole_number(seed, 'seed')}"]
-    if jobs is not None:
-        arguments += [f"--jobs={_arguments.whole_number(jobs, 'jobs')}"]
+    arguments = _arguments.game_arguments(rounds, continuation, noise, payoffs, seed, jobs)
+    arguments.append(f"--repetitions={_arguments.whole_number(repetitions, 'repetitions')}")
     if not self_play:
         arguments.append("--no-self-play")
     # After "--" every argument is an entry, whatever it starts with.
