@@ -10,6 +10,7 @@ import numpy as _numpy
 import pandas as _pandas
 
 from dilemma import _arguments, _dilemma, _progress
+from dilemma._document import DocumentResult
 
 # The options of dilemma-evolve that ecology() and moran() set, by keyword.
 _KEYWORDS = {"rounds": "rounds", "continuation": "continuation", "noise": "noise",
@@ -24,24 +25,13 @@ _FIXATION_COLUMNS = [
     "mutation", "population", "rounds", "continuation", "noise", "R", "S", "T", "P", "seed"]
 
 
-class _EvolutionResult:
+class _EvolutionResult(DocumentResult):
     """What both models' results share: the document and its settings."""
 
     def __init__(self, json_text):
-        self.json = json_text
+        super().__init__(json_text)
         self._document = _json.loads(json_text)
         self.settings = _settings_of(self._document["settings"])
-
-    def to_json(self, path=None):
-        """Writes the JSON document to ``path`` (when given); returns its text."""
-        if path is not None:
-            with open(path, "w", encoding="utf-8") as out:
-                out.write(self.json)
-        return self.json
-
-    def document(self):
-        """The JSON document read into Python objects."""
-        return _json.loads(self.json)
 
     @property
     def names(self):

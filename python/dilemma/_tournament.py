@@ -6,6 +6,7 @@ import os as _os
 import secrets as _secrets
 
 from dilemma import _arguments, _dilemma, _frames, _progress
+from dilemma._document import DocumentResult
 
 # The options of dilemma-tournament that tournament() sets, by keyword.
 _KEYWORDS = {"rounds": "rounds", "continuation": "continuation", "noise": "noise",
@@ -13,7 +14,7 @@ _KEYWORDS = {"rounds": "rounds", "continuation": "continuation", "noise": "noise
              "jobs": "jobs", "no-self-play": "self_play"}
 
 
-class TournamentResult:
+class TournamentResult(DocumentResult):
     """The results of a round robin, as ``dilemma-tournament`` reports them.
 
     Attributes and properties:
@@ -31,22 +32,11 @@ class TournamentResult:
     """
 
     def __init__(self, settings, json_text, scores=None):
+        super().__init__(json_text)
         self.settings = settings
-        self.json = json_text
         self._scores = scores
         self._document = None
         self._frames = {}
-
-    def to_json(self, path=None):
-        """Writes the JSON document to ``path`` (when given); returns its text."""
-        if path is not None:
-            with open(path, "w", encoding="utf-8") as out:
-                out.write(self.json)
-        return self.json
-
-    def document(self):
-        """The JSON document read into Python objects (a new copy each call)."""
-        return _json.loads(self.json)
 
     def _frame(self, name, build):
         if name not in self._frames:

@@ -18,12 +18,13 @@ def run(arguments, cwd=None):
     return done.stdout
 
 
-def complaint(arguments):
-    """The message of the program refusing these arguments."""
-    done = subprocess.run([PROGRAM, *arguments], capture_output=True, text=True)
+def complaint(arguments, program=PROGRAM):
+    """The message of the program (dilemma-tournament unless another is
+    named) refusing these arguments."""
+    done = subprocess.run([program, *arguments], capture_output=True, text=True)
     assert done.returncode == 2, done.stderr
     first = done.stderr.splitlines()[0]
-    prefix = "dilemma-tournament: "
+    prefix = os.path.basename(program) + ": "
     assert first.startswith(prefix)
     return first[len(prefix):]
 

@@ -16,6 +16,7 @@ import pytest
 
 import dilemma
 from dilemma import _evolution
+import program
 
 PROGRAM = os.environ["DILEMMA_EVOLVE"]
 
@@ -179,16 +180,6 @@ def test_tables_have_their_columns_and_types():
     assert _evolution.result_from_json(moran.json).outcomes is None
 
 
-def program_complaint(arguments):
-    """The message of dilemma-evolve refusing these arguments."""
-    done = subprocess.run([PROGRAM, *arguments], capture_output=True, text=True)
-    assert done.returncode == 2
-    first = done.stderr.splitlines()[0]
-    prefix = "dilemma-evolve: "
-    assert first.startswith(prefix)
-    return first[len(prefix):]
-
-
 # (function, keyword arguments, the same on the command line, the option the
 # program names and the keyword that replaces it, or None)
 REFUSED = [
@@ -215,7 +206,7 @@ REFUSED = [
 
 @pytest.mark.parametrize("function, keywords, arguments, option", REFUSED)
 def test_refusals_carry_the_programs_message(function, keywords, arguments, option):
-    expected = program_complaint([*arguments[:1], "--seed", "1", *arguments[1:]])
+    expected = program.complaint([*arguments[:1], "--seed", "1", *arguments[1:]], PROGRAM)
     if option is not None:
         assert f"--{option}" in expected
         expected = expected.replace(f"--{option}", option)

@@ -9,6 +9,7 @@ import pandas as pd
 import pytest
 
 import dilemma
+import program
 
 PROGRAM = os.environ["DILEMMA_TOURNAMENT"]
 
@@ -66,16 +67,6 @@ def test_settings_hold_what_was_played():
     assert drawn.json == again.json
 
 
-def program_complaint(arguments):
-    """The message of dilemma-tournament refusing these arguments."""
-    done = subprocess.run([PROGRAM, *arguments], capture_output=True, text=True)
-    assert done.returncode == 2
-    first = done.stderr.splitlines()[0]
-    prefix = "dilemma-tournament: "
-    assert first.startswith(prefix)
-    return first[len(prefix):]
-
-
 @pytest.mark.parametrize("keywords, arguments", [
     (dict(entries=["tft", "nosuchstrategy"]), ["--seed", "1", "tft", "nosuchstrategy"]),
     (dict(entries=["tft", "alld"], noise=1.5), ["--seed", "1", "--noise", "1.5", "tft", "alld"]),
@@ -87,7 +78,7 @@ def program_complaint(arguments):
      ["--seed", "1", "--payoffs", "3,0,5", "tft", "alld"]),
 ])
 def test_bad_settings_raise_the_programs_message(keywords, arguments):
-    message = program_complaint(arguments)
+    message = program.complaint(arguments)
     with pytest.raises(ValueError) as raised:
         dilemma.tournament(seed=1, **keywords)
     # The option the program names is the keyword argument here.
