@@ -1,6 +1,8 @@
 """TournamentResult's data frames against the program's tables for the same
 settings, exactly; and what the rules of the game say they must hold."""
 
+import os
+
 import numpy as np
 import pandas as pd
 import pytest
@@ -145,3 +147,29 @@ def test_at_noise_one_half_every_move_is_a_coin():
     assert np.abs(result.matrix.to_numpy() - 9 / 4).max() < 0.07
     shares = result.pairs[["cc", "cd", "dc", "dd"]].to_numpy()
     assert np.abs(shares - 0.25).max() < 0.02
+
+
+def current_umask():
+    mask = os.umask(0)
+    os.umask(mask)
+    return mask
+
+
+def test_to_json_replaces_the_file_whole(tmp_path, monkeypatch):
+    result = dilemma.tournament(["tft", "alld"], repetitions=3, seed=1)
+    path = tmp_path / "run.json"
+    path.write_text("the previous results\n", encoding="utf-8")
+
+    def full_disk(descriptor):
+        raise OSError(28, "No space left on device")
+
+    # A write that fails part way leaves the previous file and no stray one.
+    monkeypatch.setattr(os, "fsync", full_disk)
+    with pytest.raises(OSError):
+        result.to_json(path)
+    monkeypatch.undo()
+    assert path.read_text(encoding="utf-8") == "the previous results\n"
+    assert [entry.name for entry in tmp_path.iterdir()] == ["run.json"]
+    result.to_json(path)
+    assert path.read_text(encoding="utf-8") == result.json
+    assert path.stat().st_mode & 0o777 == 0o666 & ~current_umask()
