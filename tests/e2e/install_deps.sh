@@ -26,6 +26,7 @@ database() {
 }
 database "$work/game_tools" cmake make
 database "$work/everything" cmake make g++ nlohmann-json3-dev libcli11-dev libboost-math-dev \
+  libpng-dev libgif-dev \
   pybind11-dev python3-dev
 
 # Stand-ins that note their arguments, one call a line; apt-get fails when
@@ -68,7 +69,7 @@ DILEMMA_NO_INSTALL=1 run report "$work/game_tools" run
 expect report 0 "install-deps: missing g++ (not installed: DILEMMA_NO_INSTALL=1)"
 expect_calls report ""
 DILEMMA_NO_INSTALL=1 run report_build "$work/game_tools" build
-expect report_build 0 "install-deps: missing g++ nlohmann-json3-dev libcli11-dev libboost-math-dev pybind11-dev python3-dev (not installed: DILEMMA_NO_INSTALL=1)"
+expect report_build 0 "install-deps: missing g++ nlohmann-json3-dev libcli11-dev libboost-math-dev libpng-dev libgif-dev pybind11-dev python3-dev (not installed: DILEMMA_NO_INSTALL=1)"
 
 # Everything present: nothing said, nothing done, whatever the groups.
 run present "$work/everything" run build
@@ -78,9 +79,9 @@ expect_calls present ""
 # Installing: the missing packages, named first, and only those; the
 # package lists brought up to date before. Not as root, through sudo.
 run install "$work/game_tools" build run
-expect install 0 "install-deps: installing g++ nlohmann-json3-dev libcli11-dev libboost-math-dev pybind11-dev python3-dev"
+expect install 0 "install-deps: installing g++ nlohmann-json3-dev libcli11-dev libboost-math-dev libpng-dev libgif-dev pybind11-dev python3-dev"
 apt_calls="apt-get update -qq (DEBIAN_FRONTEND=noninteractive)
-apt-get install -y -qq --no-install-recommends g++ nlohmann-json3-dev libcli11-dev libboost-math-dev pybind11-dev python3-dev (DEBIAN_FRONTEND=noninteractive)"
+apt-get install -y -qq --no-install-recommends g++ nlohmann-json3-dev libcli11-dev libboost-math-dev libpng-dev libgif-dev pybind11-dev python3-dev (DEBIAN_FRONTEND=noninteractive)"
 if [ "$(id -u)" = 0 ]; then
   expect_calls install "$apt_calls"
 else
