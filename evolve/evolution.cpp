@@ -1,5 +1,6 @@
 #include "evolve/evolution.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "evolve/trajectory_sampling.h"
@@ -48,14 +49,41 @@ evolution moran_evolution(const evolve_options& options, const moran_results& re
   return result;
 }
 
+spatial_setup spatial_setup_of(const evolve_options& options) {
+  spatial_setup setup;
+  setup.game = options.common.setup;
+  setup.counts = options.counts;
+  setup.lattice = options.spatial;
+  setup.generations = options.generations;
+  setup.runs = options.runs;
+  return setup;
+}
+
+uint64_t frame_every(const evolve_options& options) {
+  if (options.spatial.every != 0) return options.spatial.every;
+  return std::max<uint64_t>(1, (options.generations + default_frame_count - 1) / default_frame_count);
+}
+
 uint64_t evolution_work(const evolve_options& options) {
   if (options.model == evolve_model::ecology) return match_count(ecology_tournament(options));
+  if (options.model == evolve_model::spatial) return spatial_work(spatial_setup_of(options));
   return options.generations * options.runs;
 }
 
-evolution run_evolution(const evolve_options& options, work_progress* done) {
+evolution run_evolution(const evolve_options& options, work_progress* done,
+                        const lattice_observer& observe) {
   evolution result;
   result.options = options;
+  if (options.model == evolve_model::spatial) {
+    const spatial_setup setup = spatial_setup_of(options);
+    const spatial_results played = run_spatial(setup, frame_every(options), observe, done);
+    result.trajectory = shares_of_counts(played.trajectory);
+    result.trajectory_end = options.generations;
+    result.trajectory_stride = trajectory_stride(options.generations);
+    result.spatial =
+        summarize_spatial(played, options.generations, plays_pure_strategies(setup.game.entries));
+    return result;
+  }
   if (options.model == evolve_model::ecology) {
     const round_robin_results played = play_round_robin(ecology_tournament(options), done);
     result.matrix = mean_payoff_matrix(played);

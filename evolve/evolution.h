@@ -12,6 +12,8 @@
 #include "evolve/moran.h"
 #include "evolve/moran_summary.h"
 #include "evolve/options.h"
+#include "evolve/spatial.h"
+#include "evolve/spatial_summary.h"
 #include "research/simulation/work_progress.h"
 
 namespace dilemma {
@@ -19,8 +21,9 @@ namespace dilemma {
 struct evolution {
   evolve_options options;  // with the seed drawn, when it was
   // trajectory[t]: each entry's share after time_of_row(t) generations
-  // (ecology: t) or steps of the first run (moran: t in a short run; in a
-  // long one, rows at a stride of trajectory_stride and the last step).
+  // (ecology: t) or steps of the first run (moran and spatial: t in a
+  // short run; in a long one, rows at a stride of trajectory_stride and the
+  // last step or generation).
   std::vector<std::vector<double>> trajectory;
   uint64_t trajectory_stride = 1;
   uint64_t trajectory_end = 0;  // the time of the last row
@@ -33,16 +36,26 @@ struct evolution {
   std::vector<std::optional<uint64_t>> fell_below;
   bool settled = false;
   std::optional<moran_summary> moran;
+  std::optional<spatial_summary> spatial;
 };
 
 // The units of work that run_evolution() counts: matches for ecology,
-// steps for moran (an upper bound: runs may fix early).
+// steps for moran (an upper bound: runs may fix early), matches and then
+// generations for spatial.
 uint64_t evolution_work(const evolve_options& options);
 
 // Runs the model. `done`, when not null, counts the units of work done
-// and can stop it (research/simulation/work_progress.h).
+// and can stop it (research/simulation/work_progress.h). The spatial
+// model shows `observe` run 1's lattice every frame_every() generations.
 // Throws std::bad_alloc when memory runs out.
-evolution run_evolution(const evolve_options& options, work_progress* done = nullptr);
+evolution run_evolution(const evolve_options& options, work_progress* done = nullptr,
+                        const lattice_observer& observe = {});
+
+// The spatial model's setup and the generations between its pictures:
+// --every, or the fewest that make at most about 100 frames.
+// REQUIRES: the spatial model.
+spatial_setup spatial_setup_of(const evolve_options& options);
+uint64_t frame_every(const evolve_options& options);
 
 // The Moran process the options describe. REQUIRES: the moran model.
 moran_setup moran_setup_of(const evolve_options& options);

@@ -26,9 +26,25 @@ json settings_of(const evolve_options& options) {
     named["count"] = options.counts[e];
     entries.push_back(std::move(named));
   }
-  json settings = {{"model", options.model == evolve_model::ecology ? "ecology" : "moran"},
-                   {"entries", entries}};
-  if (setup.random_length) {
+  const char* model = options.model == evolve_model::ecology ? "ecology"
+                      : options.model == evolve_model::moran ? "moran"
+                                                             : "spatial";
+  json settings = {{"model", model}, {"entries", entries}};
+  const bool one_round =
+      options.model == evolve_model::spatial && plays_pure_strategies(setup.entries);
+  if (options.model == evolve_model::spatial) {
+    const spatial_settings& lattice = options.spatial;
+    settings["size"] = lattice.size;
+    settings["neighbourhood"] = lattice.hood == neighbourhood::moore ? "moore" : "von-neumann";
+    settings["boundary"] = lattice.edge == boundary::periodic ? "periodic" : "fixed";
+    settings["self"] = lattice.self;
+    settings["start"] = lattice.start == spatial_start::random ? "random" : "centre";
+    settings["update"] = lattice.update == spatial_update::best ? "best" : "fermi";
+    if (lattice.update == spatial_update::fermi) settings["k"] = lattice.k;
+  }
+  if (one_round) {
+    settings["rounds"] = 1;
+  } else if (setup.random_length) {
     settings["continuation"] = setup.continuation;
   } else {
     settings["rounds"] = setup.rounds;
@@ -41,6 +57,10 @@ json settings_of(const evolve_options& options) {
   if (options.model == evolve_model::ecology) {
     settings["repetitions"] = setup.repetitions;
     settings["generations"] = options.generations;
+  } else if (options.model == evolve_model::spatial) {
+    if (!one_round) settings["repetitions"] = setup.repetitions;
+    settings["generations"] = options.generations;
+    settings["runs"] = options.runs;
   } else {
     settings["mutation"] = options.mutation;
     settings["runs"] = options.runs;
@@ -85,19 +105,51 @@ json moran_results_of(const evolution& run) {
             {"median", number_or_null(summary.median_steps)}}}};
 }
 
+json spatial_results_of(const evolution& run) {
+  const spatial_summary& summary = *run.spatial;
+  json strategies = json::array();
+  for (size_t e = 0; e < run.options.counts.size(); ++e) {
+    strategies.push_back({{"name", run.options.common.setup.entries[e].name},
+                          {"initial_share", summary.initial_share[e]},
+                          {"final_share", summary.final_share[e]},
+                          {"mean_share", summary.mean_share[e]},
+                          {"sd_share", summary.sd_share[e]},
+                          {"runs_mean", summary.runs_mean[e]},
+                          {"runs_sd", number_or_null(summary.runs_sd[e])},
+                          {"ci_low", number_or_null(summary.runs_interval[e].low)},
+                          {"ci_high", number_or_null(summary.runs_interval[e].high)}});
+  }
+  const size_t n = summary.payoffs.entries;
+  json matrix = json::array();
+  for (size_t a = 0; a < n; ++a) {
+    json row = json::array();
+    for (size_t b = 0; b < n; ++b) row.push_back(summary.payoffs.means[a * n + b]);
+    matrix.push_back(std::move(row));
+  }
+  return {{"runs", summary.runs},
+          {"last_half", {{"from", summary.last_half_from}, {"to", summary.last_half_to}}},
+          {"strategies", strategies},
+          {"payoff_matrix", matrix}};
+}
+
 }  // namespace
 
 std::string format_evolve_json(const evolution& run, const char* version) {
   json document = {{"program", "dilemma-evolve"}, {"version", version}};
   document["settings"] = settings_of(run.options);
-  document["results"] =
-      run.options.model == evolve_model::ecology ? ecology_results(run) : moran_results_of(run);
+  switch (run.options.model) {
+    case evolve_model::ecology: document["results"] = ecology_results(run); break;
+    case evolve_model::moran: document["results"] = moran_results_of(run); break;
+    case evolve_model::spatial: document["results"] = spatial_results_of(run); break;
+  }
   document["trajectory"] = run.trajectory;  // shares, one array per generation or step
-  // A long run's rows are at a stride: their steps say which.
+  // A long run's rows are at a stride: their steps or generations say which.
   if (run.trajectory_stride > 1) {
-    json steps = json::array();
-    for (size_t t = 0; t < run.trajectory.size(); ++t) steps.push_back(run.time_of_row(t));
-    document["trajectory_steps"] = std::move(steps);
+    json times = json::array();
+    for (size_t t = 0; t < run.trajectory.size(); ++t) times.push_back(run.time_of_row(t));
+    document[run.options.model == evolve_model::moran ? "trajectory_steps"
+                                                      : "trajectory_generations"] =
+        std::move(times);
   }
   return document.dump(2) + "\n";
 }

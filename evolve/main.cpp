@@ -53,7 +53,9 @@ class evolve_program : public research_program {
         {"--json", common.json_path, [this] { return format_evolve_json(*done_, version); }},
         {"--svg", common.svg_path, [this] { return format_trajectory_svg(*done_); }},
         {"--summary-csv", options_.summary_csv_path,
-         [this] { return format_fixation_csv(*done_); }},
+         [this] {
+           return done_->spatial ? format_spatial_csv(*done_) : format_fixation_csv(*done_);
+         }},
     };
   }
   std::string report() const override { return format_text_report(*done_); }

@@ -58,8 +58,9 @@ void declare_evolve_options(command_line& line, evolve_options& options,
                      "payoffs (default 3,0,5,1); none may be negative, since\n"
                      "payoffs are fitness");
   line.valued("--generations", "G", option_role::setting,
-              "ecology: generations (default 1000, 1 to 1000000000);\n"
-              "moran: the most steps of a run (default 100000)",
+              "ecology, spatial: generations (default 1000, 1 to\n"
+              "1000000000); moran: the most steps of a run (default\n"
+              "100000)",
               [&options](const std::string& name, const std::string& value) {
                 options.generations = parse_count(name, value, 1, max_generations);
               });
@@ -86,7 +87,22 @@ void declare_evolve_options(command_line& line, evolve_options& options,
                      "a comment; \"-\" reads standard input; at most 1000000\n"
                      "entries in all");
   add_help_options(line, common);
-  line.begin_section("Options of ecology");
+  line.valued("--runs", "R", option_role::setting,
+              "moran: independent runs (default 1000, or 1 with\n"
+              "mutation); spatial: runs over R seeds (default 1);\n"
+              "1 to 10000000; the trajectory shown is run 1's",
+              [&options, &given](const std::string& name, const std::string& value) {
+                options.runs = parse_count(name, value, 1, max_runs);
+                given.runs = true;
+              });
+  add_result_file_option(line, "--summary-csv", option_role::merged_output,
+                         options.summary_csv_path,
+                         "moran: also write the fixation table as CSV, one row\n"
+                         "per strategy: count, fixations, probability and its\n"
+                         "interval, mean share, steps to fixation, settings;\n"
+                         "spatial: each strategy's shares; \"-\" writes it to\n"
+                         "standard output instead of the report");
+  line.begin_section("Options of ecology and spatial");
   line.valued("--repetitions", "N", option_role::setting,
               "matches per pair (default 100, 1 to 100000000)",
               [&common, &given](const std::string& name, const std::string& value) {
@@ -104,20 +120,6 @@ void declare_evolve_options(command_line& line, evolve_options& options,
                 options.mutation = *chance;
                 given.mutation = true;
               });
-  line.valued("--runs", "R", option_role::setting,
-              "independent runs (default 1000, or 1 with mutation;\n"
-              "1 to 10000000); the trajectory shown is run 1's",
-              [&options, &given](const std::string& name, const std::string& value) {
-                options.runs = parse_count(name, value, 1, max_runs);
-                given.runs = true;
-              });
-  add_result_file_option(line, "--summary-csv", option_role::merged_output,
-                         options.summary_csv_path,
-                         "also write the fixation table as CSV, one row per\n"
-                         "strategy: count, fixations, probability and its\n"
-                         "interval, mean share, steps to fixation, settings;\n"
-                         "\"-\" writes it to standard output instead of the\n"
-                         "report");
   add_shard_option(line, common,
                    "run only shard K of N of the runs (N up to 1000000)\n"
                    "and write its results to the --json file (\"-\":\n"
@@ -125,7 +127,69 @@ void declare_evolve_options(command_line& line, evolve_options& options,
   add_merge_option(line, common, "",
                    "the arguments are shard files, one of each shard of\n"
                    "one run; they make exactly the output of that run");
+  declare_spatial_options(line, options.spatial, common.setup.payoffs, given.spatial);
 }
+
+namespace {
+
+// The spatial model's own options, for the check that no other model gets one.
+const char* const spatial_option_names[] = {
+    "--size", "--boundary",   "--neighbourhood", "--self",  "--start",     "--update",
+    "--k",    "--temptation", "--frames",        "--every", "--animation", "--cell-pixels"};
+
+void refuse_spatial_options(const command_line& line) {
+  for (const char* name : spatial_option_names) {
+    if (line.given(name)) {
+      throw usage_error(std::string("option ") + name + " is for the spatial model only");
+    }
+  }
+}
+
+// The checks of the spatial model's settings that no single option can make.
+void check_spatial_options(const command_line& line, evolve_options& options,
+                           const evolve_options_given& given) {
+  const spatial_settings& spatial = options.spatial;
+  const size_t entries = options.common.setup.entries.size();
+  if (given.mutation) throw usage_error("option --mutation is for the moran model only");
+  if (given.spatial.temptation && line.given("--payoffs")) {
+    throw usage_error("options --temptation and --payoffs exclude each other");
+  }
+  if (entries > max_spatial_entries) {
+    throw usage_error("the spatial model takes at most " + std::to_string(max_spatial_entries) +
+                      " strategies; " + std::to_string(entries) + " were given");
+  }
+  if (spatial.start == spatial_start::centre) {
+    if (entries != 2) {
+      throw usage_error("--start centre takes exactly two entries (the sea, then the centre); " +
+                        std::to_string(entries) + " were given");
+    }
+    for (const uint32_t count : options.counts) {
+      if (count != 1) {
+        throw usage_error("--start centre takes entries without counts: counts are the weights "
+                          "of --start random");
+      }
+    }
+  }
+  if (given.spatial.k && spatial.update != spatial_update::fermi) {
+    throw usage_error("option --k is for --update fermi only");
+  }
+  const bool pictures = !spatial.frames_path.empty() || !spatial.animation_path.empty();
+  if (!pictures && given.spatial.every) {
+    throw usage_error("option --every needs --frames or --animation");
+  }
+  if (!pictures && given.spatial.cell_pixels) {
+    throw usage_error("option --cell-pixels needs --frames or --animation");
+  }
+  if (!spatial.animation_path.empty() && entries > max_animation_entries) {
+    throw usage_error("--animation can show at most " + std::to_string(max_animation_entries) +
+                      " strategies (a GIF has 256 colours); " + std::to_string(entries) +
+                      " were given");
+  }
+  if (options.generations == 0) options.generations = default_spatial_generations;
+  if (options.runs == 0) options.runs = 1;
+}
+
+}  // namespace
 
 evolve_options parse_evolve_options(const std::vector<std::string>& arguments,
                                     unsigned default_jobs) {
@@ -133,9 +197,11 @@ evolve_options parse_evolve_options(const std::vector<std::string>& arguments,
   common_options& common = options.common;
   std::vector<std::string> rest = arguments;
   std::optional<evolve_model> model;
-  if (!rest.empty() && (rest[0] == "ecology" || rest[0] == "moran")) {
-    model = rest[0] == "ecology" ? evolve_model::ecology : evolve_model::moran;
-    rest.erase(rest.begin());
+  if (!rest.empty()) {
+    if (rest[0] == "ecology") model = evolve_model::ecology;
+    if (rest[0] == "moran") model = evolve_model::moran;
+    if (rest[0] == "spatial") model = evolve_model::spatial;
+    if (model) rest.erase(rest.begin());
   }
   command_line line;
   evolve_options_given given;
@@ -146,15 +212,17 @@ evolve_options parse_evolve_options(const std::vector<std::string>& arguments,
   // The shard files hold the model, which can only be moran.
   if (!model && common.merge) model = evolve_model::moran;
   if (!model) {
-    throw usage_error(arguments.empty() ? "a model is expected: ecology or moran"
-                                        : "unknown model \"" + arguments[0] +
-                                              "\": ecology or moran is expected first");
+    throw usage_error(arguments.empty()
+                          ? "a model is expected: ecology, moran or spatial"
+                          : "unknown model \"" + arguments[0] +
+                                "\": ecology, moran or spatial is expected first");
   }
   options.model = *model;
-  if (options.model == evolve_model::ecology) {
+  if (options.model != evolve_model::moran) {
     if (common.sharded) throw usage_error("option --shard is for the moran model only");
     if (common.merge) throw usage_error("option --merge is for the moran model only");
   }
+  if (options.model != evolve_model::spatial) refuse_spatial_options(line);
   check_shard_options(line, common, "runs");
   if (common.merge) return options;
   run_setup& setup = common.setup;
@@ -166,16 +234,22 @@ evolve_options parse_evolve_options(const std::vector<std::string>& arguments,
       options.counts.push_back(1);
     }
   }
+  if (options.model == evolve_model::spatial) {
+    check_spatial_options(line, options, given);
+    return options;
+  }
   if (options.model == evolve_model::ecology) {
     if (given.mutation) throw usage_error("option --mutation is for the moran model only");
-    if (given.runs) throw usage_error("option --runs is for the moran model only");
+    if (given.runs) throw usage_error("option --runs is for the moran and spatial models only");
     if (!options.summary_csv_path.empty()) {
-      throw usage_error("option --summary-csv is for the moran model only");
+      throw usage_error("option --summary-csv is for the moran and spatial models only");
     }
     if (options.generations == 0) options.generations = default_ecology_generations;
     return options;
   }
-  if (given.repetitions) throw usage_error("option --repetitions is for the ecology model only");
+  if (given.repetitions) {
+    throw usage_error("option --repetitions is for the ecology and spatial models only");
+  }
   uint64_t population = 0;
   for (const uint32_t count : options.counts) population += count;
   if (population < 2) {
@@ -198,6 +272,7 @@ std::string evolve_help_text() {
   declare_evolve_options(line, options, given);
   return R"(Usage: dilemma-evolve ecology [options] [entry ...]
        dilemma-evolve moran [options] [entry ...]
+       dilemma-evolve spatial [options] [entry ...]
        dilemma-evolve moran [options] --shard K/N --json FILE [entry ...]
        dilemma-evolve [moran] --merge [result options] FILE ...
 
@@ -216,6 +291,17 @@ moran: a population of the given counts; each step one individual,
   against every other individual), has an offspring that replaces an
   individual chosen at random, until one strategy has taken over (fixed)
   or --generations steps have passed; --runs independent runs.
+spatial: an L x L lattice of players, each playing its neighbours (and
+  itself with --self); a cell's score is the sum of its mean payoffs per
+  round against them (from --repetitions matches of every pair, self-play
+  included; allc and alld alone play one-round games, exactly). Each
+  generation the cells imitate better-scoring neighbours (--update).
+  With best, a cell keeps its own entry when its score is among the best
+  around it, else takes the first best in the order: the row above, its
+  own row, the row below, each from left to right. The report gives each
+  strategy's share, its mean and SD over the last half of the generations
+  (from G/2 + 1 rounded down to G) and, for several runs, the mean over
+  runs with a 95% interval. --temptation B is the classic game 1,0,B,0.
 
 An entry is a strategy as dilemma-tournament spells it, with an optional
 count of individuals from 1 to 1000000: tft*9 alld (one each when none is

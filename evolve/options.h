@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "evolve/spatial_options.h"
 #include "research/cli/command_line.h"
 #include "research/cli/common_options.h"
 
 namespace dilemma {
 
-enum class evolve_model { ecology, moran };
+enum class evolve_model { ecology, moran, spatial };
 
 // The default length of a Moran run in steps: ten thousand generations of a
 // population of ten, far beyond the fixation time of small populations.
@@ -36,8 +37,9 @@ struct evolve_options {
   std::vector<uint32_t> counts;  // one per entry
   uint64_t generations = 0;      // the model's default when not given
   double mutation = 0;           // moran only
-  uint64_t runs = 0;             // moran: 1000 without mutation, 1 with, when not given
-  std::string summary_csv_path;  // moran: the fixation table's file; empty: none
+  uint64_t runs = 0;             // moran: 1000 without mutation, 1 with; spatial: 1
+  std::string summary_csv_path;  // moran, spatial: the summary table's file; empty: none
+  spatial_settings spatial;      // spatial only
 };
 
 // What the command line gave besides the settings: which of the models'
@@ -46,6 +48,7 @@ struct evolve_options_given {
   bool repetitions = false;
   bool mutation = false;
   bool runs = false;
+  spatial_given spatial;
 };
 
 // Declares the options of dilemma-evolve on `line`, filling `options` and
@@ -53,12 +56,16 @@ struct evolve_options_given {
 void declare_evolve_options(command_line& line, evolve_options& options,
                             evolve_options_given& given);
 
-// Parses the arguments after the program name: the model first (ecology or
-// moran), unless --help or --version is given, or --merge, which implies
+// Parses the arguments after the program name: the model first (ecology,
+// moran or spatial), unless --help or --version is given, or --merge, which implies
 // moran. Throws usage_error naming the first problem: a bad option or
 // entry, a count of 0 or over 1000000, the same entry twice, a Moran
 // population under 2 or over 1000000, a model's option given to the other,
-// negative payoffs. Without entries, the menu's nine enter once each.
+// negative payoffs; for spatial, more than 65535 entries, --start centre
+// without exactly two entries of count 1, --k without --update fermi,
+// --every or --cell-pixels without a picture, --animation of more than 256
+// entries, --temptation with --payoffs. Without entries, the menu's nine
+// enter once each.
 // --shard needs --seed and --json and takes no other result file; --merge
 // takes the result files, --jobs and the shard files, nothing that would
 // change the runs.

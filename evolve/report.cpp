@@ -16,7 +16,7 @@ namespace {
 constexpr size_t trajectory_lines = 10;
 
 const char* time_unit(const evolution& run) {
-  return run.options.model == evolve_model::ecology ? "generation" : "step";
+  return run.options.model == evolve_model::moran ? "step" : "generation";
 }
 
 uint64_t population(const evolve_options& options) {
@@ -87,13 +87,59 @@ std::string moran_text(const evolution& run) {
   return out;
 }
 
+std::string spatial_text(const evolution& run) {
+  const auto& entries = run.options.common.setup.entries;
+  const spatial_summary& summary = *run.spatial;
+  const std::string generations = "generations " + std::to_string(summary.last_half_from) +
+                                  " to " + std::to_string(summary.last_half_to);
+  std::vector<std::vector<std::string>> rows = {{"strategy", "start", "final", "mean", "sd"}};
+  for (size_t e = 0; e < entries.size(); ++e) {
+    rows.push_back({entries[e].name, fixed_text(summary.initial_share[e], 4),
+                    fixed_text(summary.final_share[e], 4), fixed_text(summary.mean_share[e], 4),
+                    fixed_text(summary.sd_share[e], 4)});
+  }
+  std::string out = std::string("\nShares") + (summary.runs > 1 ? " in run 1" : "") +
+                    " (mean and SD over " + generations + ")\n\n" +
+                    table_text(rows, {column_alignment::left});
+  if (summary.runs < 2) return out;
+  rows = {{"strategy", "mean", "95% interval", "sd"}};
+  for (size_t e = 0; e < entries.size(); ++e) {
+    const interval& range = summary.runs_interval[e];
+    rows.push_back({entries[e].name, fixed_text(summary.runs_mean[e], 4),
+                    "[" + fixed_text(range.low, 4) + ", " + fixed_text(range.high, 4) + "]",
+                    fixed_text(summary.runs_sd[e], 4)});
+  }
+  return out + "\nMean share over " + generations + " in " + std::to_string(summary.runs) +
+         " runs\n\n" + table_text(rows, {column_alignment::left});
+}
+
+// The spatial model's first settings lines: the lattice and its update.
+std::vector<std::string> spatial_lines(const evolve_options& options) {
+  const spatial_settings& lattice = options.spatial;
+  const std::string side = std::to_string(lattice.size);
+  std::string update = lattice.update == spatial_update::best
+                           ? "best update"
+                           : "fermi update with K " + exact_general_text(lattice.k);
+  return {"spatial: " + side + " x " + side + " lattice of " +
+              std::to_string(options.common.setup.entries.size()) + " strategies, " +
+              std::to_string(options.generations) + " generations, " +
+              std::to_string(options.runs) + (options.runs == 1 ? " run" : " runs"),
+          std::string(lattice.hood == neighbourhood::moore ? "moore" : "von Neumann") +
+              " neighbourhood, " + (lattice.edge == boundary::periodic ? "periodic" : "fixed") +
+              " boundary" + (lattice.self ? ", self-play" : "") + ", " +
+              (lattice.start == spatial_start::random ? "random" : "centre") + " start, " + update};
+}
+
 }  // namespace
 
 std::vector<std::string> settings_lines(const evolve_options& options) {
   const run_setup& setup = options.common.setup;
   const std::string strategies = std::to_string(setup.entries.size()) + " strategies";
+  std::vector<std::string> lines;
   std::string model;
-  if (options.model == evolve_model::ecology) {
+  if (options.model == evolve_model::spatial) {
+    lines = spatial_lines(options);
+  } else if (options.model == evolve_model::ecology) {
     model = "ecology: " + strategies + ", " + std::to_string(options.generations) +
             " generations, " + std::to_string(setup.repetitions) + " repetitions per pair";
   } else {
@@ -101,22 +147,35 @@ std::vector<std::string> settings_lines(const evolve_options& options) {
             ", " + std::to_string(options.runs) + (options.runs == 1 ? " run" : " runs") +
             " of at most " + std::to_string(options.generations) + " steps";
   }
-  std::string rules = setup.random_length
-                          ? "continuation " + exact_general_text(setup.continuation)
-                          : std::to_string(setup.rounds) + " rounds";
+  const bool one_round =
+      options.model == evolve_model::spatial && plays_pure_strategies(setup.entries);
+  std::string rules = one_round            ? std::string("games of one round")
+                      : setup.random_length ? "continuation " + exact_general_text(setup.continuation)
+                                            : std::to_string(setup.rounds) + " rounds";
   rules += ", " + payoffs_text(setup.payoffs) + ", noise " + exact_general_text(setup.noise);
   if (options.model == evolve_model::moran) {
     rules += ", mutation " + exact_general_text(options.mutation);
   }
-  return {model, rules, "seed " + std::to_string(setup.seed)};
+  if (options.model == evolve_model::spatial && !one_round) {
+    rules += ", " + std::to_string(setup.repetitions) + " repetitions per pair";
+  }
+  if (lines.empty()) lines.push_back(model);
+  lines.push_back(rules);
+  lines.push_back("seed " + std::to_string(setup.seed));
+  return lines;
 }
 
 std::string format_text_report(const evolution& run) {
   std::string out;
   for (const std::string& line : settings_lines(run.options)) out += line + "\n";
-  out += run.options.model == evolve_model::ecology ? ecology_text(run) : moran_text(run);
-  out += std::string("\nTrajectory") +
-         (run.options.model == evolve_model::moran ? " of run 1" : "") + "\n\n";
+  switch (run.options.model) {
+    case evolve_model::ecology: out += ecology_text(run); break;
+    case evolve_model::moran: out += moran_text(run); break;
+    case evolve_model::spatial: out += spatial_text(run); break;
+  }
+  const bool first_run = run.options.model == evolve_model::moran ||
+                         (run.options.model == evolve_model::spatial && run.options.runs > 1);
+  out += std::string("\nTrajectory") + (first_run ? " of run 1" : "") + "\n\n";
   return out + trajectory_excerpt(run);
 }
 

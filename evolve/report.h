@@ -16,7 +16,11 @@ namespace dilemma {
 // subtitle: "ecology: 3 strategies, 1000 generations, 100 repetitions per
 // pair" (or "moran: population 10 of 2 strategies, 1000 runs of at most
 // 100000 steps"), "10 rounds, payoffs R=3 S=0 T=5 P=1, noise 0" (with
-// ", mutation 0" for moran), "seed 1".
+// ", mutation 0" for moran), "seed 1". The spatial model takes four: "spatial:
+// 100 x 100 lattice of 2 strategies, 1000 generations, 1 run", "moore
+// neighbourhood, periodic boundary, self-play, random start, best update",
+// then the rules ("games of one round" for allc and alld alone, else with
+// ", 100 repetitions per pair") and the seed.
 std::vector<std::string> settings_lines(const evolve_options& options);
 
 // The heading with the settings, then the model's tables and an excerpt of
@@ -38,6 +42,16 @@ std::string format_trajectory_csv(const evolution& run);
 // empty with random lengths, continuation with a fixed length).
 // REQUIRES: the moran model.
 std::string format_fixation_csv(const evolution& run);
+
+// The spatial model's table as tidy CSV, numbers as in the fixation table:
+// one row per entry in the order given, "name,initial_count,
+// initial_share,final_share,mean_share,sd_share" (run 1's), "runs_mean,
+// runs_sd,ci_low,ci_high" (over the runs' last-half means; empty for one
+// run), then "last_half_from,last_half_to" and the settings, "runs,size,
+// neighbourhood,boundary,self,start,update,k,rounds,continuation,noise,R,S,
+// T,P,seed" (rounds and continuation empty for games of one round).
+// REQUIRES: the spatial model.
+std::string format_spatial_csv(const evolution& run);
 
 // Every setting and result as one JSON document, an interval as "ci_low"
 // and "ci_high", every key an identifier.

@@ -44,11 +44,15 @@ std::vector<size_t> plotted_rows(size_t rows) {
 
 std::string format_trajectory_svg(const evolution& run) {
   const auto& entries = run.options.common.setup.entries;
-  const bool ecology = run.options.model == evolve_model::ecology;
-  const bool fixation_panel = !ecology && run.moran && run.moran->runs > 1;
+  const bool moran = run.options.model == evolve_model::moran;
+  const bool fixation_panel = moran && run.moran && run.moran->runs > 1;
   const std::vector<std::string> subtitle = settings_lines(run.options);
-  const std::string title = ecology ? "Shares of the population, generation by generation"
-                                    : "Moran process: shares of the population in run 1";
+  std::string title = "Shares of the population, generation by generation";
+  if (moran) title = "Moran process: shares of the population in run 1";
+  if (run.spatial) {
+    title = run.options.runs > 1 ? "Shares of the lattice in run 1, generation by generation"
+                                 : "Shares of the lattice, generation by generation";
+  }
   const double legend_width = 30 + widest_name(entries);
   const double plot_x = figure_margin + 18 + 40;
   const double plot_y = svg_canvas::heading_height(subtitle.size()) + 10;
@@ -73,7 +77,7 @@ std::string format_trajectory_svg(const evolution& run) {
     svg.line(x, plot_y + plot_height, x, plot_y + plot_height + 4, figure_ink);
     svg.text(x, plot_y + plot_height + 17, six_digit_text(tick), "middle");
   }
-  svg.text(plot_x + plot_width / 2, plot_y + plot_height + 34, ecology ? "generation" : "step",
+  svg.text(plot_x + plot_width / 2, plot_y + plot_height + 34, moran ? "step" : "generation",
            "middle");
 
   const std::vector<size_t> rows = plotted_rows(run.trajectory.size());
