@@ -28,6 +28,9 @@ class evolve_program : public research_program {
     return options_.common;
   }
   std::string help_text() const override { return evolve_help_text(); }
+  bool models_payoffs(const payoff_values& payoffs) const override {
+    return options_.model == evolve_model::spatial && is_weak_dilemma(payoffs);
+  }
 
   uint64_t shard_work() const override {
     return options_.generations * shard_runs(moran_setup_of(options_), shard()).size();

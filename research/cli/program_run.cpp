@@ -138,8 +138,8 @@ int show_text(const std::string& text) {
 }
 
 // A note, the status unchanged, when the payoffs make no Prisoner's Dilemma.
-void note_unusual_payoffs(const payoff_values& v) {
-  if (is_prisoners_dilemma(v)) return;
+void note_unusual_payoffs(const research_program& program, const payoff_values& v) {
+  if (is_prisoners_dilemma(v) || program.models_payoffs(v)) return;
   complain("note: " + payoffs_text(v) + " do not make a Prisoner's Dilemma (T > R > P > S and 2R > T + S)");
 }
 
@@ -205,7 +205,7 @@ int run_shard(research_program& program, const common_options& options) {
   if (!to_standard_output) planned.push_back({"--json", options.json_path});
   create_result_files(files, planned, run_inputs(options.entries_files, {}));
 
-  note_unusual_payoffs(options.setup.payoffs);
+  note_unusual_payoffs(program, options.setup.payoffs);
   run_with_progress(program.shard_work(),
                     [&program](work_progress* done) { program.play_shard(done); });
   const std::string document = program.shard_file_text();
@@ -224,9 +224,9 @@ int run_whole(research_program& program, common_options& options) {
 
   if (options.merge) {
     if (!program.merge(options.shard_files)) return exit_failure;
-    note_unusual_payoffs(options.setup.payoffs);
+    note_unusual_payoffs(program, options.setup.payoffs);
   } else if (program.plays()) {
-    note_unusual_payoffs(options.setup.payoffs);
+    note_unusual_payoffs(program, options.setup.payoffs);
     if (!options.seed_given) options.setup.seed = announced_clock_seed();
     run_with_progress(program.work(),
                       [&program](work_progress* done) { program.play(done); });

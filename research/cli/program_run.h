@@ -72,6 +72,10 @@ class research_program {
   // knows (a list of its strategies) draws no seed, has no payoffs to note
   // and calls neither work() nor play().
   virtual bool plays() const { return true; }
+  // Whether payoffs that make no Prisoner's Dilemma are what the run's
+  // model is about (the classic spatial game's T > R > P = S), so that
+  // they need no note.
+  virtual bool models_payoffs(const payoff_values&) const { return false; }
 };
 
 // What main() does: installs the interruption handlers, runs `program` on

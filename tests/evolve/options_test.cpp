@@ -16,8 +16,8 @@ TEST(EvolveOptionsTest, RefusedCommandLines) {
     std::vector<std::string> arguments;
     const char* message;
   } cases[] = {
-      {{}, "a model is expected: ecology or moran"},
-      {{"tft"}, "unknown model \"tft\": ecology or moran is expected first"},
+      {{}, "a model is expected: ecology, moran or spatial"},
+      {{"tft"}, "unknown model \"tft\": ecology, moran or spatial is expected first"},
       {{"ecology", "bogus"},
        "unknown strategy \"bogus\" (known: alld, allc, tft, pavlov, tf2t, spiteful, random, "
        "stochastic, tft-forgive, memone, gtft, extort2, firm-but-fair, zdgtft2, 2tft, hard-tft, forgiving-tf2t, gradual, prober, alternator, soft-majority, hard-majority, handshake, anti-tft, bully, fortress3, fortress4, fsm, lookup, cycler, wsls, grudger, grim)"},
@@ -39,10 +39,10 @@ TEST(EvolveOptionsTest, RefusedCommandLines) {
       {{"ecology", "--generations", "0"},
        "bad value \"0\" for --generations: a whole number from 1 to 1000000000 is expected"},
       {{"ecology", "--mutation", "0.1"}, "option --mutation is for the moran model only"},
-      {{"ecology", "--runs", "5"}, "option --runs is for the moran model only"},
-      {{"ecology", "--summary-csv", "f.csv"}, "option --summary-csv is for the moran model only"},
+      {{"ecology", "--runs", "5"}, "option --runs is for the moran and spatial models only"},
+      {{"ecology", "--summary-csv", "f.csv"}, "option --summary-csv is for the moran and spatial models only"},
       {{"moran", "--summary-csv="}, "option --summary-csv needs a file name"},
-      {{"moran", "--repetitions", "5"}, "option --repetitions is for the ecology model only"},
+      {{"moran", "--repetitions", "5"}, "option --repetitions is for the ecology and spatial models only"},
       {{"ecology", "--payoffs", "3,-1,5,1"},
        "payoffs must not be negative here: a strategy's payoff is its fitness, which cannot be "
        "negative"},
@@ -102,6 +102,107 @@ TEST(EvolveOptionsTest, RefusedCommandLines) {
       EXPECT_EQ(c.message, std::string(error.what())) << joined;
     }
   }
+}
+
+TEST(EvolveOptionsTest, RefusedSpatialCommandLines) {
+  static const struct {
+    std::vector<std::string> arguments;
+    const char* message;
+  } cases[] = {
+      {{"ecology", "--size", "10"}, "option --size is for the spatial model only"},
+      {{"moran", "--self", "tft", "alld"}, "option --self is for the spatial model only"},
+      {{"moran", "--temptation=1.5", "tft", "alld"},
+       "option --temptation is for the spatial model only"},
+      {{"spatial", "--size", "2"},
+       "bad value \"2\" for --size: a whole number from 3 to 4096 is expected"},
+      {{"spatial", "--size", "4097"},
+       "bad value \"4097\" for --size: a whole number from 3 to 4096 is expected"},
+      {{"spatial", "--boundary", "torus"},
+       "bad value \"torus\" for --boundary: periodic or fixed is expected"},
+      {{"spatial", "--neighbourhood", "hex"},
+       "bad value \"hex\" for --neighbourhood: moore or von-neumann is expected"},
+      {{"spatial", "--start", "middle"},
+       "bad value \"middle\" for --start: random or centre is expected"},
+      {{"spatial", "--update", "fast"},
+       "bad value \"fast\" for --update: best or fermi is expected"},
+      {{"spatial", "--update=fermi", "--k", "0"},
+       "bad value \"0\" for --k: a number above 0 and at most 1000000 is expected"},
+      {{"spatial", "--update=fermi", "--k", "1000001"},
+       "bad value \"1000001\" for --k: a number above 0 and at most 1000000 is expected"},
+      {{"spatial", "--update=fermi", "--k", "nan"},
+       "bad value \"nan\" for --k: a number above 0 and at most 1000000 is expected"},
+      {{"spatial", "--k", "0.5"}, "option --k is for --update fermi only"},
+      {{"spatial", "--temptation", "-1"},
+       "bad value \"-1\" for --temptation: a number from 0 to 1000000 is expected"},
+      {{"spatial", "--temptation", "1.5", "--payoffs", "1,0,1.5,0"},
+       "options --temptation and --payoffs exclude each other"},
+      {{"spatial", "--start", "centre", "allc", "alld", "tft"},
+       "--start centre takes exactly two entries (the sea, then the centre); 3 were given"},
+      {{"spatial", "--start", "centre", "allc*9", "alld"},
+       "--start centre takes entries without counts: counts are the weights of --start random"},
+      {{"spatial", "--every", "5"}, "option --every needs --frames or --animation"},
+      {{"spatial", "--cell-pixels", "5"}, "option --cell-pixels needs --frames or --animation"},
+      {{"spatial", "--frames", "d", "--cell-pixels", "65"},
+       "bad value \"65\" for --cell-pixels: a whole number from 1 to 64 is expected"},
+      {{"spatial", "--animation", "a.gif", "memone-grid:step=1/4"},
+       "--animation can show at most 256 strategies (a GIF has 256 colours); 625 were given"},
+      {{"spatial", "--mutation", "0.1"}, "option --mutation is for the moran model only"},
+      {{"spatial", "--shard", "1/2", "--seed", "1", "--json", "s.json"},
+       "option --shard is for the moran model only"},
+      {{"spatial", "--frames="}, "option --frames needs a directory name"},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const std::string& argument : c.arguments) joined += argument + " ";
+    try {
+      parse_evolve_options(c.arguments, 4);
+      ADD_FAILURE() << "accepted: " << joined;
+    } catch (const usage_error& error) {
+      EXPECT_EQ(c.message, std::string(error.what())) << joined;
+    }
+  }
+}
+
+TEST(EvolveOptionsTest, SpatialSettings) {
+  const evolve_options defaults = parse_evolve_options({"spatial", "allc", "alld"}, 2);
+  EXPECT_EQ(evolve_model::spatial, defaults.model);
+  EXPECT_EQ(100u, defaults.spatial.size);
+  EXPECT_EQ(neighbourhood::moore, defaults.spatial.hood);
+  EXPECT_EQ(boundary::periodic, defaults.spatial.edge);
+  EXPECT_FALSE(defaults.spatial.self);
+  EXPECT_EQ(spatial_start::random, defaults.spatial.start);
+  EXPECT_EQ(spatial_update::best, defaults.spatial.update);
+  EXPECT_EQ(1000u, defaults.generations);
+  EXPECT_EQ(1u, defaults.runs);
+
+  const evolve_options given = parse_evolve_options(
+      {"spatial", "--size=7", "--boundary=fixed", "--neighbourhood=von-neumann", "--self",
+       "--start=centre", "--update=fermi", "--k=0.25", "--temptation=1.85", "--frames=d",
+       "--every=3", "--animation=a.gif", "--cell-pixels=4", "--runs=5", "--generations=9",
+       "allc", "alld"},
+      2);
+  const spatial_settings& lattice = given.spatial;
+  EXPECT_EQ(7u, lattice.size);
+  EXPECT_EQ(boundary::fixed, lattice.edge);
+  EXPECT_EQ(neighbourhood::von_neumann, lattice.hood);
+  EXPECT_TRUE(lattice.self);
+  EXPECT_EQ(spatial_start::centre, lattice.start);
+  EXPECT_EQ(spatial_update::fermi, lattice.update);
+  EXPECT_DOUBLE_EQ(0.25, lattice.k);
+  EXPECT_EQ("d", lattice.frames_path);
+  EXPECT_EQ(3u, lattice.every);
+  EXPECT_EQ("a.gif", lattice.animation_path);
+  EXPECT_EQ(4u, lattice.cell_pixels);
+  EXPECT_EQ(5u, given.runs);
+  EXPECT_EQ(9u, given.generations);
+  const payoff_values& payoffs = given.common.setup.payoffs;
+  EXPECT_EQ(1, payoffs.reward);
+  EXPECT_EQ(0, payoffs.sucker);
+  EXPECT_EQ(1.85, payoffs.temptation);
+  EXPECT_EQ(0, payoffs.punishment);
+  EXPECT_TRUE(is_weak_dilemma(payoffs));
+  EXPECT_FALSE(is_weak_dilemma({3, 0, 5, 1}));
+  EXPECT_FALSE(is_weak_dilemma({1, 0, 1, 0}));
 }
 
 TEST(EvolveOptionsTest, EntriesWithCounts) {
