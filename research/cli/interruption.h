@@ -6,8 +6,8 @@
 // error is erased, and the program ends with status 128 + the signal number,
 // or with the run's own status once its results are all in place. The
 // staging directories registered here are emptied and removed too. The
-// handler only calls unlink(2), open(2), getdents64(2), unlinkat(2),
-// close(2), write(2) and _exit(2).
+// handler only calls unlink(2), openat(2), getdents64(2), lseek(2),
+// unlinkat(2), close(2), write(2) and _exit(2).
 
 #include <csignal>
 

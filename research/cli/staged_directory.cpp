@@ -62,6 +62,11 @@ std::string staged_directory::problem(const char* doing, int error) const {
          ": " + std::strerror(error);
 }
 
+void staged_directory::refuse_creation(int error) const {
+  if (lacks_resources(error)) throw resource_error(problem("create", error));
+  throw usage_error(problem("create", error));
+}
+
 staged_directory::staged_directory(const std::string& option, const std::string& path)
     : option_(option), path_(path) {
   if (path == "-") {
@@ -79,7 +84,7 @@ staged_directory::staged_directory(const std::string& option, const std::string&
   try {
     parent_ = above_standard_streams(
         ::open(parent_path_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (parent_ < 0) throw usage_error(problem("create", errno));
+    if (parent_ < 0) refuse_creation(errno);
     if (::access(parent_path_.c_str(), W_OK | X_OK) != 0) {
       throw usage_error(problem("create", errno));
     }
@@ -87,11 +92,7 @@ staged_directory::staged_directory(const std::string& option, const std::string&
     std::string staging = parent_path_ + "/." + name_.substr(0, 200) + ".XXXXXX";
     {
       held_signals hold;
-      if (::mkdtemp(staging.data()) == nullptr) {
-        const int error = errno;
-        if (lacks_resources(error)) throw resource_error(problem("create", error));
-        throw usage_error(problem("create", error));
-      }
+      if (::mkdtemp(staging.data()) == nullptr) refuse_creation(errno);
       staging_name_ = base_of(staging);
       slot_ = remember_staging_directory(parent_, staging_name_.c_str());
     }

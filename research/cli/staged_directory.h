@@ -67,6 +67,8 @@ class staged_directory {
  private:
   void discard();
   std::string problem(const char* doing, int error) const;
+  // Throws resource_error for a lack of resources, usage_error otherwise.
+  [[noreturn]] void refuse_creation(int error) const;
 
   std::string option_;
   std::string path_;         // as typed, for messages

@@ -229,8 +229,13 @@ TEST_F(StagedDirectoryTest, SomethingThatAppearedAtTheTargetIsNeverReplaced) {
     EXPECT_EQ(std::set<std::string>{"frames"}, entries()) << c.kind;
     struct stat status;
     ASSERT_EQ(0, ::lstat(path("frames").c_str(), &status)) << c.kind;
-    if (S_ISREG(status.st_mode)) EXPECT_EQ("theirs\n", contents("frames"));
-    if (S_ISDIR(status.st_mode)) EXPECT_EQ(std::set<std::string>{}, entries("frames"));
+    if (S_ISREG(status.st_mode)) {
+      EXPECT_EQ("theirs\n", contents("frames")) << c.kind;
+    } else if (S_ISDIR(status.st_mode)) {
+      EXPECT_EQ(std::set<std::string>{}, entries("frames")) << c.kind;
+    } else {
+      EXPECT_TRUE(S_ISLNK(status.st_mode)) << c.kind;
+    }
     std::error_code ignored;
     std::filesystem::remove_all(path("frames"), ignored);
   }
@@ -331,31 +336,26 @@ TEST_F(StagedDirectoryTest, AFileOrDirectoryOnTheNewDirectorysPathIsRefused) {
   }
 }
 
-// A child process made to fill a staging directory and a temporary result
-// file until SIGINT ends it: it ends with status 128 + 2 and leaves neither.
+// The run of tests/research/staging_child.cpp, filling a staging
+// directory and holding a temporary result file, stopped by SIGINT: it
+// ends with status 128 + 2 and leaves neither.
 TEST_F(StagedDirectoryTest, AnInterruptedRunLeavesNoStagingDirectory) {
   int ready[2];
   ASSERT_EQ(0, ::pipe(ready));
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    ::dup2(ready[1], STDOUT_FILENO);
     ::close(ready[0]);
-    install_interruption_handlers();
-    result_files files({{"--csv", path("table.csv")}});
-    staged_directory frames("--frames", path("frames"));
-    // Frames until the signal comes, more than one reading of the staging
-    // directory holds; then waiting for it.
-    const std::string image(1024, 'x');
-    for (unsigned k = 0; k < 20000; ++k) {
-      if (!frames.add("generation-" + std::to_string(k) + ".png", image).empty()) ::_exit(3);
-      if (k == 500 && ::write(ready[1], "r", 1) != 1) ::_exit(4);
-    }
-    for (;;) ::pause();
+    ::close(ready[1]);
+    ::execl(DILEMMA_STAGING_CHILD, DILEMMA_STAGING_CHILD, dir_.c_str(), nullptr);
+    ::_exit(127);
   }
   ::close(ready[1]);
-  char signal_byte = 0;
-  ASSERT_EQ(1, ::read(ready[0], &signal_byte, 1));
+  char word[5] = {};
+  const ssize_t got = ::read(ready[0], word, sizeof word);
   ::close(ready[0]);
+  EXPECT_EQ("ready", std::string(word, got > 0 ? static_cast<size_t>(got) : 0));
   // The hidden temporary file and staging directory exist while it runs.
   EXPECT_EQ(2u, entries().size());
   ASSERT_EQ(0, ::kill(child, SIGINT));
