@@ -163,10 +163,9 @@ void note_unusual_payoffs(const payoff_values& v) {
 
 // Writes texts[k] to result file k, then `standard_output`, then commits the
 // files with the `directories`: a failing standard output does not cost the
-// result files. Each
-// text is made only when it is written. Returns the exit status, having
-// complained of any problem; once the files are in place, a signal ends
-// the program with that status too.
+// results. Each text is made only when it is written. Returns the exit
+// status, having complained of any problem; once the results are in place,
+// a signal ends the program with that status too.
 int deliver_results(result_files& files, const std::vector<text_maker>& texts,
                     const std::string& standard_output,
                     const std::vector<staged_directory*>& directories = {}) {
