@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "evolve/evolution.h"
+#include "evolve/lattice_pictures.h"
 #include "evolve/moran.h"
 #include "evolve/options.h"
 #include "evolve/report.h"
@@ -59,13 +60,31 @@ class evolve_program : public research_program {
          [this] {
            return done_->spatial ? format_spatial_csv(*done_) : format_fixation_csv(*done_);
          }},
+        {"--animation", options_.spatial.animation_path,
+         [this] { return pictures_->animation(); }},
     };
+  }
+  std::vector<requested_directory> directories() override {
+    return {{"--frames", options_.spatial.frames_path}};
+  }
+  void use_directories(const std::vector<staged_directory*>& staged) override {
+    if (!staged.empty()) frames_ = staged.front();
   }
   std::string report() const override { return format_text_report(*done_); }
   bool merge(const std::vector<std::string>& shard_files) override;
   uint64_t work() const override { return evolution_work(options_); }
   void play(work_progress* counter) override {
-    done_.emplace(run_evolution(options_, counter));
+    const spatial_settings& spatial = options_.spatial;
+    if (frames_ == nullptr && spatial.animation_path.empty()) {
+      done_.emplace(run_evolution(options_, counter));
+      return;
+    }
+    pictures_.emplace(options_, frames_, !spatial.animation_path.empty());
+    done_.emplace(run_evolution(options_, counter,
+                                [this](uint64_t generation, std::span<const uint16_t> before,
+                                       std::span<const uint16_t> after) {
+                                  pictures_->add(generation, before, after);
+                                }));
   }
 
  private:
@@ -74,6 +93,8 @@ class evolve_program : public research_program {
   evolve_options options_;
   std::optional<moran_part> part_;
   std::optional<evolution> done_;
+  staged_directory* frames_ = nullptr;  // --frames, once staged
+  std::optional<lattice_pictures> pictures_;
 };
 
 // The results of the Moran process whose shard files are `shard_files`,
