@@ -1,8 +1,8 @@
 // The time to encode the spatial model's pictures, in milliseconds of CPU
 // time, the best of several tries: PNG frames of a 1000 x 1000 lattice at
 // one pixel per cell, with two entries (four colours, cells changing at
-// random: the worst case for compression) and with ten and with 300
-// entries (RGB); a 99 x 99 lattice at the default 10 pixels per cell; and
+// random: the worst case for compression; and in square clusters) and
+// with ten and with 300 entries (RGB); a 99 x 99 lattice at the default 10 pixels per cell; and
 // one GIF frame of the 1000 x 1000 lattice.
 //
 //   lattice_pictures_bench [--tries N]
@@ -73,6 +73,11 @@ int main(int argc, char** argv) {
   const std::vector<uint16_t> before = random_cells(1000, 2, 1);
   const std::vector<uint16_t> after = random_cells(1000, 2, 2);
   const std::vector<uint16_t> four = picture_indices(after, before, 1000, 2);
+  // Squares of 40 cells, as the lattice looks once clusters have formed.
+  std::vector<uint16_t> clusters(1000 * 1000);
+  for (size_t k = 0; k < clusters.size(); ++k) {
+    clusters[k] = static_cast<uint16_t>((k / 1000 / 40 + k % 1000 / 40) % 4);
+  }
   const std::vector<uint16_t> ten = random_cells(1000, 10, 3);
   const std::vector<uint16_t> many = random_cells(1000, 300, 4);
   const std::vector<uint16_t> small = picture_indices(random_cells(99, 2, 5), {}, 99, 2);
@@ -87,6 +92,8 @@ int main(int argc, char** argv) {
   const std::vector<row> rows = {
       {"PNG 1000 x 1000, 1 px, four colours", true,
        best_of(tries, [&] { return png_bytes(four, 1000, 1, four_colour_palette()); })},
+      {"PNG 1000 x 1000, 1 px, four colours, clusters", true,
+       best_of(tries, [&] { return png_bytes(clusters, 1000, 1, four_colour_palette()); })},
       {"PNG 1000 x 1000, 1 px, 10 entries", true,
        best_of(tries, [&] { return png_bytes(ten, 1000, 1, palette_ten); })},
       {"PNG 1000 x 1000, 1 px, 300 entries (RGB)", false,
@@ -103,7 +110,7 @@ int main(int argc, char** argv) {
   int missed = 0;
   std::printf("%-44s %10s %12s\n", "picture", "CPU ms", "bytes");
   for (const row& r : rows) {
-    std::printf("%-44s %10.2f %12zu\n", r.what, r.t.ms, r.bytes);
+    std::printf("%-44s %10.2f %12zu\n", r.what, r.t.ms, r.t.bytes);
     if (r.targeted && r.t.ms >= target_ms) {
       std::printf("MISSED: %s in under %.0f ms\n", r.what, target_ms);
       ++missed;

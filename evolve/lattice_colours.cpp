@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <unordered_set>
 
 #include "console/require.h"
@@ -25,8 +26,18 @@ uint32_t packed(rgb colour) {
 
 // The k-th candidate beyond the fixed palette: hues a golden ratio apart
 // go round the wheel without repeating, and saturation and brightness
-// take turns so that neighbouring hues still differ in shade.
+// take turns so that neighbouring hues still differ in shade. Rounded to
+// whole channels these repeat in the end: from hue_candidates on, the
+// candidates run through every colour once, in an order that scatters
+// them (k times an odd number, modulo 2^24).
+constexpr size_t hue_candidates = 4096;
+
 rgb candidate(size_t k) {
+  if (k >= hue_candidates) {
+    const uint32_t colour = static_cast<uint32_t>(k * 2654435761u) & 0xffffff;
+    return {static_cast<int>(colour >> 16), static_cast<int>(colour >> 8 & 0xff),
+            static_cast<int>(colour & 0xff)};
+  }
   const double hue = std::fmod(0.11 + static_cast<double>(k) * 0.6180339887498949, 1.0) * 6;
   constexpr double saturations[] = {0.9, 0.6, 0.75};
   constexpr double values[] = {0.85, 0.6, 0.95, 0.7};
@@ -50,14 +61,37 @@ rgb candidate(size_t k) {
 
 }  // namespace
 
+double colour_distance(rgb a, rgb b) {
+  // The "redmean" approximation of perceived difference: green counts
+  // most, red more in reds and blue more in blues.
+  const double mean_red = (a.red + b.red) / 2.0;
+  const double dr = a.red - b.red, dg = a.green - b.green, db = a.blue - b.blue;
+  return std::sqrt((2 + mean_red / 256) * dr * dr + 4 * dg * dg +
+                   (2 + (255 - mean_red) / 256) * db * db);
+}
+
 std::vector<rgb> entry_colours(size_t entries) {
   const std::vector<rgb>& fixed = okabe_ito();
-  std::vector<rgb> colours(fixed.begin(), fixed.begin() + std::min(entries, fixed.size()));
+  std::vector<rgb> colours(fixed.begin(),
+                           fixed.begin() + static_cast<std::ptrdiff_t>(std::min(entries, fixed.size())));
   std::unordered_set<uint32_t> taken;
   for (const rgb& colour : colours) taken.insert(packed(colour));
+  // Candidates too like a colour already taken are passed over while the
+  // colours are few enough to tell apart, unless too many in a row are.
+  int passed_over = 0;
   for (size_t k = 0; colours.size() < entries; ++k) {
     const rgb colour = candidate(k);
-    if (taken.insert(packed(colour)).second) colours.push_back(colour);
+    if (taken.count(packed(colour)) != 0) continue;
+    if (colours.size() < distinct_colours && passed_over < 64 &&
+        std::any_of(colours.begin(), colours.end(), [colour](rgb other) {
+          return colour_distance(colour, other) < alike_distance;
+        })) {
+      ++passed_over;
+      continue;
+    }
+    passed_over = 0;
+    taken.insert(packed(colour));
+    colours.push_back(colour);
   }
   return colours;
 }

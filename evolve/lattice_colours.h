@@ -14,7 +14,9 @@
 // - otherwise the entry's own colour: the eight of Okabe and Ito's
 //   colour-blind-safe palette for the first eight entries (blue, vermilion,
 //   bluish green, yellow, sky blue, orange, reddish purple, black), then
-//   generated colours, each distinct from every one before it.
+//   generated colours, each distinct from every one before it; among the
+//   first distinct_colours, each also at least alike_distance (by
+//   colour_distance) from every one before it.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,8 +28,15 @@
 
 namespace dilemma {
 
+constexpr size_t distinct_colours = 24;
+constexpr double alike_distance = 100;
+
 // The colours of entries 0 to entries - 1, all distinct.
 std::vector<rgb> entry_colours(size_t entries);
+
+// How different two colours look: 0 for the same colour, about 765 for
+// black and white (the "redmean" weighting of the channels' differences).
+double colour_distance(rgb a, rgb b);
 
 // The classic four colours, by index entry + 2 * changed.
 const std::vector<rgb>& four_colour_palette();

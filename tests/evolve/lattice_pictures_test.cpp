@@ -212,18 +212,40 @@ TEST(LatticeColoursTest, Palettes) {
   EXPECT_EQ(three, hexes(entry_colours(3)));
   EXPECT_TRUE(entry_colours(0).empty());
 
-  const std::vector<std::string> many = hexes(entry_colours(1000));
-  ASSERT_EQ(1000u, many.size());
-  EXPECT_EQ(1000u, std::set<std::string>(many.begin(), many.end()).size());
+  // As many entries as a lattice cell can name.
+  const std::vector<std::string> many = hexes(entry_colours(65535));
+  ASSERT_EQ(65535u, many.size());
+  EXPECT_EQ(65535u, std::set<std::string>(many.begin(), many.end()).size());
   EXPECT_EQ(okabe_ito, std::vector<std::string>(many.begin(), many.begin() + 8));
   const std::vector<std::string> twenty = hexes(entry_colours(20));
   EXPECT_EQ(twenty, std::vector<std::string>(many.begin(), many.begin() + 20));
+
+  // The first generated colours keep away from every colour before them.
+  const std::vector<rgb> first = entry_colours(distinct_colours);
+  for (size_t k = 8; k < first.size(); ++k) {
+    for (size_t j = 0; j < k; ++j) {
+      EXPECT_GE(colour_distance(first[k], first[j]), alike_distance)
+          << hex(first[k]) << " and " << hex(first[j]);
+    }
+  }
 
   const std::vector<std::string> four = {blue, red, green, yellow};
   EXPECT_EQ(four, hexes(four_colour_palette()));
   EXPECT_EQ(four, hexes(picture_palette(2)));
   EXPECT_EQ(okabe_ito, hexes(picture_palette(8)));
   EXPECT_EQ(std::vector<std::string>{"#0072b2"}, hexes(picture_palette(1)));
+}
+
+// Redmean: black to white is 255 sqrt(2 (2 + 127.5 / 256) + 4) = 764.83;
+// pure red to black 255 sqrt(2 + 127.5 / 256) = 403.03 (mean red 127.5);
+// pure blue to black 255 sqrt(2 + 255 / 256) = 441.39 (mean red 0); pure
+// green to black 255 sqrt(4) = 510.
+TEST(LatticeColoursTest, ColourDistance) {
+  EXPECT_NEAR(764.83, colour_distance({0, 0, 0}, {255, 255, 255}), 0.01);
+  EXPECT_NEAR(403.03, colour_distance({255, 0, 0}, {0, 0, 0}), 0.01);
+  EXPECT_NEAR(441.39, colour_distance({0, 0, 0}, {0, 0, 255}), 0.01);
+  EXPECT_NEAR(510.0, colour_distance({0, 255, 0}, {0, 0, 0}), 0.01);
+  EXPECT_EQ(0.0, colour_distance({12, 34, 56}, {12, 34, 56}));
 }
 
 TEST(LatticeColoursTest, Labels) {
