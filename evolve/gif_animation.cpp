@@ -47,9 +47,9 @@ gif_animation::gif_animation(uint32_t size, uint32_t cell_pixels, std::span<cons
   DILEMMA_REQUIRE(size > 0 && cell_pixels > 0 && !palette.empty());
   DILEMMA_REQUIRE(delay_centiseconds <= 65535);
   if (palette.size() > 256) {
-    throw run_error("a GIF animation holds at most 256 colours, not " +
-                        std::to_string(palette.size()),
-                    exit_failure);
+    throw run_error(
+        "a GIF animation holds at most 256 colours, not " + std::to_string(palette.size()),
+        exit_failure);
   }
   const uint64_t width = uint64_t{size} * cell_pixels;
   if (width > widest_frame) {

@@ -72,8 +72,8 @@ double colour_distance(rgb a, rgb b) {
 
 std::vector<rgb> entry_colours(size_t entries) {
   const std::vector<rgb>& fixed = okabe_ito();
-  std::vector<rgb> colours(fixed.begin(),
-                           fixed.begin() + static_cast<std::ptrdiff_t>(std::min(entries, fixed.size())));
+  std::vector<rgb> colours(
+      fixed.begin(), fixed.begin() + static_cast<std::ptrdiff_t>(std::min(entries, fixed.size())));
   std::unordered_set<uint32_t> taken;
   for (const rgb& colour : colours) taken.insert(packed(colour));
   // Candidates too like a colour already taken are passed over while the
@@ -117,8 +117,8 @@ std::vector<uint16_t> picture_indices(std::span<const uint16_t> cells,
                                       size_t entries) {
   DILEMMA_REQUIRE(cells.size() == size_t{size} * size);
   DILEMMA_REQUIRE(previous.empty() || previous.size() == cells.size());
-  DILEMMA_REQUIRE(std::all_of(cells.begin(), cells.end(),
-                              [entries](uint16_t cell) { return cell < entries; }));
+  DILEMMA_REQUIRE(
+      std::all_of(cells.begin(), cells.end(), [entries](uint16_t cell) { return cell < entries; }));
   std::vector<uint16_t> indices(cells.begin(), cells.end());
   if (entries == 2 && !previous.empty()) {
     for (size_t k = 0; k < indices.size(); ++k) {

@@ -113,8 +113,7 @@ bool encode(png_structp png, png_infop info, png_job& job) {
   // repeated for the height of a cell is all zeros after the "up" filter
   // (the difference from the row above).
   png_set_compression_level(png, Z_BEST_SPEED);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE,
-                 job.cell_pixels > 1 ? PNG_FILTER_UP : PNG_FILTER_NONE);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, job.cell_pixels > 1 ? PNG_FILTER_UP : PNG_FILTER_NONE);
   png_write_info(png, info);
   job.row.resize(png_get_rowbytes(png, info));
   for (uint32_t r = 0; r < job.size; ++r) {
