@@ -157,7 +157,7 @@ bench:
 	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DDILEMMA_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target dilemma dilemma-tournament reader_bench \
 	  listing_bench tournament_bench evolve_bench strict_floor scenario_bench shard_bench \
-	  dilemma-evolve moran_memory_bench rule_speed_bench _dilemma >/dev/null
+	  dilemma-evolve moran_memory_bench rule_speed_bench lattice_pictures_bench _dilemma >/dev/null
 	@mkdir -p $(BENCH_DIR)/shards $(BENCH_DIR)/moran
 	@status=0; \
 	$(BENCH_DIR)/bench/scenario_bench --dilemma $(BENCH_DIR)/dilemma --floor $(BENCH_DIR)/bench/strict_floor \
@@ -170,6 +170,7 @@ bench:
 	$(BENCH_DIR)/bench/moran_memory_bench --evolve $(BENCH_DIR)/dilemma-evolve \
 	  --work $(BENCH_DIR)/moran || status=$$?; \
 	$(BENCH_DIR)/bench/rule_speed_bench || status=$$?; \
+	$(BENCH_DIR)/bench/lattice_pictures_bench || status=$$?; \
 	$(PYTHON) bench/python_overhead.py --tournament $(BENCH_DIR)/dilemma-tournament \
 	  --module $(BENCH_DIR)/python --work $(BENCH_DIR)/python-overhead || status=$$?; \
 	exit $$status
