@@ -97,6 +97,83 @@ done
 [ "$(csv_value "$work/one.csv" mean_share 1),$(csv_value "$work/one.csv" sd_share 1)" = 1,0 ] ||
   fail "one strategy: $(cat "$work/one.csv")"
 
+# --- pictures ---------------------------------------------------------------
+# Generation 1 from a single defector (Moore, self-play, B = 1.85) in four
+# colours, a pixel per cell: the defector stays (red), its eight
+# neighbours are newly defectors (yellow), every other cell a cooperator
+# that stays (blue).
+"$evolve" spatial --size 9 --self --temptation 1.85 --start centre --generations 2 --every 1 \
+  --cell-pixels 1 --frames "$work/frames" --animation "$work/run.gif" --csv "$work/run.csv" \
+  --seed 1 allc alld >/dev/null 2>&1 || fail "--frames: status $?"
+[ "$(ls "$work/frames" | tr '\n' ' ')" = "generation-0.png generation-1.png generation-2.png legend.svg " ] ||
+  fail "--frames: the files are $(ls "$work/frames" | tr '\n' ' ')"
+python3 - "$work/frames/generation-1.png" <<'PYTHON' || fail "--frames: generation 1's colours"
+import struct, sys, zlib
+
+def rgb_rows(path):
+    """The pixels of a PNG file as rows of (r, g, b): palette or RGB, any
+    bit depth of 8 or less, with the five filters of the format."""
+    data = open(path, "rb").read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    chunks, at = {}, 8
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        chunks.setdefault(kind, b"")
+        chunks[kind] += data[at + 8:at + 8 + length]
+        at += 12 + length
+    width, height, depth, colour = struct.unpack(">IIBB", chunks[b"IHDR"][:10])
+    channels = 3 if colour == 2 else 1
+    stride = (width * channels * depth + 7) // 8
+    step = max(1, channels * depth // 8)
+    raw, rows, previous = zlib.decompress(chunks[b"IDAT"]), [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            left = line[i - step] if i >= step else 0
+            up, corner = previous[i], previous[i - step] if i >= step else 0
+            if kind == 1: line[i] = (line[i] + left) & 255
+            elif kind == 2: line[i] = (line[i] + up) & 255
+            elif kind == 3: line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:  # Paeth: the neighbour nearest left + up - corner
+                p = left + up - corner
+                best = min((abs(p - left), 0, left), (abs(p - up), 1, up),
+                           (abs(p - corner), 2, corner))[2]
+                line[i] = (line[i] + best) & 255
+        previous = line
+        if colour == 2:
+            rows.append([tuple(line[3 * x:3 * x + 3]) for x in range(width)])
+        else:
+            palette = chunks[b"PLTE"]
+            per_byte = 8 // depth
+            indices = [(line[x // per_byte] >> (8 - depth * (x % per_byte + 1))) & ((1 << depth) - 1)
+                       for x in range(width)]
+            rows.append([tuple(palette[3 * i:3 * i + 3]) for i in indices])
+    return rows
+
+pixels = rgb_rows(sys.argv[1])
+assert len(pixels) == 9 and len(pixels[0]) == 9, (len(pixels), len(pixels[0]))
+blue, red, yellow = (0, 0, 255), (255, 0, 0), (255, 255, 0)
+for row in range(9):
+    for column in range(9):
+        near = abs(row - 4) <= 1 and abs(column - 4) <= 1
+        want = red if (row, column) == (4, 4) else yellow if near else blue
+        assert pixels[row][column] == want, (row, column, pixels[row][column])
+PYTHON
+python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' \
+  "$work/frames/legend.svg" || fail "--frames: legend.svg not well-formed"
+[ "$(head -c 6 "$work/run.gif")" = GIF89a ] || fail "--animation: not a GIF"
+
+# A directory that exists is never written into or replaced, and nothing
+# else of the run is written either.
+"$evolve" spatial --size 9 --generations 2 --frames "$work/frames" --csv "$work/other.csv" \
+  --seed 1 allc alld >/dev/null 2>"$work/err"
+status=$?
+[ "$status" = 2 ] || fail "--frames into an existing directory: status $status, expected 2"
+[ -e "$work/other.csv" ] && fail "--frames into an existing directory: --csv written anyway"
+[ "$(ls "$work/frames" | wc -l)" = 4 ] || fail "--frames: an existing directory was changed"
+[ "$(ls -A "$work" | grep -c '^\.')" = 0 ] || fail "--frames: a hidden staging directory is left"
+
 # --- the figure -------------------------------------------------------------
 "$evolve" spatial --size 30 --generations 50 --temptation 1.6 --self --seed 2 \
   --svg "$work/shares.svg" allc*9 alld >/dev/null 2>&1 || fail "--svg: status $?"
