@@ -12,6 +12,7 @@ import pandas as pd
 import pytest
 
 import dilemma
+from dilemma import _dilemma
 import program
 from program import assert_same_values
 
@@ -213,3 +214,13 @@ def test_refusals_carry_the_programs_message(keywords, arguments, words):
 def test_settings_of_the_wrong_type_are_refused(keywords):
     with pytest.raises(ValueError):
         dilemma.spatial(["allc", "alld"], seed=1, **keywords)
+
+
+@pytest.mark.parametrize("option", [["--frames", "frames"], ["--animation", "run.gif"],
+                                    ["--summary-csv", "summary.csv"], ["--json", "run.json"]])
+def test_the_engine_writes_no_files(option, tmp_path, monkeypatch):
+    # The pictures and tables are the caller's to write from the result.
+    monkeypatch.chdir(tmp_path)
+    with pytest.raises(ValueError, match="only the settings of a whole run"):
+        _dilemma.evolution_json(["spatial", "--seed", "1", *option, "allc", "alld"], 1)
+    assert list(tmp_path.iterdir()) == []
