@@ -255,8 +255,9 @@ class SpatialResult(_EvolutionResult):
         columns and values of --summary-csv: name, initial_count (the
         weight of a random start), run 1's initial_share and final_share,
         its mean_share and sd_share over the last half of the generations,
-        the mean of the runs' mean shares (runs_mean), their SD (runs_sd)
-        and its 95% interval (ci_low, ci_high; NaN for one run), then the
+        the mean over the runs of their last-half mean shares (runs_mean),
+        the SD of those (runs_sd) and runs_mean's 95% interval (ci_low,
+        ci_high, Student's t), these two NaN for one run; then the
         settings: last_half_from, last_half_to, runs, size, neighbourhood,
         boundary, self (bool), start, update, k (NaN for update "best"),
         rounds (<NA> with continuation, or for allc and alld alone, whose
