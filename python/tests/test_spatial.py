@@ -224,3 +224,14 @@ def test_the_engine_writes_no_files(option, tmp_path, monkeypatch):
     with pytest.raises(ValueError, match="only the settings of a whole run"):
         _dilemma.evolution_json(["spatial", "--seed", "1", *option, "allc", "alld"], 1)
     assert list(tmp_path.iterdir()) == []
+
+
+def test_progress_bar_counts_the_work(capsys):
+    pytest.importorskip("tqdm")
+    # allc and alld need no matches: the generations of every run alone.
+    dilemma.spatial(["allc", "alld"], size=5, generations=500, runs=3, seed=1, progress=True)
+    assert "1500/1500" in capsys.readouterr().err
+    # Two entries with self-play: 3 pairs of 7 matches, then 2 runs of 100.
+    dilemma.spatial(["tft", "alld"], size=5, generations=100, runs=2, repetitions=7, seed=1,
+                    progress=True)
+    assert "221/221" in capsys.readouterr().err
