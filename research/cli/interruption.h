@@ -5,7 +5,9 @@
 // temporary files registered here are removed, a progress line on standard
 // error is erased, and the program ends with status 128 + the signal number,
 // or with the run's own status once its results are all in place. The
-// handler only calls unlink(2), write(2) and _exit(2).
+// staging directories registered here are emptied and removed too. The
+// handler only calls unlink(2), openat(2), getdents64(2), lseek(2),
+// unlinkat(2), close(2), write(2) and _exit(2).
 
 #include <csignal>
 
@@ -43,6 +45,23 @@ constexpr int max_temporary_files = 16;
 int remember_temporary_file(const char* path);
 // REQUIRES: signals held; `slot` came from remember_temporary_file().
 void forget_temporary_file(int slot);
+
+// Registers a staging directory to empty and remove if the run is
+// interrupted: `name` in the directory open as `parent` (an O_PATH
+// descriptor will do), copied into the registry. Returns its slot.
+// REQUIRES: signals held; fewer than max_staging_directories registered;
+// `parent` stays open until the slot is forgotten; `name` shorter than
+// max_staging_name.
+constexpr int max_staging_directories = 8;
+constexpr int max_staging_name = 256;
+int remember_staging_directory(int parent, const char* name);
+// REQUIRES: signals held; `slot` came from remember_staging_directory().
+void forget_staging_directory(int slot);
+
+// Removes the directory `name` in `parent` and the files in it (it holds
+// no subdirectories), with async-signal-safe calls only. Returns whether
+// it is gone.
+bool remove_flat_directory(int parent, const char* name);
 
 // Whether a progress line is on standard error, to be erased on the way out.
 void set_progress_line_shown(bool shown);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -16,6 +17,7 @@
 #include "console/random_draws.h"
 #include "research/cli/interruption.h"
 #include "research/cli/result_files.h"
+#include "research/cli/staged_directory.h"
 #include "research/cli/write_all.h"
 #include "research/reports/payoffs_text.h"
 
@@ -92,9 +94,25 @@ std::vector<input_file> run_inputs(const std::vector<std::string>& entries_files
 // of resources with 1.
 void create_result_files(std::optional<result_files>& files,
                          const std::vector<result_request>& planned,
-                         const std::vector<input_file>& inputs) {
+                         const std::vector<input_file>& inputs,
+                         const std::vector<result_request>& directories = {}) {
   try {
-    files.emplace(planned, inputs);
+    files.emplace(planned, inputs, directories);
+  } catch (const usage_error& error) {
+    throw run_error(error.what(), exit_usage);
+  } catch (const resource_error& error) {
+    throw run_error(error.what(), exit_failure);
+  }
+}
+
+// Creates the staging directory of each planned directory into `staged`,
+// as create_result_files() does the files, and the statuses the same.
+void create_directories(std::vector<std::unique_ptr<staged_directory>>& staged,
+                        const std::vector<result_request>& planned) {
+  try {
+    for (const result_request& directory : planned) {
+      staged.push_back(std::make_unique<staged_directory>(directory.option, directory.path));
+    }
   } catch (const usage_error& error) {
     throw run_error(error.what(), exit_usage);
   } catch (const resource_error& error) {
@@ -144,12 +162,13 @@ void note_unusual_payoffs(const research_program& program, const payoff_values& 
 }
 
 // Writes texts[k] to result file k, then `standard_output`, then commits the
-// files: a failing standard output does not cost the result files. Each
-// text is made only when it is written. Returns the exit status, having
-// complained of any problem; once the files are in place, a signal ends
-// the program with that status too.
+// files with the `directories`: a failing standard output does not cost the
+// results. Each text is made only when it is written. Returns the exit
+// status, having complained of any problem; once the results are in place,
+// a signal ends the program with that status too.
 int deliver_results(result_files& files, const std::vector<text_maker>& texts,
-                    const std::string& standard_output) {
+                    const std::string& standard_output,
+                    const std::vector<staged_directory*>& directories = {}) {
   for (size_t k = 0; k < texts.size(); ++k) {
     const std::string problem = files.write(k, texts[k]());
     if (!problem.empty()) {
@@ -162,7 +181,7 @@ int deliver_results(result_files& files, const std::vector<text_maker>& texts,
     complain(std::string("cannot write to standard output: ") + std::strerror(errno));
     status = exit_failure;
   }
-  const std::string problem = files.commit(status);
+  const std::string problem = files.commit(status, directories);
   if (!problem.empty()) {
     complain(problem);
     return exit_failure;
@@ -219,8 +238,20 @@ int run_whole(research_program& program, common_options& options) {
   std::vector<text_maker> texts;
   const text_maker standard_output =
       plan_outputs(program.outputs(), [&program] { return program.report(); }, planned, texts);
+  std::vector<result_request> planned_directories;
+  for (const requested_directory& directory : program.directories()) {
+    if (!directory.path.empty()) planned_directories.push_back({directory.option, directory.path});
+  }
   std::optional<result_files> files;
-  create_result_files(files, planned, run_inputs(options.entries_files, options.shard_files));
+  create_result_files(files, planned, run_inputs(options.entries_files, options.shard_files),
+                      planned_directories);
+  std::vector<std::unique_ptr<staged_directory>> staged;
+  create_directories(staged, planned_directories);
+  std::vector<staged_directory*> directories;
+  for (const std::unique_ptr<staged_directory>& directory : staged) {
+    directories.push_back(directory.get());
+  }
+  program.use_directories(directories);
 
   if (options.merge) {
     if (!program.merge(options.shard_files)) return exit_failure;
@@ -232,7 +263,7 @@ int run_whole(research_program& program, common_options& options) {
                       [&program](work_progress* done) { program.play(done); });
   }
   const std::string report = standard_output();
-  return deliver_results(*files, texts, report);
+  return deliver_results(*files, texts, report, directories);
 }
 
 int run(research_program& program, const std::vector<std::string>& arguments) {

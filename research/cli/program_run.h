@@ -37,11 +37,21 @@ struct requested_output {
   text_maker text;
 };
 
+// A result that is a new directory, filled during the play
+// (research/cli/staged_directory.h): its option and its path (empty: not
+// asked for). It must not exist yet, and cannot be standard output.
+struct requested_directory {
+  const char* option;
+  const std::string& path;
+};
+
+class staged_directory;
+
 // What differs between the research programs. research_main() calls
 // read_command_line(), then for a shard shard_work(), play_shard(),
-// shard_file_text() and shard_summary(); for a whole run outputs(), then
-// merge() or, when plays(), work() and play(), then report() and the
-// outputs' texts.
+// shard_file_text() and shard_summary(); for a whole run outputs() and
+// directories(), then use_directories(), then merge() or, when plays(),
+// work() and play(), then report() and the outputs' texts.
 class research_program {
  public:
   virtual ~research_program() = default;
@@ -61,6 +71,13 @@ class research_program {
 
   // The outputs besides the report, their texts made from the results.
   virtual std::vector<requested_output> outputs() = 0;
+  // The directories a whole run makes, and the staging directories made
+  // for those asked for, in the same order, for the play to add files to.
+  // They appear with the result files, all or none. A shard run makes none.
+  virtual std::vector<requested_directory> directories() { return {}; }
+  virtual void use_directories(const std::vector<staged_directory*>& staged) {
+    static_cast<void>(staged);
+  }
   virtual std::string report() const = 0;
   // The results from the shard files, with their settings; complains and
   // returns false when a file cannot be taken.

@@ -11,6 +11,8 @@
 #include <memory>
 
 #include "research/cli/interruption.h"
+#include "research/cli/staged_directory.h"
+#include "research/cli/system_calls.h"
 #include "research/setup/usage_error.h"
 #include "research/cli/write_all.h"
 
@@ -83,28 +85,11 @@ bool is_descriptor_of(int fd, const struct stat& status) {
          open_file.st_ino == status.st_ino;
 }
 
-// Failures of the system rather than of the path the user gave.
-bool lacks_resources(int error) {
-  return error == EMFILE || error == ENFILE || error == ENOSPC || error == EDQUOT ||
-         error == EIO || error == ENOMEM;
-}
-
 [[noreturn]] void refuse_creation(const std::string& path, int error) {
   if (lacks_resources(error)) {
     throw resource_error(problem("create", path, error));
   }
   throw usage_error(problem("create", path, error));
-}
-
-// `fd`, moved above the standard streams' descriptors (which belong to
-// them even when closed); -1 with errno set when it cannot be.
-int above_standard_streams(int fd) {
-  if (fd < 0 || fd > STDERR_FILENO) return fd;
-  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-  const int error = errno;
-  ::close(fd);
-  errno = error;
-  return moved;
 }
 
 mode_t new_file_mode() {
@@ -177,7 +162,8 @@ void result_files::plan(planned_file& file, const result_request& request) {
 }
 
 result_files::result_files(const std::vector<result_request>& requests,
-                           const std::vector<input_file>& inputs) {
+                           const std::vector<input_file>& inputs,
+                           const std::vector<result_request>& new_directories) {
   files_.reserve(requests.size());  // registered paths must not move
   try {
     for (const result_request& request : requests) {
@@ -193,6 +179,7 @@ result_files::result_files(const std::vector<result_request>& requests,
       }
     }
     refuse_inputs(inputs);
+    refuse_new_directories(new_directories);
     create_temporaries();
   } catch (...) {
     discard();
@@ -213,6 +200,34 @@ void result_files::refuse_inputs(const std::vector<input_file>& inputs) const {
       if (file.identity != identity) continue;
       throw usage_error(file.option + " \"" + file.path + "\" would overwrite the " + input.kind +
                         " \"" + input.path + "\"");
+    }
+  }
+}
+
+void result_files::refuse_new_directories(const std::vector<result_request>& directories) const {
+  // Where each directory will be: "device:inode/name" of the directory it
+  // goes in, as a file not yet made is known. A path that leads nowhere is
+  // the directory's own check to refuse.
+  std::vector<std::string> identities;
+  for (const result_request& directory : directories) {
+    std::string path = directory.path;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    struct stat parent;
+    identities.push_back(::stat(directory_of(path).c_str(), &parent) == 0
+                             ? identity_of(parent) + "/" + base_of(path)
+                             : std::string());
+  }
+  for (size_t k = 0; k < directories.size(); ++k) {
+    if (identities[k].empty()) continue;
+    const auto refuse = [&](const std::string& option, const std::string& path) {
+      throw usage_error(option + " \"" + path + "\" and " + directories[k].option + " \"" +
+                        directories[k].path + "\" name the same path");
+    };
+    for (const planned_file& file : files_) {
+      if (file.identity == identities[k]) refuse(file.option, file.path);
+    }
+    for (size_t j = 0; j < k; ++j) {
+      if (identities[j] == identities[k]) refuse(directories[j].option, directories[j].path);
     }
   }
 }
@@ -265,7 +280,8 @@ std::string result_files::write(size_t k, std::string_view text) {
   return problem("write", file.path, error);
 }
 
-std::string result_files::commit(int status_when_done) {
+std::string result_files::commit(int status_when_done,
+                                 const std::vector<staged_directory*>& directories) {
   // Devices, pipes and the standard streams first: when one fails, no file
   // has been replaced.
   for (planned_file& file : files_) {
@@ -293,14 +309,33 @@ std::string result_files::commit(int status_when_done) {
     }
     file.fd = -1;
   }
+  for (staged_directory* directory : directories) {
+    const std::string trouble = directory->settle();
+    if (!trouble.empty()) {
+      discard();
+      return trouble;
+    }
+  }
   held_signals hold;
   std::string trouble = prepare_replacement();
+  // The directories first: they take names that were free, and a name
+  // taken meanwhile fails the commit before any file is replaced.
+  size_t placed = 0;
+  while (trouble.empty() && placed < directories.size()) {
+    trouble = directories[placed]->place();
+    if (trouble.empty()) ++placed;
+  }
   if (trouble.empty()) trouble = replace_all();
   remove_backups();
   if (!trouble.empty()) {
+    for (size_t k = 0; k < placed; ++k) {
+      const std::string stays = directories[k]->withdraw();
+      if (!stays.empty()) trouble += "; " + stays;
+    }
     discard();
     return trouble;
   }
+  for (staged_directory* directory : directories) directory->keep();
   end_interruptions_with(status_when_done);
   // The renames themselves reach the disk with their directories.
   for (const planned_file& file : files_) {
@@ -311,6 +346,7 @@ std::string result_files::commit(int status_when_done) {
       ::close(directory);
     }
   }
+  for (const staged_directory* directory : directories) directory->sync_parent();
   return {};
 }
 

@@ -46,15 +46,21 @@ struct input_file {
 // file standard output is redirected to), by device and inode.
 bool names_standard_output(const std::string& path);
 
+class staged_directory;
+
 class result_files {
  public:
   // Checks every request, then creates the temporary files. Throws
   // usage_error naming the first problem: a path whose directory cannot
   // take the file, a directory, two options naming the same file, a result
-  // that is one of `inputs`. Throws resource_error when the system lacks
-  // the resources for a temporary file. Nothing is left on disk then.
+  // that is one of `inputs`, a file or directory with the path of one of
+  // `new_directories` (the directories the run creates, as
+  // research/cli/staged_directory.h: their own paths are checked there).
+  // Throws resource_error when the system lacks the resources for a
+  // temporary file. Nothing is left on disk then.
   explicit result_files(const std::vector<result_request>& requests,
-                        const std::vector<input_file>& inputs = {});
+                        const std::vector<input_file>& inputs = {},
+                        const std::vector<result_request>& new_directories = {});
   // Removes the temporary files not yet committed.
   ~result_files();
   result_files(const result_files&) = delete;
@@ -71,7 +77,12 @@ class result_files {
   // stays. Once every target is replaced, a signal held back meanwhile or
   // arriving later ends the program with `status_when_done`
   // (research/cli/interruption.h).
-  std::string commit(int status_when_done);
+  //
+  // The `directories` are put in place in the same window, before the
+  // files: when one cannot be, or a file then fails, those placed are taken
+  // back, and the caller's staged_directory objects remove them.
+  std::string commit(int status_when_done,
+                     const std::vector<staged_directory*>& directories = {});
 
  private:
   struct planned_file;
@@ -80,6 +91,7 @@ class result_files {
   // resource_error for a lack of resources). Nothing on disk changes.
   static void plan(planned_file& file, const result_request& request);
   void refuse_inputs(const std::vector<input_file>& inputs) const;
+  void refuse_new_directories(const std::vector<result_request>& directories) const;
   void create_temporaries();
   // Each target still where it was planned, replaceable, and (when it
   // exists) linked to a backup beside it; the problem otherwise.
