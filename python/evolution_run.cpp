@@ -1,5 +1,6 @@
 #include "python/evolution_run.h"
 
+#include <span>
 #include <utility>
 
 #include "console/require.h"
@@ -16,7 +17,8 @@ evolution_run::evolution_run(const std::vector<std::string>& arguments, unsigned
   // every run of a model in one call.
   if (common.sharded || common.merge || common.show_help || common.show_version ||
       !common.csv_path.empty() || !common.json_path.empty() || !common.svg_path.empty() ||
-      !options_.summary_csv_path.empty()) {
+      !options_.summary_csv_path.empty() || !options_.spatial.frames_path.empty() ||
+      !options_.spatial.animation_path.empty()) {
     throw usage_error("only the settings of a whole run of a model can be given here");
   }
   if (!common.seed_given) throw usage_error("a seed is needed");
@@ -24,9 +26,25 @@ evolution_run::evolution_run(const std::vector<std::string>& arguments, unsigned
 
 uint64_t evolution_run::work() const { return evolution_work(options_); }
 
+uint32_t evolution_run::lattice_size() const {
+  return options_.model == evolve_model::spatial ? options_.spatial.size : 0;
+}
+
 void evolution_run::play(work_progress& progress) {
   if (options_.model == evolve_model::ecology) {
     done_.emplace(run_evolution(options_, &progress));
+    return;
+  }
+  if (options_.model == evolve_model::spatial) {
+    // Run 1's lattice is shown at the pictures' generations, the last
+    // among them: the one to keep.
+    const uint64_t last = options_.generations;
+    done_.emplace(run_evolution(
+        options_, &progress,
+        [this, last](uint64_t generation, std::span<const uint16_t>,
+                     std::span<const uint16_t> after) {
+          if (generation == last) final_lattice_.assign(after.begin(), after.end());
+        }));
     return;
   }
   // As run_evolution() runs it, keeping the runs' outcomes, which the

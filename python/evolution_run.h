@@ -1,9 +1,10 @@
 #ifndef DILEMMA_PYTHON_EVOLUTION_RUN_H_
 #define DILEMMA_PYTHON_EVOLUTION_RUN_H_
 
-// dilemma.ecology() and dilemma.moran(): a model of dilemma-evolve read
-// from the same arguments as its command line, so that its settings are
-// checked with the same rules and messages, and run as the program runs it.
+// dilemma.ecology(), dilemma.moran() and dilemma.spatial(): a model of
+// dilemma-evolve read from the same arguments as its command line, so that
+// its settings are checked with the same rules and messages, and run as the
+// program runs it.
 
 #include <cstdint>
 #include <optional>
@@ -19,10 +20,11 @@ namespace dilemma {
 
 class evolution_run {
  public:
-  // Parses `arguments` (the model, "ecology" or "moran", then options and
-  // entries, as after the program's name; --seed among them). Throws
-  // usage_error for arguments the program refuses and for the options
-  // that write files, shard or merge, which are the wrapper's to offer.
+  // Parses `arguments` (the model, "ecology", "moran" or "spatial", then
+  // options and entries, as after the program's name; --seed among them).
+  // Throws usage_error for arguments the program refuses and for the
+  // options that write files (pictures too), shard or merge, which are the
+  // wrapper's to offer.
   evolution_run(const std::vector<std::string>& arguments, unsigned default_jobs);
 
   // The units play() counts (matches for ecology, steps for moran: an
@@ -37,11 +39,17 @@ class evolution_run {
   // REQUIRES: played. The Moran runs' outcomes in run order (the entry
   // that fixed, -1 for none, and the steps taken); empty for ecology.
   const std::vector<moran_run>& moran_runs() const { return moran_runs_; }
+  // REQUIRES: played. The spatial model's run 1 after its last generation,
+  // row by row, each cell its entry's index; empty for the other models.
+  const std::vector<uint16_t>& final_lattice() const { return final_lattice_; }
+  // The side of the lattice; 0 for the other models.
+  uint32_t lattice_size() const;
 
  private:
   evolve_options options_;
   std::optional<evolution> done_;
   std::vector<moran_run> moran_runs_;
+  std::vector<uint16_t> final_lattice_;
 };
 
 }  // namespace dilemma

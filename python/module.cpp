@@ -5,6 +5,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -49,11 +50,14 @@ std::string match_json(const std::vector<std::string>& arguments) {
 }
 
 // A model of dilemma-evolve, run as tournament_json() plays: the document
-// its --json writes, and the Moran runs' outcomes as arrays (the entry
-// that fixed, -1 for none; the steps taken), empty for ecology.
-std::tuple<std::string, pybind11::array_t<int32_t>, pybind11::array_t<uint64_t>> evolution_json(
-    const std::vector<std::string>& arguments, unsigned default_jobs,
-    const pybind11::object& on_progress) {
+// its --json writes; the Moran runs' outcomes as arrays (the entry that
+// fixed, -1 for none; the steps taken), empty for the other models; and
+// the spatial model's run 1 after its last generation as an L x L array
+// of entry indices, None for the other models.
+std::tuple<std::string, pybind11::array_t<int32_t>, pybind11::array_t<uint64_t>,
+           pybind11::object>
+evolution_json(const std::vector<std::string>& arguments, unsigned default_jobs,
+               const pybind11::object& on_progress) {
   dilemma::evolution_run run(arguments, default_jobs);
   dilemma::run_watched(run.work(), on_progress,
                        [&run](dilemma::work_progress& progress) { run.play(progress); });
@@ -72,7 +76,15 @@ std::tuple<std::string, pybind11::array_t<int32_t>, pybind11::array_t<uint64_t>>
     fixed_out(r) = runs[static_cast<size_t>(r)].fixed;
     steps_out(r) = runs[static_cast<size_t>(r)].steps;
   }
-  return {std::move(json), std::move(fixed), std::move(steps)};
+  pybind11::object lattice = pybind11::none();
+  const auto side = static_cast<pybind11::ssize_t>(run.lattice_size());
+  if (side != 0) {
+    const std::vector<uint16_t>& cells = run.final_lattice();
+    pybind11::array_t<uint16_t> rows({side, side});
+    std::copy(cells.begin(), cells.end(), rows.mutable_data());
+    lattice = std::move(rows);
+  }
+  return {std::move(json), std::move(fixed), std::move(steps), std::move(lattice)};
 }
 
 }  // namespace
@@ -96,6 +108,7 @@ PYBIND11_MODULE(_dilemma, module) {
              pybind11::arg("default_jobs"), pybind11::arg("on_progress") = pybind11::none(),
              "Runs the model that dilemma-evolve runs with these arguments (the model "
              "first) and returns the document its --json writes, with the Moran runs' "
-             "outcomes as arrays (fixed entry or -1, steps); on_progress(done, total) "
-             "is called about every 50 ms.");
+             "outcomes as arrays (fixed entry or -1, steps) and the spatial model's "
+             "final lattice of run 1 (uint16, L x L; None for the other models); "
+             "on_progress(done, total) is called about every 50 ms.");
 }

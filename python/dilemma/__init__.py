@@ -10,7 +10,8 @@ bit.
   and the program's JSON document.
 - load(path, scores=None): a document written by the program, read back.
 - match(a, b, ...): one match, round by round, as a DataFrame.
-- moran(entries, ...), ecology(entries, ...): the models of dilemma-evolve.
+- moran(entries, ...), ecology(entries, ...), spatial(entries, ...): the
+  models of dilemma-evolve.
 """
 
 from dilemma._catalogue import strategies
@@ -18,7 +19,8 @@ from dilemma._load import load
 from dilemma._match import match
 from dilemma._tournament import TournamentResult, tournament
 
-from dilemma._evolution import EcologyResult, MoranResult, ecology, moran
+from dilemma._evolution import (EcologyResult, MoranResult, SpatialResult, ecology, moran,
+                                spatial)
 
 __all__ = ["strategies", "tournament", "TournamentResult", "load", "match"]
-__all__ += ["ecology", "moran", "EcologyResult", "MoranResult"]
+__all__ += ["ecology", "moran", "spatial", "EcologyResult", "MoranResult", "SpatialResult"]

@@ -44,3 +44,5 @@ from dilemma._evolution import EcologyResult as EcologyResult
 from dilemma._evolution import MoranResult as MoranResult
 from dilemma._evolution import ecology as ecology
 from dilemma._evolution import moran as moran
+from dilemma._evolution import SpatialResult as SpatialResult
+from dilemma._evolution import spatial as spatial

@@ -82,12 +82,14 @@ _ONE_OPTION = _re.compile(rf"\boption {_OPTION}")
 _BARE_OPTION = _re.compile(_OPTION)
 
 
-def keyword_message(message, keywords):
+def keyword_message(message, keywords, words=()):
     """The engine's message with each option it names written as the keyword
     argument that sets it (`keywords` maps an option, without its dashes,
     to the keyword): "options --rounds and --continuation exclude each
     other" reads "arguments rounds and continuation exclude each other".
-    Options without a keyword stay as they are."""
+    An option of `words` (options whose values are words) followed by its
+    value reads as the keyword given that text: "--update fermi" reads
+    'update="fermi"'. Options without a keyword stay as they are."""
     def two(found):
         first, second = found.group(1), found.group(2)
         if first in keywords and second in keywords:
@@ -98,15 +100,20 @@ def keyword_message(message, keywords):
         option = found.group(1)
         return f"argument {keywords[option]}" if option in keywords else found.group(0)
 
+    if words:
+        given = _re.compile(rf"--({'|'.join(_re.escape(w) for w in words)}) ([a-z][a-z-]*)\b")
+        message = given.sub(lambda found: f'{keywords[found.group(1)]}="{found.group(2)}"',
+                            message)
     message = _TWO_OPTIONS.sub(two, message)
     message = _ONE_OPTION.sub(one, message)
     return _BARE_OPTION.sub(lambda found: keywords.get(found.group(1), found.group(0)), message)
 
 
-def call_engine(function, arguments, keywords, *rest):
+def call_engine(function, arguments, keywords, *rest, words=()):
     """Calls `function(arguments, *rest)` and raises ValueError in the
-    keyword arguments' words for the settings the engine refuses."""
+    keyword arguments' words for the settings the engine refuses (`words`
+    as keyword_message() takes them)."""
     try:
         return function(arguments, *rest)
     except _dilemma.UsageError as refused:
-        raise ValueError(keyword_message(str(refused), keywords)) from None
+        raise ValueError(keyword_message(str(refused), keywords, words)) from None

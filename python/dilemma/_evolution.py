@@ -1,5 +1,5 @@
-"""dilemma.ecology() and dilemma.moran(): the models of dilemma-evolve, and
-their results as data frames."""
+"""dilemma.ecology(), dilemma.moran() and dilemma.spatial(): the models of
+dilemma-evolve, and their results as data frames."""
 
 import json as _json
 import math as _math
@@ -12,17 +12,30 @@ import pandas as _pandas
 from dilemma import _arguments, _dilemma, _progress
 from dilemma._document import DocumentResult
 
-# The options of dilemma-evolve that ecology() and moran() set, by keyword.
+# The options of dilemma-evolve that the models' functions set, by keyword.
 _KEYWORDS = {"rounds": "rounds", "continuation": "continuation", "noise": "noise",
              "payoffs": "payoffs", "generations": "generations", "seed": "seed",
              "jobs": "jobs", "repetitions": "repetitions", "mutation": "mutation",
-             "runs": "runs"}
+             "runs": "runs", "size": "size", "boundary": "boundary",
+             "neighbourhood": "neighbourhood", "self": "self_play", "start": "start",
+             "update": "update", "k": "k", "temptation": "temptation"}
+
+# The options whose values are words, as the messages quote them.
+_WORD_OPTIONS = ("boundary", "neighbourhood", "start", "update")
+
+# The payoffs R, S, T, P the functions take by default.
+_DEFAULT_PAYOFFS = (3, 0, 5, 1)
 
 # The columns of dilemma-evolve --summary-csv, in its order.
 _FIXATION_COLUMNS = [
     "name", "initial_count", "fixations", "fixation_probability", "ci_low", "ci_high",
     "mean_share", "unfixed_runs", "mean_steps", "median_steps", "runs", "max_steps",
     "mutation", "population", "rounds", "continuation", "noise", "R", "S", "T", "P", "seed"]
+_SPATIAL_COLUMNS = [
+    "name", "initial_count", "initial_share", "final_share", "mean_share", "sd_share",
+    "runs_mean", "runs_sd", "ci_low", "ci_high", "last_half_from", "last_half_to", "runs",
+    "size", "neighbourhood", "boundary", "self", "start", "update", "k", "rounds",
+    "continuation", "noise", "R", "S", "T", "P", "seed"]
 
 
 class _EvolutionResult(DocumentResult):
@@ -40,11 +53,18 @@ class _EvolutionResult(DocumentResult):
 
     def _trajectory(self, time_name):
         rows = self._document["trajectory"]
-        times = self._document.get("trajectory_steps", range(len(rows)))
+        # A long run's rows are at a stride, with the times they were taken.
+        times = self._document.get(f"trajectory_{time_name}s", range(len(rows)))
         frame = _pandas.DataFrame(_numpy.array(rows, dtype=_numpy.float64).reshape(
             len(rows), len(self.names)), columns=self.names)
         frame.index = _pandas.Index(_numpy.array(times, dtype=_numpy.int64), name=time_name)
         return frame
+
+    def _payoff_matrix(self):
+        matrix = _numpy.array(self._document["results"]["payoff_matrix"], dtype=_numpy.float64)
+        return _pandas.DataFrame(matrix.reshape(len(self.names), len(self.names)),
+                                 index=_pandas.Index(self.names, name="focal"),
+                                 columns=_pandas.Index(self.names, name="opponent"))
 
     def __repr__(self):
         model = self.settings["model"]
@@ -88,10 +108,7 @@ class EcologyResult(_EvolutionResult):
         """The mean payoff per round of the row entry against the column
         entry, the fitness the shares grew by: a DataFrame, entries x
         entries in the order given."""
-        matrix = _numpy.array(self._document["results"]["payoff_matrix"], dtype=_numpy.float64)
-        return _pandas.DataFrame(matrix.reshape(len(self.names), len(self.names)),
-                                 index=_pandas.Index(self.names, name="focal"),
-                                 columns=_pandas.Index(self.names, name="opponent"))
+        return self._payoff_matrix()
 
     @property
     def generations(self):
@@ -209,6 +226,125 @@ class MoranResult(_EvolutionResult):
         return self._document["results"]["unfixed_runs"]
 
 
+class SpatialResult(_EvolutionResult):
+    """The results of the spatial model (``dilemma-evolve spatial``).
+
+    ``settings`` holds what was run (a dict; without "model", the keyword
+    arguments of spatial() that run it again); ``json`` the document that
+    ``dilemma-evolve spatial --json`` writes for the same settings, and
+    ``to_json(path)`` writes it. The tables are built from that document,
+    so a document read back with dilemma.load() gives the same ones; the
+    document does not hold the lattice, which such a result lacks.
+    """
+
+    def __init__(self, json_text, lattice=None):
+        super().__init__(json_text)
+        self._lattice = lattice
+
+    @property
+    def trajectory(self):
+        """Run 1's shares of the lattice, a DataFrame indexed by "generation"
+        with one float column per entry, the values of --csv: a row for
+        generation 0 (the start) and after every generation of a short run,
+        at a stride (and the last generation) in a long one."""
+        return self._trajectory("generation")
+
+    @property
+    def strategies(self):
+        """The summary, one row per entry in the order given, with the
+        columns and values of --summary-csv: name, initial_count (the
+        weight of a random start), run 1's initial_share and final_share,
+        its mean_share and sd_share over the last half of the generations,
+        the mean over the runs of their last-half mean shares (runs_mean),
+        the SD of those (runs_sd) and runs_mean's 95% interval (ci_low,
+        ci_high, Student's t), these two NaN for one run; then the
+        settings: last_half_from, last_half_to, runs, size, neighbourhood,
+        boundary, self (bool), start, update, k (NaN for update "best"),
+        rounds (<NA> with continuation, or for allc and alld alone, whose
+        games need one round), continuation (NaN with a fixed length),
+        noise, R, S, T, P, seed."""
+        document = self._document
+        settings, results = document["settings"], document["results"]
+        strategies = results["strategies"]
+        payoffs = settings["payoffs"]
+        rows = len(strategies)
+
+        def each(value):
+            return [value] * rows
+
+        columns = {
+            "name": [strategy["name"] for strategy in strategies],
+            "initial_count": _numpy.array([entry["count"] for entry in settings["entries"]],
+                                          dtype=_numpy.int64),
+        }
+        for key in ("initial_share", "final_share", "mean_share", "sd_share", "runs_mean",
+                    "runs_sd", "ci_low", "ci_high"):
+            columns[key] = _numpy.array([_or_nan(s[key]) for s in strategies],
+                                        dtype=_numpy.float64)
+        last_half = results["last_half"]
+        columns["last_half_from"] = _numpy.array(each(last_half["from"]), dtype=_numpy.int64)
+        columns["last_half_to"] = _numpy.array(each(last_half["to"]), dtype=_numpy.int64)
+        columns["runs"] = _numpy.array(each(results["runs"]), dtype=_numpy.int64)
+        columns["size"] = _numpy.array(each(settings["size"]), dtype=_numpy.int64)
+        for key in ("neighbourhood", "boundary"):
+            columns[key] = each(settings[key])
+        columns["self"] = _numpy.array(each(settings["self"]), dtype=bool)
+        columns["start"] = each(settings["start"])
+        columns["update"] = each(settings["update"])
+        columns["k"] = _numpy.array(each(_or_nan(settings.get("k"))), dtype=_numpy.float64)
+        # allc and alld alone play no matches (the document then has no
+        # repetitions): the table gives no rounds.
+        rounds = settings.get("rounds") if "repetitions" in settings else None
+        columns["rounds"] = _pandas.array(each(rounds), dtype="Int64")
+        columns["continuation"] = _numpy.array(each(_or_nan(settings.get("continuation"))),
+                                               dtype=_numpy.float64)
+        columns["noise"] = _numpy.array(each(settings["noise"]), dtype=_numpy.float64)
+        for key in ("R", "S", "T", "P"):
+            columns[key] = _numpy.array(each(payoffs[key]), dtype=_numpy.float64)
+        columns["seed"] = _numpy.array(each(settings["seed"]), dtype=_numpy.uint64)
+        return _pandas.DataFrame(columns, columns=_SPATIAL_COLUMNS)
+
+    @property
+    def final_shares(self):
+        """Run 1's shares after the last generation, a Series indexed by
+        name."""
+        return self.trajectory.iloc[-1].rename("final_share")
+
+    @property
+    def payoff_matrix(self):
+        """The mean payoff per round of the row entry against the column
+        entry, from which a cell's payoff is summed over its neighbours: a
+        DataFrame, entries x entries in the order given."""
+        return self._payoff_matrix()
+
+    @property
+    def runs(self):
+        """The number of runs."""
+        return self._document["results"]["runs"]
+
+    @property
+    def last_half(self):
+        """The generations (from, to) over which the mean and SD of the
+        shares are taken."""
+        last_half = self._document["results"]["last_half"]
+        return (last_half["from"], last_half["to"])
+
+    @property
+    def lattice(self):
+        """Run 1's lattice after the last generation: a numpy uint16 array of
+        size x size, rows as the lattice's rows, each cell the index of its
+        entry in the order given (names[cell] is its name). The JSON
+        document does not hold it: None for a result read back from one."""
+        return self._lattice
+
+    def lattice_names(self):
+        """The lattice with each cell's entry name instead of its index (an
+        array of str), or None when the result has no lattice."""
+        if self._lattice is None:
+            return None
+        return _numpy.array(self.names, dtype=object)[self._lattice]
+
+
 def _or_nan(value):
     return _math.nan if value is None else value
 
@@ -225,6 +361,17 @@ def _settings_of(settings):
     if settings["model"] == "ecology":
         found["generations"] = settings["generations"]
         found["repetitions"] = settings["repetitions"]
+    elif settings["model"] == "spatial":
+        for key in ("size", "boundary", "neighbourhood"):
+            found[key] = settings[key]
+        found["self_play"] = settings["self"]
+        found["start"] = settings["start"]
+        found["update"] = settings["update"]
+        found["k"] = settings.get("k")
+        # Absent for allc and alld alone, which play no matches.
+        found["repetitions"] = settings.get("repetitions")
+        found["generations"] = settings["generations"]
+        found["runs"] = settings["runs"]
     else:
         found["generations"] = settings["max_steps"]
         found["mutation"] = settings["mutation"]
@@ -234,8 +381,8 @@ def _settings_of(settings):
 
 
 def result_from_json(text):
-    """The EcologyResult or MoranResult of a document that dilemma-evolve
-    --json wrote (a merge's too)."""
+    """The EcologyResult, MoranResult or SpatialResult of a document that
+    dilemma-evolve --json wrote (a merge's too)."""
     document = _json.loads(text)
     if document.get("program") != "dilemma-evolve":
         raise ValueError("not a document of dilemma-evolve")
@@ -244,6 +391,8 @@ def result_from_json(text):
         return EcologyResult(text)
     if model == "moran":
         return MoranResult(text)
+    if model == "spatial":
+        return SpatialResult(text)
     raise ValueError(f"unknown model {model!r} in the document")
 
 
@@ -270,7 +419,7 @@ def _entry_arguments(entries):
 def _run(model, arguments, progress, unit):
     with _progress.progress_bar(progress, model, unit) as on_progress:
         return _arguments.call_engine(_dilemma.evolution_json, [model, *arguments], _KEYWORDS,
-                                      _os.cpu_count() or 1, on_progress)
+                                      _os.cpu_count() or 1, on_progress, words=_WORD_OPTIONS)
 
 
 def ecology(entries=None, generations=1000, rounds=10, continuation=None, noise=0,
@@ -303,7 +452,7 @@ def ecology(entries=None, generations=1000, rounds=10, continuation=None, noise=
     arguments = _arguments.game_arguments(rounds, continuation, noise, payoffs, seed, jobs)
     arguments += [f"--generations={_arguments.whole_number(generations, 'generations')}",
                   f"--repetitions={_arguments.whole_number(repetitions, 'repetitions')}"]
-    json_text, _, _ = _run("ecology", arguments + _entry_arguments(entries), progress,
+    json_text, _, _, _ = _run("ecology", arguments + _entry_arguments(entries), progress,
                            "matches")
     return EcologyResult(json_text)
 
@@ -346,6 +495,97 @@ def moran(entries=None, generations=100000, mutation=0, runs=None, rounds=10,
                   f"--mutation={_arguments.number(mutation, 'mutation')}"]
     if runs is not None:
         arguments += [f"--runs={_arguments.whole_number(runs, 'runs')}"]
-    json_text, fixed, steps = _run("moran", arguments + _entry_arguments(entries), progress,
+    json_text, fixed, steps, _ = _run("moran", arguments + _entry_arguments(entries), progress,
                                    "steps")
     return MoranResult(json_text, fixed, steps)
+
+
+def _word(value, keyword):
+    """A setting named by a word ("periodic"), as the command line takes it."""
+    if not isinstance(value, str):
+        raise ValueError(f"{keyword} must be a word (text), not {value!r}")
+    return value
+
+
+def _is_default_payoffs(payoffs):
+    try:
+        return list(payoffs) == list(_DEFAULT_PAYOFFS)
+    except TypeError:
+        return False
+
+
+def spatial(entries=None, size=100, generations=1000, boundary="periodic",
+            neighbourhood="moore", self_play=False, start="random", update="best", k=None,
+            temptation=None, runs=1, rounds=10, continuation=None, noise=0,
+            payoffs=_DEFAULT_PAYOFFS, repetitions=100, seed=None, jobs=None, progress=False):
+    """Runs the spatial model of ``dilemma-evolve spatial``; returns a
+    SpatialResult.
+
+    A ``size`` x ``size`` lattice (3 to 4096) of players, each cell playing
+    one of the ``entries``: they map strategies, spelt as the programs
+    take them, to their weights ({"allc": 9, "alld": 1} for about 90%
+    allc), or are the programs' spellings ("allc*9", "alld": a weight of 1
+    when none is given), or one such string; None enters the menu's nine
+    once each. ``start`` "random" draws each cell's entry with those
+    weights; "centre" takes exactly two entries without counts and puts
+    the second in the centre cell (row and column size // 2) of a lattice
+    of the first.
+
+    A cell's payoff is the sum, over its neighbours (``neighbourhood``
+    "moore": the 8 around, or "von-neumann": the 4 up, left, right and
+    down) and itself when ``self_play`` is True, of its entry's mean
+    payoff per round against theirs. ``boundary`` "periodic" wraps the
+    lattice around; "fixed" gives the edge cells fewer neighbours. Each
+    generation, with ``update`` "best", every cell at once takes the entry
+    of the best-scoring cell among itself and its neighbours (keeping its
+    own in a tie it is part of); with "fermi", size*size times a random
+    cell takes a random neighbour's entry with probability
+    1/(1+exp((own - other)/k)) (``k`` above 0; None: the program's 0.1,
+    and only "fermi" takes one).
+
+    The mean payoffs come from matches of ``rounds`` rounds (or with
+    ``continuation`` W another round after each with probability W),
+    ``repetitions`` per pair, self-play included, with ``noise`` flipping
+    each chosen move with that probability; allc and alld alone need no
+    matches: their payoffs are exact (``repetitions`` None: the
+    program's default). ``payoffs`` are R, S, T, P; ``temptation`` B is
+    short for payoffs (1, 0, B, 0), the classic spatial game, and cannot
+    be given with other payoffs. ``runs`` independent runs of
+    ``generations`` generations each: run 1 gives the trajectory and the
+    lattice, and every run its mean shares over the last half.
+
+    Without ``seed`` one is drawn at random (it is in ``settings``);
+    ``jobs`` threads run the runs (default: the number of cores), and the
+    results do not depend on them. The interpreter's lock is released
+    while it runs; Ctrl-C stops it with KeyboardInterrupt.
+    ``progress=True`` shows a tqdm progress bar of the work, the matches
+    then the generations of every run (when tqdm is installed).
+
+    Raises ValueError with the program's message for a bad setting.
+    """
+    if seed is None:
+        seed = _secrets.randbits(64)
+    arguments = _arguments.game_arguments(rounds, continuation, noise, payoffs, seed, jobs)
+    if temptation is not None:
+        # --temptation sets the payoffs; other payoffs go to the program
+        # with it, which refuses the two together.
+        if _is_default_payoffs(payoffs):
+            arguments = [argument for argument in arguments
+                         if not argument.startswith("--payoffs=")]
+        arguments.append(f"--temptation={_arguments.number(temptation, 'temptation')}")
+    arguments += [f"--size={_arguments.whole_number(size, 'size')}",
+                  f"--generations={_arguments.whole_number(generations, 'generations')}",
+                  f"--boundary={_word(boundary, 'boundary')}",
+                  f"--neighbourhood={_word(neighbourhood, 'neighbourhood')}",
+                  f"--start={_word(start, 'start')}",
+                  f"--update={_word(update, 'update')}",
+                  f"--runs={_arguments.whole_number(runs, 'runs')}"]
+    if _arguments.truth(self_play, "self_play"):
+        arguments.append("--self")
+    if k is not None:
+        arguments.append(f"--k={_arguments.number(k, 'k')}")
+    if repetitions is not None:
+        arguments.append(f"--repetitions={_arguments.whole_number(repetitions, 'repetitions')}")
+    json_text, _, _, lattice = _run("spatial", arguments + _entry_arguments(entries), progress,
+                                    "units")
+    return SpatialResult(json_text, lattice)

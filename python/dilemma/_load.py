@@ -198,7 +198,9 @@ def load(path, scores=None):
     per-repetition scores: ``scores`` names the ``--scores-csv`` file of the
     same run to read them from; without it ``result.scores`` is None.
 
-    A document of ``dilemma-evolve --json`` gives that program's result.
+    A document of ``dilemma-evolve --json`` gives that program's result
+    (EcologyResult, MoranResult or SpatialResult; a SpatialResult's
+    lattice is None, since the document does not hold it).
 
     Raises ValueError, naming the path, for a file that cannot be read, is
     larger than 1 GiB (the largest file the programs read back), is not

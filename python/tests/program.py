@@ -1,5 +1,7 @@
-"""Running dilemma-tournament for the tests, and reading its CSV tables."""
+"""Running dilemma-tournament for the tests, reading its CSV tables, and
+comparing tables value by value."""
 
+import math
 import os
 import subprocess
 
@@ -48,3 +50,22 @@ def read_scores(path, names, repetitions):
     for name, repetition, score in table.itertuples(index=False):
         scores[names.index(name), repetition - 1] = score
     return scores
+
+
+def is_missing(value):
+    return value is None or value is pd.NA or (isinstance(value, float) and math.isnan(value))
+
+
+def assert_same_values(mine, theirs):
+    """The same columns in the same order, and every value the same: floats
+    to the bit, a gap where the other has one."""
+    assert list(mine.columns) == list(theirs.columns)
+    assert len(mine) == len(theirs)
+    for column in mine.columns:
+        for ours, read in zip(mine[column].tolist(), theirs[column].tolist()):
+            if is_missing(ours) or is_missing(read):
+                assert is_missing(ours) and is_missing(read), (column, ours, read)
+            elif isinstance(ours, float) or isinstance(read, float):
+                assert float(ours).hex() == float(read).hex(), (column, ours, read)
+            else:
+                assert ours == read, (column, ours, read)

@@ -17,6 +17,7 @@ import pytest
 import dilemma
 from dilemma import _evolution
 import program
+from program import assert_same_values
 
 PROGRAM = os.environ["DILEMMA_EVOLVE"]
 
@@ -37,25 +38,6 @@ def program_files(arguments, tmp_path, moran):
 
     return (files["json"].read_text(encoding="utf-8"), table("csv"),
             table("summary-csv") if moran else None)
-
-
-def is_missing(value):
-    return value is None or value is pd.NA or (isinstance(value, float) and math.isnan(value))
-
-
-def assert_same_values(mine, theirs):
-    """The same columns in the same order, and every value the same: floats
-    to the bit, a gap where the other has one."""
-    assert list(mine.columns) == list(theirs.columns)
-    assert len(mine) == len(theirs)
-    for column in mine.columns:
-        for ours, read in zip(mine[column].tolist(), theirs[column].tolist()):
-            if is_missing(ours) or is_missing(read):
-                assert is_missing(ours) and is_missing(read), (column, ours, read)
-            elif isinstance(ours, float) or isinstance(read, float):
-                assert float(ours).hex() == float(read).hex(), (column, ours, read)
-            else:
-                assert ours == read, (column, ours, read)
 
 
 # (function, keyword arguments, the same settings on dilemma-evolve's command line)
