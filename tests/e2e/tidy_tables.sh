@@ -306,6 +306,6 @@ PY
 capture fixation-stdout 60 "$evolve" moran --seed 4 --runs 50 --summary-csv - 'alld*1' 'allc*1'
 cmp -s fixation.csv fixation-stdout.out || fail "--summary-csv - differs from the file"
 capture ecology-summary 60 "$evolve" ecology --summary-csv e.csv tft alld
-expect_usage_error ecology-summary dilemma-evolve "option --summary-csv is for the moran model only"
+expect_usage_error ecology-summary dilemma-evolve "option --summary-csv is for the moran and spatial models only"
 [ -e e.csv ] && fail "a refused run created its --summary-csv file"
 exit $failed
