@@ -29,8 +29,6 @@
 #include <span>
 #include <vector>
 
-#include "research/simulation/seed_mixing.h"
-
 namespace dilemma {
 
 enum class neighbourhood { moore, von_neumann };
@@ -62,7 +60,6 @@ class lattice {
 
   // One generation of the `best` update. REQUIRES: as for scores.
   void step_best(const pair_payoffs& payoffs);
-  void step_fermi(const pair_payoffs& payoffs, double k, splitmix64& rng);
 
  private:
   struct offset {
@@ -80,9 +77,6 @@ class lattice {
   std::vector<offset> offsets_;  // in scan order, the cell itself excluded
   std::vector<uint16_t> cells_;
 };
-
-void fill_random(lattice& grid, std::span<const uint32_t> weights, splitmix64& rng);
-void place_centre(lattice& grid);
 
 }  // namespace dilemma
 
