@@ -1,8 +1,8 @@
 // The `fermi` update: random sequential, one cell at a time, each score
-// taken from the cells as they are at that moment. Cells off the lattice's
-// edges (every cell of a periodic lattice, all but the outer ring of a
-// fixed one) find their neighbours by fixed offsets in the flat array;
-// the outer ring goes through the general neighbour list.
+// taken from the cells as they are at that moment. Cells away from the
+// edges find their neighbours by fixed offsets in the flat array; the
+// outer ring goes through the general neighbour list, which wraps round a
+// periodic lattice and leaves out the cells off a fixed one.
 
 #include <algorithm>
 #include <array>
