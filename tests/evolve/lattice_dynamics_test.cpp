@@ -278,16 +278,20 @@ TEST(LatticeDynamicsTest, FermiUpdateMatchesThePlainReference) {
 // both ways, so weighted by the neighbours of x the sum is 0: on a periodic
 // lattice the share of entry 1 is a martingale, and on a fixed one the
 // share weighted by each cell's number of neighbours is.
-double weighted_share(const lattice& cells) {
-  const int size = static_cast<int>(cells.size());
-  const geometry g{cells.hood(), cells.edge(), cells.self()};
+std::vector<double> degrees_of(uint32_t size, const geometry& g) {
+  std::vector<double> degrees;
+  const int side = static_cast<int>(size);
+  for (int r = 0; r < side; ++r) {
+    for (int c = 0; c < side; ++c) degrees.push_back(static_cast<double>(neighbours(side, r, c, g).size()));
+  }
+  return degrees;
+}
+
+double weighted_share(const lattice& cells, const std::vector<double>& degrees) {
   double ones = 0, all = 0;
-  for (int r = 0; r < size; ++r) {
-    for (int c = 0; c < size; ++c) {
-      const double degree = static_cast<double>(neighbours(size, r, c, g).size());
-      all += degree;
-      if (cells.at(r, c) == 1) ones += degree;
-    }
+  for (size_t i = 0; i < degrees.size(); ++i) {
+    all += degrees[i];
+    if (cells.cells()[i] == 1) ones += degrees[i];
   }
   return ones / all;
 }
@@ -323,6 +327,7 @@ TEST(LatticeDynamicsTest, NeutralFermiKeepsTheMeanShare) {
     constexpr uint32_t side = 10;
     double sum = 0, sum_squares = 0, moved = 0;
     splitmix64 rng(99);
+    const std::vector<double> degrees = degrees_of(side, k.g);
     for (int run = 0; run < runs; ++run) {
       lattice cells(side, k.g.hood, k.g.edge, k.g.self);
       if (k.ring) {
@@ -335,9 +340,9 @@ TEST(LatticeDynamicsTest, NeutralFermiKeepsTheMeanShare) {
         std::vector<uint32_t> weights(k.payoffs.entries, 1);
         fill_random(cells, weights, rng);
       }
-      const double before = weighted_share(cells);
+      const double before = weighted_share(cells, degrees);
       for (int step = 0; step < 20; ++step) cells.step_fermi(k.payoffs, k.k, rng);
-      const double change = weighted_share(cells) - before;
+      const double change = weighted_share(cells, degrees) - before;
       sum += change;
       sum_squares += change * change;
       moved += std::abs(change);
