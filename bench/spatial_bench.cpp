@@ -5,7 +5,8 @@
 // neighbourhoods. The fermi update: 1000 x 1000, von Neumann, periodic,
 // B = 1.02, K = 0.1, where cooperators and defectors coexist, from a half
 // and half start (target: at least 2 x 10^7 elementary updates per
-// second); and Moore with self-interaction at B = 1.85, K = 0.5. Items are
+// second); and Moore with self-interaction at B = 1.85, K = 0.5. Each fermi
+// iteration is the first Monte Carlo step from the start. Items are
 // cell-generations and elementary updates.
 
 #include <benchmark/benchmark.h>
@@ -58,10 +59,16 @@ void BM_spatial_best_von_neumann_periodic(benchmark::State& state) {
 BENCHMARK(BM_spatial_best_von_neumann_periodic)->Unit(benchmark::kMillisecond);
 
 void fermi(benchmark::State& state, neighbourhood hood, bool self, double temptation, double k) {
-  lattice cells = random_start(hood, boundary::periodic, self, 1, 1);
+  // Every step from the same mixed start: left to run on, the lattice
+  // would turn into large areas of one entry, where updates cost little.
+  const lattice start = random_start(hood, boundary::periodic, self, 1, 1);
+  lattice cells = start;
   const pair_payoffs payoffs = dilemma_of(temptation);
   splitmix64 rng(2);
   for (auto _ : state) {
+    state.PauseTiming();
+    cells = start;
+    state.ResumeTiming();
     cells.step_fermi(payoffs, k, rng);
     benchmark::DoNotOptimize(cells.counts().data());
   }

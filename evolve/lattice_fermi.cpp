@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "console/require.h"
 #include "evolve/lattice.h"
@@ -34,28 +35,55 @@ void lattice::step_fermi(const pair_payoffs& payoffs, double k, splitmix64& rng)
     return row - 1 < side - 2 && column - 1 < side - 2;
   };
 
-  const bool two = payoffs.entries == 2;
-  const two_entry_scores table = two ? two_entry_scores(payoffs, self_) : two_entry_scores();
   std::array<size_t, kMostNeighbours> around{};
   std::array<uint16_t, kMostGames> opponents{};
-  // The score of the cell at `at`, (row, column), as the cells are now.
+  // The neighbours of the cell at `at`, (row, column), into `around`;
+  // returns how many.
+  const auto gather = [&](size_t at, uint32_t row, uint32_t column) -> size_t {
+    if (!inside(row, column)) return neighbours_of(row, column, around.data());
+    for (size_t j = 0; j < full; ++j) around[j] = static_cast<size_t>(static_cast<int64_t>(at) + shift[j]);
+    return full;
+  };
+  // The score of the cell at `at` as the cells are now, in general.
   const auto score_at = [&](size_t at, uint32_t row, uint32_t column) {
     const uint16_t own = cells_[at];
-    size_t present = full;
-    if (inside(row, column)) {
-      for (size_t j = 0; j < full; ++j) around[j] = static_cast<size_t>(static_cast<int64_t>(at) + shift[j]);
-    } else {
-      present = neighbours_of(row, column, around.data());
-    }
-    if (two) {
-      unsigned ones = 0;
-      for (size_t j = 0; j < present; ++j) ones += cells_[around[j]];
-      return table.at(own, ones, static_cast<unsigned>(present));
-    }
+    const size_t present = gather(at, row, column);
     unsigned games = 0;
     for (size_t j = 0; j < present; ++j) opponents[games++] = cells_[around[j]];
     if (self_) opponents[games++] = own;
     return score_against(payoffs, own, opponents.data(), games);
+  };
+
+  // For two entries a cell's score is set by its entry and its situation:
+  // its number of neighbours on the lattice (a few values: `slot` numbers
+  // them) and how many of them play entry 1. The probability of adoption
+  // is then set by x's entry and both situations; each is worked out once,
+  // when first met.
+  const bool two = payoffs.entries == 2;
+  const two_entry_scores table = two ? two_entry_scores(payoffs, self_) : two_entry_scores();
+  constexpr unsigned kOnes = kMostNeighbours + 1;
+  std::array<unsigned, kMostNeighbours + 1> slot{}, present_of{};
+  unsigned slots = 0;
+  for (uint32_t row : {0u, 1u, side - 1}) {
+    for (uint32_t column : {0u, 1u, side - 1}) {
+      const size_t present = neighbours_of(row, column, around.data());
+      if (std::find(present_of.begin(), present_of.begin() + slots, present) ==
+          present_of.begin() + slots) {
+        slot[present] = slots;
+        present_of[slots++] = static_cast<unsigned>(present);
+      }
+    }
+  }
+  const unsigned situations = slots * kOnes;
+  std::vector<double> adoption(two ? 2 * situations * situations : 0, -1.0);  // -1: not yet
+  const auto situation_at = [&](size_t at, uint32_t row, uint32_t column) {
+    const size_t present = gather(at, row, column);
+    unsigned ones = 0;
+    for (size_t j = 0; j < present; ++j) ones += cells_[around[j]];
+    return slot[present] * kOnes + ones;
+  };
+  const auto two_entry_score = [&](uint16_t own, unsigned situation) {
+    return table.at(own, situation % kOnes, present_of[situation / kOnes]);
   };
 
   // The cells of a batch of updates are drawn ahead, and their rows'
@@ -88,9 +116,21 @@ void lattice::step_fermi(const pair_payoffs& payoffs, double k, splitmix64& rng)
       if (cells_[x] == theirs) continue;  // nothing can change
       const auto y_row = static_cast<uint32_t>(y / side);
       const auto y_column = static_cast<uint32_t>(y - size_t{y_row} * side);
-      const double mine = score_at(x, row, column);
-      const double other = score_at(y, y_row, y_column);
-      const double adopt = 1.0 / (1.0 + std::exp((mine - other) / k));
+      double adopt = 0;
+      if (two) {
+        const unsigned at_x = situation_at(x, row, column), at_y = situation_at(y, y_row, y_column);
+        double& known = adoption[(cells_[x] * situations + at_x) * situations + at_y];
+        if (known < 0) {
+          const double mine = two_entry_score(cells_[x], at_x);
+          const double other = two_entry_score(theirs, at_y);
+          known = 1.0 / (1.0 + std::exp((mine - other) / k));
+        }
+        adopt = known;
+      } else {
+        const double mine = score_at(x, row, column);
+        const double other = score_at(y, y_row, y_column);
+        adopt = 1.0 / (1.0 + std::exp((mine - other) / k));
+      }
       if (draw_unit(rng) < adopt) {
         --counts_[cells_[x]];
         ++counts_[theirs];
