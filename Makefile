@@ -157,14 +157,16 @@ bench:
 	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DDILEMMA_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target dilemma dilemma-tournament reader_bench \
 	  listing_bench tournament_bench evolve_bench strict_floor scenario_bench shard_bench \
-	  dilemma-evolve moran_memory_bench rule_speed_bench lattice_pictures_bench _dilemma >/dev/null
+	  dilemma-evolve moran_memory_bench rule_speed_bench lattice_pictures_bench spatial_bench \
+	  _dilemma >/dev/null
 	@mkdir -p $(BENCH_DIR)/shards $(BENCH_DIR)/moran
 	@status=0; \
 	$(BENCH_DIR)/bench/scenario_bench --dilemma $(BENCH_DIR)/dilemma --floor $(BENCH_DIR)/bench/strict_floor \
 	  --micro $(BENCH_DIR)/bench/reader_bench \
 	  --listing-micro $(BENCH_DIR)/bench/listing_bench --work $(BENCH_DIR)/scenarios \
 	  --tournament $(BENCH_DIR)/dilemma-tournament --tournament-micro $(BENCH_DIR)/bench/tournament_bench \
-	  --evolve-micro $(BENCH_DIR)/bench/evolve_bench || status=$$?; \
+	  --evolve-micro $(BENCH_DIR)/bench/evolve_bench \
+	  --spatial-micro $(BENCH_DIR)/bench/spatial_bench || status=$$?; \
 	$(BENCH_DIR)/bench/shard_bench --tournament $(BENCH_DIR)/dilemma-tournament \
 	  --work $(BENCH_DIR)/shards || status=$$?; \
 	$(BENCH_DIR)/bench/moran_memory_bench --evolve $(BENCH_DIR)/dilemma-evolve \

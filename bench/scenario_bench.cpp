@@ -5,7 +5,7 @@
 //
 //   scenario_bench --dilemma PATH --floor PATH --micro PATH --work DIR [--runs N]
 //                  [--listing-micro PATH] [--tournament PATH --tournament-micro PATH]
-//                  [--evolve-micro PATH]
+//                  [--evolve-micro PATH] [--spatial-micro PATH]
 //
 // For every scenario the session's input is generated into DIR, dilemma runs
 // once to record its standard output and once under strace to list its read
@@ -17,7 +17,8 @@
 // With --tournament, the eight-strategy tournament of dilemma-tournament
 // (10 rounds, 1000 repetitions, one thread) is timed N times as well, and
 // its micro-benchmarks join the table; so do dilemma-evolve's with
-// --evolve-micro.
+// --evolve-micro and those of the spatial model's kernel with
+// --spatial-micro.
 //
 // This process keeps its own memory small and streams every file in small
 // pieces: a forked child starts with the parent's resident pages counted in
@@ -44,7 +45,7 @@ namespace {
 
 struct options {
   std::string dilemma, floor, micro, listing_micro, work;
-  std::string tournament, tournament_micro, evolve_micro;
+  std::string tournament, tournament_micro, evolve_micro, spatial_micro;
   int runs = 15;
 };
 
@@ -416,6 +417,7 @@ int main(int argc, char** argv) {
     if (flag == "--tournament") opt.tournament = value;
     if (flag == "--tournament-micro") opt.tournament_micro = value;
     if (flag == "--evolve-micro") opt.evolve_micro = value;
+    if (flag == "--spatial-micro") opt.spatial_micro = value;
     if (flag == "--runs") opt.runs = std::max(1, std::atoi(value.c_str()));
   }
   if (opt.dilemma.empty() || opt.floor.empty() || opt.work.empty()) {
@@ -436,6 +438,9 @@ int main(int argc, char** argv) {
   }
   if (!opt.evolve_micro.empty()) {
     for (const micro_row& row : run_micro(opt.evolve_micro)) micro.push_back(row);
+  }
+  if (!opt.spatial_micro.empty()) {
+    for (const micro_row& row : run_micro(opt.spatial_micro)) micro.push_back(row);
   }
 
   const std::string w = opt.work + "/";
@@ -592,6 +597,16 @@ int main(int argc, char** argv) {
     if (m.name.find("BM_grid_command_line") == 0) {
       target(m.real_ns < 1e9, "memone-grid:step=0.05, 194481 entries made and checked for "
                               "repeats: under 1 s (" + fixed(m.real_ns / 1e6, 1) + " ms)");
+    }
+    if (m.name.find("BM_spatial_best_moore_periodic") == 0) {
+      target(m.items_per_second >= 1e8, "spatial best, 1000 x 1000, Moore, self, periodic: at "
+                                        "least 100 M cell-generations/s (" +
+                                            per_second(m.items_per_second) + "/s)");
+    }
+    if (m.name.find("BM_spatial_fermi_von_neumann") == 0) {
+      target(m.items_per_second >= 2e7, "spatial fermi, 1000 x 1000, von Neumann: at least "
+                                        "20 M updates/s (" +
+                                            per_second(m.items_per_second) + "/s)");
     }
     if (m.name.find("BM_deterministic_pairs") != 0) continue;
     target(m.items_per_second >= 1e6, "deterministic pairs: at least 1 M ten-round matches/s (" +

@@ -4,16 +4,25 @@
 #include <array>
 #include <utility>
 
+#include "console/require.h"
+#include "evolve/lattice_scores.h"
+
 namespace dilemma {
 namespace {
 
 // The most neighbours a cell can have (Moore).
-constexpr size_t kMaxNeighbours = 8;
+constexpr size_t kMostNeighbours = 8;
 
 }  // namespace
 
 lattice::lattice(uint32_t size, neighbourhood hood, boundary edge, bool self)
-    : size_(size), edge_(edge), self_(self), cells_(size_t{size} * size, 0) {
+    : size_(size),
+      hood_(hood),
+      edge_(edge),
+      self_(self),
+      cells_(size_t{size} * size, 0),
+      counts_(1, uint64_t{size} * size) {
+  DILEMMA_REQUIRE(size >= 3);
   for (int row = -1; row <= 1; ++row) {
     for (int column = -1; column <= 1; ++column) {
       const bool centre = row == 0 && column == 0;
@@ -23,6 +32,18 @@ lattice::lattice(uint32_t size, neighbourhood hood, boundary edge, bool self)
   }
 }
 
+void lattice::set(uint32_t row, uint32_t column, uint16_t entry) {
+  uint16_t& cell = cells_[index(row, column)];
+  cover_entries(uint32_t{entry} + 1);
+  --counts_[cell];
+  ++counts_[entry];
+  cell = entry;
+}
+
+void lattice::cover_entries(uint32_t entries) {
+  if (counts_.size() < entries) counts_.resize(entries, 0);
+}
+
 size_t lattice::neighbours_of(uint32_t row, uint32_t column, size_t* out) const {
   const auto side = static_cast<int64_t>(size_);
   size_t count = 0;
@@ -30,8 +51,8 @@ size_t lattice::neighbours_of(uint32_t row, uint32_t column, size_t* out) const 
     int64_t r = int64_t{row} + step.row;
     int64_t c = int64_t{column} + step.column;
     if (edge_ == boundary::periodic) {
-      r = (r + side) % side;
-      c = (c + side) % side;
+      r = r < 0 ? r + side : r >= side ? r - side : r;
+      c = c < 0 ? c + side : c >= side ? c - side : c;
     } else if (r < 0 || r >= side || c < 0 || c >= side) {
       continue;
     }
@@ -40,32 +61,41 @@ size_t lattice::neighbours_of(uint32_t row, uint32_t column, size_t* out) const 
   return count;
 }
 
+double lattice::score_of(const pair_payoffs& payoffs, uint32_t row, uint32_t column) const {
+  std::array<size_t, kMostNeighbours> around{};
+  std::array<uint16_t, kMostGames> opponents{};
+  const size_t count = neighbours_of(row, column, around.data());
+  unsigned games = 0;
+  for (size_t i = 0; i < count; ++i) opponents[games++] = cells_[around[i]];
+  const uint16_t own = cells_[index(row, column)];
+  if (self_) opponents[games++] = own;
+  return score_against(payoffs, own, opponents.data(), games);
+}
+
 std::vector<double> lattice::scores(const pair_payoffs& payoffs) const {
   std::vector<double> result(cells_.size(), 0.0);
-  std::array<size_t, kMaxNeighbours> around{};
-  std::array<uint16_t, kMaxNeighbours + 1> opponents{};
   for (uint32_t row = 0; row < size_; ++row) {
     for (uint32_t column = 0; column < size_; ++column) {
-      const size_t here = index(row, column);
-      const size_t count = neighbours_of(row, column, around.data());
-      size_t games = 0;
-      for (size_t i = 0; i < count; ++i) opponents[games++] = cells_[around[i]];
-      if (self_) opponents[games++] = cells_[here];
-      // Added in the order of the entries, so that equal surroundings give
-      // equal sums whatever their layout.
-      std::sort(opponents.begin(), opponents.begin() + static_cast<std::ptrdiff_t>(games));
-      double score = 0.0;
-      for (size_t i = 0; i < games; ++i) score += payoffs.mean(cells_[here], opponents[i]);
-      result[here] = score;
+      result[index(row, column)] = score_of(payoffs, row, column);
     }
   }
   return result;
 }
 
 void lattice::step_best(const pair_payoffs& payoffs) {
+  cover_entries(payoffs.entries);
+  if (payoffs.entries == 2) {
+    step_best_two(payoffs);
+  } else {
+    step_best_general(payoffs);
+  }
+}
+
+void lattice::step_best_general(const pair_payoffs& payoffs) {
   const std::vector<double> score = scores(payoffs);
   std::vector<uint16_t> next(cells_.size());
-  std::array<size_t, kMaxNeighbours> around{};
+  std::fill(counts_.begin(), counts_.end(), 0);
+  std::array<size_t, kMostNeighbours> around{};
   for (uint32_t row = 0; row < size_; ++row) {
     for (uint32_t column = 0; column < size_; ++column) {
       const size_t here = index(row, column);
@@ -77,6 +107,7 @@ void lattice::step_best(const pair_payoffs& payoffs) {
         if (score[around[i]] > score[best]) best = around[i];
       }
       next[here] = cells_[best];
+      ++counts_[next[here]];
     }
   }
   cells_ = std::move(next);
