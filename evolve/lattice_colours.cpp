@@ -113,8 +113,8 @@ std::vector<std::string> picture_labels(const std::vector<std::string>& names) {
 }
 
 std::vector<uint16_t> picture_indices(std::span<const uint16_t> cells,
-                                      std::span<const uint16_t> previous, uint32_t size,
-                                      size_t entries) {
+                                      std::span<const uint16_t> previous,
+                                      [[maybe_unused]] uint32_t size, size_t entries) {
   DILEMMA_REQUIRE(cells.size() == size_t{size} * size);
   DILEMMA_REQUIRE(previous.empty() || previous.size() == cells.size());
   DILEMMA_REQUIRE(

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "evolve/lattice_starts.h"
 #include "evolve/trajectory_sampling.h"
 #include "research/simulation/mean_payoffs.h"
 #include "research/simulation/parallel_pieces.h"
@@ -25,10 +26,10 @@ run_setup round_robin_of(const run_setup& game) {
   return setup;
 }
 
-// The cells of each entry.
-void count_cells(std::span<const uint16_t> cells, std::vector<uint32_t>& counts) {
-  std::fill(counts.begin(), counts.end(), 0);
-  for (const uint16_t cell : cells) ++counts[cell];
+// The cells of each entry, as the trajectory keeps them (at most 4096^2).
+void read_counts(const lattice& grid, std::vector<uint32_t>& counts) {
+  const std::vector<uint64_t>& kept = grid.counts();
+  for (size_t e = 0; e < counts.size(); ++e) counts[e] = static_cast<uint32_t>(kept[e]);
 }
 
 // The mean and SD of each entry's share over the generations it is given,
@@ -69,12 +70,13 @@ class lattice_run {
         draws_(run_key(setup.game.seed, run)),
         counts_(setup.counts.size(), 0),
         moments_(setup.counts.size()) {
+    grid_.cover_entries(static_cast<uint32_t>(counts_.size()));
     if (setup.lattice.start == spatial_start::centre) {
       place_centre(grid_);
     } else {
       fill_random(grid_, setup.counts, draws_);
     }
-    count_cells(grid_.cells(), counts_);
+    read_counts(grid_, counts_);
   }
 
   // Plays every generation; `trajectory` and `observe` are run 1's.
@@ -97,7 +99,7 @@ class lattice_run {
       }
       if (!still) {
         step();
-        count_cells(grid_.cells(), counts_);
+        read_counts(grid_, counts_);
         still = absorbed() || (setup_.lattice.update == spatial_update::best &&
                                std::equal(before.begin(), before.end(), grid_.cells().begin()));
       }
