@@ -61,8 +61,10 @@ PYTHON      ?= /usr/bin/python3
 doc:
 	@$(INSTALL_DEPS) doc
 	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target _dilemma
+	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target _dilemma dilemma-evolve
 	PYTHONPATH=$(RELEASE_DIR)/python $(PYTHON) doc/noise_sweep.py doc
+	PYTHONPATH=$(RELEASE_DIR)/python $(PYTHON) doc/spatial_figures.py doc \
+	  --program $(RELEASE_DIR)/dilemma-evolve
 
 clean:
 	rm -rf $(BUILD_DIR)
