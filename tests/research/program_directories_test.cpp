@@ -22,6 +22,7 @@
 
 #include "research/cli/program_run.h"
 #include "research/cli/staged_directory.h"
+#include "tests/support/scratch_directory_test.h"
 
 namespace dilemma {
 namespace {
@@ -80,39 +81,8 @@ class framing_program : public research_program {
   bool fail_ = false;
 };
 
-class ProgramDirectoriesTest : public ::testing::Test {
+class ProgramDirectoriesTest : public test_support::scratch_directory_test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/program_directories_test.XXXXXX";
-    ASSERT_NE(nullptr, ::mkdtemp(name));
-    dir_ = name;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
-
-  std::string contents(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  std::set<std::string> entries(const std::string& sub = "") const {
-    std::set<std::string> names;
-    if (DIR* d = ::opendir((sub.empty() ? dir_ : path(sub)).c_str())) {
-      while (dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        if (name != "." && name != "..") names.insert(name);
-      }
-      ::closedir(d);
-    }
-    return names;
-  }
-
   // The exit status of the program run in a child process on `arguments`
   // (@ for the test's directory), its standard streams on /dev/null.
   int run(std::vector<std::string> arguments) const {
@@ -137,7 +107,6 @@ class ProgramDirectoriesTest : public ::testing::Test {
     return WEXITSTATUS(status);
   }
 
-  std::string dir_;
 };
 
 TEST_F(ProgramDirectoriesTest, TheDirectoryAppearsWithTheResultFiles) {

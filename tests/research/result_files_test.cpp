@@ -17,56 +17,13 @@
 #include <string>
 
 #include "research/setup/usage_error.h"
+#include "tests/support/scratch_directory_test.h"
 
 namespace dilemma {
 namespace {
 
-class ResultFilesTest : public ::testing::Test {
+class ResultFilesTest : public test_support::scratch_directory_test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/result_files_test.XXXXXX";
-    ASSERT_NE(nullptr, ::mkdtemp(name));
-    dir_ = name;
-  }
-  void TearDown() override {
-    for (const std::string& entry : entries()) ::unlink((dir_ + "/" + entry).c_str());
-    for (const char* sub : {"/sub", "/moved"}) {
-      const std::string directory = dir_ + sub;
-      if (DIR* d = ::opendir(directory.c_str())) {
-        while (dirent* e = ::readdir(d)) ::unlink((directory + "/" + e->d_name).c_str());
-        ::closedir(d);
-      }
-      ::rmdir(directory.c_str());
-    }
-    ::rmdir(dir_.c_str());
-  }
-
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
-
-  void put(const std::string& name, const std::string& text) const {
-    std::ofstream(path(name), std::ios::binary) << text;
-  }
-
-  std::string contents(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  // Every name in the directory (or its subdirectory), hidden ones included.
-  std::set<std::string> entries(const std::string& sub = "") const {
-    std::set<std::string> names;
-    if (DIR* d = ::opendir((sub.empty() ? dir_ : path(sub)).c_str())) {
-      while (dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        if (name != "." && name != "..") names.insert(name);
-      }
-      ::closedir(d);
-    }
-    return names;
-  }
-
   // The usage error a set of requests is refused with; empty if accepted.
   static std::string refusal(const std::vector<result_request>& requests,
                              const std::vector<input_file>& inputs = {}) {
@@ -78,7 +35,6 @@ class ResultFilesTest : public ::testing::Test {
     return "";
   }
 
-  std::string dir_;
 };
 
 TEST_F(ResultFilesTest, CommitReplacesWholeFilesAndKeepsTheirMode) {

@@ -24,51 +24,13 @@
 #include "research/cli/interruption.h"
 #include "research/cli/result_files.h"
 #include "research/setup/usage_error.h"
+#include "tests/support/scratch_directory_test.h"
 
 namespace dilemma {
 namespace {
 
-class StagedDirectoryTest : public ::testing::Test {
+class StagedDirectoryTest : public test_support::scratch_directory_test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/staged_directory_test.XXXXXX";
-    ASSERT_NE(nullptr, ::mkdtemp(name));
-    dir_ = name;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_, ignored)) {
-      if (entry.is_directory(ignored)) ::chmod(entry.path().c_str(), 0755);
-    }
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
-
-  void put(const std::string& name, const std::string& text) const {
-    std::ofstream(path(name), std::ios::binary) << text;
-  }
-
-  std::string contents(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  // Every name in the directory (or its subdirectory), hidden ones included.
-  std::set<std::string> entries(const std::string& sub = "") const {
-    std::set<std::string> names;
-    if (DIR* d = ::opendir((sub.empty() ? dir_ : path(sub)).c_str())) {
-      while (dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        if (name != "." && name != "..") names.insert(name);
-      }
-      ::closedir(d);
-    }
-    return names;
-  }
-
   // The usage error `path` is refused with; empty if accepted.
   static std::string refusal(const std::string& path) {
     try {
@@ -98,7 +60,6 @@ class StagedDirectoryTest : public ::testing::Test {
     return message;
   }
 
-  std::string dir_;
 };
 
 TEST_F(StagedDirectoryTest, PathsThatNameSomethingOrLeadNowhereAreRefused) {
