@@ -152,7 +152,6 @@ class MoranResult(_EvolutionResult):
         settings, results = document["settings"], document["results"]
         counts = [entry["count"] for entry in settings["entries"]]
         steps = results["steps_to_fixation"]
-        payoffs = settings["payoffs"]
         strategies = results["strategies"]
         rows = len(strategies)
 
@@ -174,13 +173,7 @@ class MoranResult(_EvolutionResult):
         columns["max_steps"] = _numpy.array(each(settings["max_steps"]), dtype=_numpy.int64)
         columns["mutation"] = _numpy.array(each(settings["mutation"]), dtype=_numpy.float64)
         columns["population"] = _numpy.array(each(sum(counts)), dtype=_numpy.int64)
-        columns["rounds"] = _pandas.array(each(settings.get("rounds")), dtype="Int64")
-        columns["continuation"] = _numpy.array(each(_or_nan(settings.get("continuation"))),
-                                               dtype=_numpy.float64)
-        columns["noise"] = _numpy.array(each(settings["noise"]), dtype=_numpy.float64)
-        for key in ("R", "S", "T", "P"):
-            columns[key] = _numpy.array(each(payoffs[key]), dtype=_numpy.float64)
-        columns["seed"] = _numpy.array(each(settings["seed"]), dtype=_numpy.uint64)
+        columns.update(_game_columns(settings, settings.get("rounds"), each))
         return _pandas.DataFrame(columns, columns=_FIXATION_COLUMNS)
 
     @property
@@ -266,7 +259,6 @@ class SpatialResult(_EvolutionResult):
         document = self._document
         settings, results = document["settings"], document["results"]
         strategies = results["strategies"]
-        payoffs = settings["payoffs"]
         rows = len(strategies)
 
         def each(value):
@@ -295,13 +287,7 @@ class SpatialResult(_EvolutionResult):
         # allc and alld alone play no matches (the document then has no
         # repetitions): the table gives no rounds.
         rounds = settings.get("rounds") if "repetitions" in settings else None
-        columns["rounds"] = _pandas.array(each(rounds), dtype="Int64")
-        columns["continuation"] = _numpy.array(each(_or_nan(settings.get("continuation"))),
-                                               dtype=_numpy.float64)
-        columns["noise"] = _numpy.array(each(settings["noise"]), dtype=_numpy.float64)
-        for key in ("R", "S", "T", "P"):
-            columns[key] = _numpy.array(each(payoffs[key]), dtype=_numpy.float64)
-        columns["seed"] = _numpy.array(each(settings["seed"]), dtype=_numpy.uint64)
+        columns.update(_game_columns(settings, rounds, each))
         return _pandas.DataFrame(columns, columns=_SPATIAL_COLUMNS)
 
     @property
@@ -347,6 +333,23 @@ class SpatialResult(_EvolutionResult):
 
 def _or_nan(value):
     return _math.nan if value is None else value
+
+
+def _game_columns(settings, rounds, each):
+    """The summary tables' last columns, the rules of the matches and the
+    seed, one value repeated on every row by `each`: rounds (<NA> for
+    none), continuation (NaN for a fixed length), noise, R, S, T, P, seed."""
+    payoffs = settings["payoffs"]
+    columns = {
+        "rounds": _pandas.array(each(rounds), dtype="Int64"),
+        "continuation": _numpy.array(each(_or_nan(settings.get("continuation"))),
+                                     dtype=_numpy.float64),
+        "noise": _numpy.array(each(settings["noise"]), dtype=_numpy.float64),
+    }
+    for key in ("R", "S", "T", "P"):
+        columns[key] = _numpy.array(each(payoffs[key]), dtype=_numpy.float64)
+    columns["seed"] = _numpy.array(each(settings["seed"]), dtype=_numpy.uint64)
+    return columns
 
 
 def _settings_of(settings):
