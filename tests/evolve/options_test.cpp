@@ -5,17 +5,35 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "tests/support/declared_options.h"
 #include "tests/support/temporary_file.h"
 
 namespace dilemma {
 namespace {
 
+// A command line and the one-line message it is refused with.
+struct refused_line {
+  std::vector<std::string> arguments;
+  const char* message;
+};
+
+void expect_refused(std::span<const refused_line> cases) {
+  for (const refused_line& c : cases) {
+    std::string joined;
+    for (const std::string& argument : c.arguments) joined += argument + " ";
+    try {
+      parse_evolve_options(c.arguments, 4);
+      ADD_FAILURE() << "accepted: " << joined;
+    } catch (const usage_error& error) {
+      EXPECT_EQ(c.message, std::string(error.what())) << joined;
+    }
+  }
+}
+
 TEST(EvolveOptionsTest, RefusedCommandLines) {
-  static const struct {
-    std::vector<std::string> arguments;
-    const char* message;
-  } cases[] = {
+  static const refused_line cases[] = {
       {{}, "a model is expected: ecology, moran or spatial"},
       {{"tft"}, "unknown model \"tft\": ecology, moran or spatial is expected first"},
       {{"ecology", "bogus"},
@@ -92,23 +110,11 @@ TEST(EvolveOptionsTest, RefusedCommandLines) {
       {{"--merge", "s.json", "--repetitions=5"},
        "option --repetitions cannot be given with --merge: the shard files hold the settings"},
   };
-  for (const auto& c : cases) {
-    std::string joined;
-    for (const std::string& argument : c.arguments) joined += argument + " ";
-    try {
-      parse_evolve_options(c.arguments, 4);
-      ADD_FAILURE() << "accepted: " << joined;
-    } catch (const usage_error& error) {
-      EXPECT_EQ(c.message, std::string(error.what())) << joined;
-    }
-  }
+  expect_refused(cases);
 }
 
 TEST(EvolveOptionsTest, RefusedSpatialCommandLines) {
-  static const struct {
-    std::vector<std::string> arguments;
-    const char* message;
-  } cases[] = {
+  static const refused_line cases[] = {
       {{"ecology", "--size", "10"}, "option --size is for the spatial model only"},
       {{"moran", "--self", "tft", "alld"}, "option --self is for the spatial model only"},
       {{"moran", "--temptation=1.5", "tft", "alld"},
@@ -151,16 +157,7 @@ TEST(EvolveOptionsTest, RefusedSpatialCommandLines) {
        "option --shard is for the moran model only"},
       {{"spatial", "--frames="}, "option --frames needs a directory name"},
   };
-  for (const auto& c : cases) {
-    std::string joined;
-    for (const std::string& argument : c.arguments) joined += argument + " ";
-    try {
-      parse_evolve_options(c.arguments, 4);
-      ADD_FAILURE() << "accepted: " << joined;
-    } catch (const usage_error& error) {
-      EXPECT_EQ(c.message, std::string(error.what())) << joined;
-    }
-  }
+  expect_refused(cases);
 }
 
 TEST(EvolveOptionsTest, SpatialSettings) {
