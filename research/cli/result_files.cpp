@@ -47,18 +47,6 @@ std::string problem(const char* doing, const std::string& path, int error) {
   return std::string("cannot ") + doing + " \"" + path + "\": " + std::strerror(error);
 }
 
-std::string directory_of(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string base_of(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The absolute path with every link resolved, or empty with errno set.
 std::string resolved(const std::string& path) {
   std::unique_ptr<char, decltype(&std::free)> text(::realpath(path.c_str(), nullptr), &std::free);

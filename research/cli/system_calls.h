@@ -2,10 +2,17 @@
 #define DILEMMA_RESEARCH_CLI_SYSTEM_CALLS_H_
 
 // What the result files and directories share about the system's calls:
-// descriptors kept clear of the standard streams', and the failures that
-// are the system's rather than the path's.
+// descriptors kept clear of the standard streams', the failures that are
+// the system's rather than the path's, and the two parts of a path.
+
+#include <string>
 
 namespace dilemma {
+
+// The directory part of `path` ("." without one, "/" for the root) and
+// its last name.
+std::string directory_of(const std::string& path);
+std::string base_of(const std::string& path);
 
 // `fd`, moved above the standard streams' descriptors (which belong to
 // them even when closed); -1 with errno set when it cannot be.
