@@ -180,6 +180,13 @@ void check_spatial_options(const command_line& line, evolve_options& options,
   if (!pictures && given.spatial.cell_pixels) {
     throw usage_error("option --cell-pixels needs --frames or --animation");
   }
+  if (given.spatial.cell_pixels &&
+      uint64_t{spatial.size} * spatial.cell_pixels > max_picture_pixels) {
+    throw usage_error("--cell-pixels " + std::to_string(spatial.cell_pixels) + " makes pictures " +
+                      std::to_string(uint64_t{spatial.size} * spatial.cell_pixels) +
+                      " pixels wide; at most " + std::to_string(max_picture_pixels) +
+                      " are drawn");
+  }
   if (!spatial.animation_path.empty() && entries > max_animation_entries) {
     throw usage_error("--animation can show at most " + std::to_string(max_animation_entries) +
                       " strategies (a GIF has 256 colours); " + std::to_string(entries) +

@@ -26,6 +26,8 @@ constexpr double max_fermi_k = 1000000;
 constexpr size_t max_spatial_entries = 65535;
 constexpr size_t max_animation_entries = 256;
 constexpr uint32_t max_cell_pixels = 64;
+// The widest picture drawn, a 4096 x 4096 lattice at 4 pixels a cell.
+constexpr uint64_t max_picture_pixels = 16384;
 // About this many frames when --every is not given.
 constexpr uint64_t default_frame_count = 100;
 

@@ -150,6 +150,8 @@ TEST(EvolveOptionsTest, RefusedSpatialCommandLines) {
       {{"spatial", "--cell-pixels", "5"}, "option --cell-pixels needs --frames or --animation"},
       {{"spatial", "--frames", "d", "--cell-pixels", "65"},
        "bad value \"65\" for --cell-pixels: a whole number from 1 to 64 is expected"},
+      {{"spatial", "--size=300", "--frames", "d", "--cell-pixels", "60"},
+       "--cell-pixels 60 makes pictures 18000 pixels wide; at most 16384 are drawn"},
       {{"spatial", "--animation", "a.gif", "memone-grid:step=1/4"},
        "--animation can show at most 256 strategies (a GIF has 256 colours); 625 were given"},
       {{"spatial", "--mutation", "0.1"}, "option --mutation is for the moran model only"},
