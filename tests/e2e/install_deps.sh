@@ -112,7 +112,7 @@ expect no_apt_present 0 ""
 
 # Usage: no group, or an unknown one.
 run no_group "$work/everything"
-expect no_group 2 "usage: install-deps GROUP... (groups: run build test package test-all sanitize bench doc ci all)"
+expect no_group 2 "usage: install-deps GROUP... (groups: run build test package cluster test-all sanitize bench doc ci all)"
 run unknown "$work/everything" run tests
-expect unknown 2 "install-deps: unknown group 'tests' (groups: run build test package test-all sanitize bench doc ci all)"
+expect unknown 2 "install-deps: unknown group 'tests' (groups: run build test package cluster test-all sanitize bench doc ci all)"
 exit $failed

@@ -38,7 +38,10 @@ skip() {
 require_tools() {
   local -A package=([python3]=python3 [rsvg-convert]=librsvg2-bin [groff]=groff-base
                     [lintian]=lintian [dpkg-buildpackage]=dpkg-dev [apt-get]=apt
-                    [strace]=strace)
+                    [strace]=strace [slurmctld]=slurm-wlm [slurmd]=slurm-wlm
+                    [sbatch]=slurm-wlm [squeue]=slurm-wlm [scancel]=slurm-wlm [sinfo]=slurm-wlm
+                    [munged]=munge [parallel]=parallel [rsync]=rsync [ssh]=openssh-client
+                    [ssh-keygen]=openssh-client [/usr/sbin/sshd]=openssh-server)
   local tool missing=()
   for tool in "$@"; do
     command -v "$tool" >/dev/null 2>&1 || missing+=("$tool (${package[$tool]:-no Debian package known})")
