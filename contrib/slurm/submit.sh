@@ -12,11 +12,11 @@ recipes=$(dirname "$0")
 shards=${SHARD_DIR:-shards}
 case ${1:-} in
   tournament)
-    merge="dilemma-tournament --merge $shards/shard-*.json --csv grid.csv --json grid.json \
---svg grid.svg >grid.txt" ;;
+    merge="dilemma-tournament --merge $shards/shard-*.json"
+    merge+=" --csv grid.csv --json grid.json --svg grid.svg >grid.txt" ;;
   moran)
-    merge="dilemma-evolve --merge $shards/moran-*.json --json moran.json --csv moran.csv \
---svg moran.svg --summary-csv fixation.csv >moran.txt" ;;
+    merge="dilemma-evolve --merge $shards/moran-*.json --json moran.json"
+    merge+=" --csv moran.csv --svg moran.svg --summary-csv fixation.csv >moran.txt" ;;
   *)
     echo "usage: submit.sh tournament|moran [TASKS]" >&2
     exit 2 ;;
