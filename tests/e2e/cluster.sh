@@ -38,11 +38,11 @@ read -r ctld_port slurmd_port sshd_port <<<"$(spare_ports 3)"
 made_run_sshd=0
 # stop PIDFILE: ends the daemon of PIDFILE and waits until it is gone.
 stop() {
-  local pid tries
+  local pid
   [ -s "$1" ] || return 0
   pid=$(cat "$1")
   kill "$pid" 2>/dev/null || return 0
-  for tries in $(seq 100); do
+  for _ in $(seq 100); do
     kill -0 "$pid" 2>/dev/null || return 0
     sleep 0.1
   done
@@ -157,15 +157,15 @@ for recipe in tournament moran; do
   read -r -d '' array merge < <("$recipes/slurm/submit.sh" "$recipe")
   [ -n "$merge" ] || { fail "submit.sh gave no job ids"; continue; }
   wait_jobs "$array" "$merge"
-  states=$(job_states "$array")
-  [[ $states =~ ^[0-9]+\ COMPLETED$ ]] || fail "the array's tasks ended as: $states"
+  shards=$([ $recipe = tournament ] && echo 16 || echo 4)
+  [ "$(job_states "$array")" = "$shards COMPLETED" ] ||
+    fail "the array's tasks ended as: $(job_states "$array")"
   [ "$(job_states "$merge")" = "1 COMPLETED" ] ||
     fail "the merge ended as $(job_states "$merge"): $(cat logs/*merge*.log)"
+  [ "$(ls shards | wc -l)" = "$shards" ] || fail "shards: $(ls shards)"
   if [ $recipe = tournament ]; then
-    [ "$(ls shards | wc -l)" = 16 ] || fail "shards: $(ls shards)"
     same_files "$work/single" . "${tournament_files[@]}"
   else
-    [ "$(ls shards | wc -l)" = 4 ] || fail "shards: $(ls shards)"
     same_files "$work/single" . "${moran_files[@]}"
   fi
 done
@@ -180,7 +180,11 @@ wait_jobs "$array"
   fail "shard 3 ended as $(squeue -h -j "${array}_3" -t all -o %T)"
 [ "$(job_states "$array")" = "15 COMPLETED
 1 FAILED" ] || fail "the array's tasks ended as: $(job_states "$array")"
-sleep 2 # a scheduling pass or two: the merge must still wait
+# The scheduler's next passes find that the merge can never start.
+for _ in $(seq 100); do
+  [ "$(squeue -h -j "$merge" -o %r)" = DependencyNeverSatisfied ] && break
+  sleep 0.1
+done
 [ "$(squeue -h -j "$merge" -o '%T %r')" = "PENDING DependencyNeverSatisfied" ] ||
   fail "the merge is '$(squeue -h -j "$merge" -o '%T %r')', not pending for ever"
 [ -e grid.txt ] && fail "the merge ran without shard 3"
