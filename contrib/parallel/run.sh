@@ -6,14 +6,14 @@
 #
 #   run.sh HOST[,HOST...]        or   HOSTS=alpha,beta run.sh
 #
-# SHARDS, SEED, ROUNDS, REPETITIONS, JOBS and ENTRIES change the run;
-# REMOTE_DIR is where the shards run on the hosts (default: a folder of
-# parallel's own under the remote home, removed afterwards). parallel
-# reaches the hosts with the ssh command in PARALLEL_SSH, if set.
+# SHARDS, SEED, ROUNDS, REPETITIONS, JOBS and ENTRIES change the run. On
+# the hosts each shard runs in a folder of parallel's own under the home
+# directory, removed afterwards. parallel reaches the hosts with the ssh
+# command in PARALLEL_SSH, if set.
 set -eu
 hosts=${1:-${HOSTS:?usage: run.sh HOST[,HOST...]}}
 shards=${SHARDS:-16}
-parallel -j 1 --sshlogin "$hosts" --workdir "${REMOTE_DIR:-...}" \
+parallel -j 1 --sshlogin "$hosts" --workdir ... \
     --return shard-{}.json --cleanup \
     dilemma-tournament --seed "${SEED:-2026}" --rounds "${ROUNDS:-10}" \
         --repetitions "${REPETITIONS:-100}" --jobs "${JOBS:-8}" \

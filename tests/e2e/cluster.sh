@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The recipes of contrib/ run as README.md shows them, on a private cluster
 # of this one machine: a one-node Slurm with its own munge, and GNU parallel
-# over ssh to a private sshd on 127.0.0.1. Every merged result is compared
+# over ssh to two private sshds on 127.0.0.1. Every merged result is compared
 # with the same run in one piece, byte for byte; a failed shard leaves its
 # merge pending, and cancelling it, submitting the shard again and a new
 # merge give the same bytes. Every daemon started here is stopped at exit,
@@ -32,7 +32,7 @@ for _ in range(int(sys.argv[1])):
 print(" ".join(str(s.getsockname()[1]) for s in held))
 PY
 }
-read -r ctld_port slurmd_port sshd_port <<<"$(spare_ports 3)"
+read -r ctld_port slurmd_port alpha_port beta_port <<<"$(spare_ports 4)"
 
 # --- stopping everything, also when a check fails ----------------------------
 made_run_sshd=0
@@ -59,7 +59,8 @@ on_exit() {
   stop "$work/slurm/slurmd.pid"
   stop "$work/slurm/slurmctld.pid"
   stop "$work/munge/munged.pid"
-  stop "$work/ssh/sshd.pid"
+  stop "$work/ssh/alpha.pid"
+  stop "$work/ssh/beta.pid"
   [ $made_run_sshd = 1 ] && rmdir /run/sshd
 }
 
@@ -198,30 +199,43 @@ wait_jobs "$again" "$new_merge"
 same_files "$work/single" . "${tournament_files[@]}"
 
 # --- GNU parallel over ssh -----------------------------------------------------
+# Two hosts, alpha and beta: an sshd each on 127.0.0.1, each with a home
+# of its own where the login starts (and none of the real home's start-up
+# files), the programs on its PATH.
 fail_context="parallel over ssh"
-mkdir -p "$work/ssh" "$work/remote" "$work/remote-home" "$work/parallel"
+mkdir -p "$work/ssh" "$work/parallel"
 [ -d /run/sshd ] || { mkdir -m 755 /run/sshd && made_run_sshd=1; }
 ssh-keygen -q -t ed25519 -N '' -f "$work/ssh/host_key"
 ssh-keygen -q -t ed25519 -N '' -f "$work/ssh/client_key"
 cp "$work/ssh/client_key.pub" "$work/ssh/authorized_keys"
-cat >"$work/ssh/sshd_config" <<CONF
+: >"$work/ssh/config"
+for host in alpha beta; do
+  port=$([ $host = alpha ] && echo "$alpha_port" || echo "$beta_port")
+  mkdir -p "$work/$host"
+  echo 'cd "$HOME"' >"$work/$host/.bashrc"
+  cat >"$work/ssh/$host.conf" <<CONF
 ListenAddress 127.0.0.1
-Port $sshd_port
+Port $port
 HostKey $work/ssh/host_key
-PidFile $work/ssh/sshd.pid
+PidFile $work/ssh/$host.pid
 AuthorizedKeysFile $work/ssh/authorized_keys
 PermitRootLogin yes
 StrictModes no
 UsePAM no
 PasswordAuthentication no
 KbdInteractiveAuthentication no
-# The "remote" shell: the programs on its PATH, a home of its own (and so
-# none of the real one's start-up files).
-SetEnv HOME=$work/remote-home PATH=$bin:/usr/local/bin:/usr/bin:/bin
+SetEnv HOME=$work/$host PATH=$bin:/usr/local/bin:/usr/bin:/bin
 CONF
-cat >"$work/ssh/config" <<CONF
+  cat >>"$work/ssh/config" <<CONF
+Host $host
+  HostName 127.0.0.1
+  Port $port
+CONF
+  /usr/sbin/sshd -f "$work/ssh/$host.conf" -E "$work/ssh/$host.log" ||
+    { fail "the sshd of $host did not start"; exit 1; }
+done
+cat >>"$work/ssh/config" <<CONF
 Host *
-  Port $sshd_port
   User root
   IdentityFile $work/ssh/client_key
   IdentitiesOnly yes
@@ -230,20 +244,22 @@ Host *
   BatchMode yes
   LogLevel ERROR
 CONF
-/usr/sbin/sshd -f "$work/ssh/sshd_config" -E "$work/ssh/sshd.log" ||
-  { fail "sshd did not start"; exit 1; }
 export PARALLEL_SSH="ssh -F $work/ssh/config"
-for _ in $(seq 50); do
-  $PARALLEL_SSH 127.0.0.1 true 2>/dev/null && break
-  sleep 0.1
+for host in alpha beta; do
+  for _ in $(seq 50); do
+    $PARALLEL_SSH $host true 2>/dev/null && break
+    sleep 0.1
+  done
 done
-# Two "hosts" that are both this machine, the shards run in another folder.
 cd "$work/parallel" || exit 2
-REMOTE_DIR=$work/remote capture run 180 "$recipes/parallel/run.sh" 127.0.0.1,localhost
+capture run 180 "$recipes/parallel/run.sh" alpha,beta
 [ "$status" = 0 ] || fail "run.sh ended with status $status: $(tail -n 5 "$work/run.err")"
 [ "$(ls shard-*.json | wc -l)" = 16 ] || fail "returned shard files: $(ls)"
-left=$(find "$work/remote" "$work/remote-home" -name 'shard-*' 2>/dev/null)
-[ -z "$left" ] || fail "left on the host: $left"
+for host in alpha beta; do
+  [ "$(grep -c '^Accepted publickey' "$work/ssh/$host.log")" -gt 2 ] || fail "$host ran no shard"
+  left=$(find "$work/$host" -name 'shard-*')
+  [ -z "$left" ] || fail "left on $host: $left"
+done
 compgen -G "$(getent passwd root | cut -d: -f6)/shard-*.json" && fail "shard files in root's home"
 same_files "$work/single" . grid.txt grid.csv grid.json
 exit $failed
