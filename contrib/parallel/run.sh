@@ -7,14 +7,12 @@
 #   run.sh HOST[,HOST...]        or   HOSTS=alpha,beta run.sh
 #
 # SHARDS, SEED, ROUNDS, REPETITIONS, JOBS and ENTRIES change the run. On
-# the hosts each shard runs in a folder of parallel's own under the home
-# directory, removed afterwards. parallel reaches the hosts with the ssh
-# command in PARALLEL_SSH, if set.
+# the hosts the shards run in the home directory. parallel reaches them
+# with the ssh command in PARALLEL_SSH, if set.
 set -eu
 hosts=${1:-${HOSTS:?usage: run.sh HOST[,HOST...]}}
 shards=${SHARDS:-16}
-parallel -j 1 --sshlogin "$hosts" --workdir ... \
-    --return shard-{}.json --cleanup \
+parallel -j 1 --sshlogin "$hosts" --return shard-{}.json --cleanup \
     dilemma-tournament --seed "${SEED:-2026}" --rounds "${ROUNDS:-10}" \
         --repetitions "${REPETITIONS:-100}" --jobs "${JOBS:-8}" \
         --shard "{}/$shards" --json shard-{}.json "${ENTRIES:-memone-grid:step=0.25}" \
