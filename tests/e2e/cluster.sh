@@ -12,6 +12,7 @@
 set -u
 source "$(dirname "$0")/lib.sh"
 [ "$(id -u)" = 0 ] || skip "needs root: slurmd and sshd run the jobs as their user"
+PATH=$PATH:/usr/sbin # the daemons, also when root's PATH leaves it out
 require_tools slurmctld slurmd munged sbatch squeue scancel sinfo parallel rsync ssh ssh-keygen \
   /usr/sbin/sshd python3
 bin=$(cd "$(dirname "$1")" && pwd)
