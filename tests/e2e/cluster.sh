@@ -50,6 +50,7 @@ stop() {
   kill -9 "$pid" 2>/dev/null
 }
 on_exit() {
+  trap '' INT TERM HUP # a second signal must not cut the stopping short
   if [ -s "$work/slurm/slurmctld.pid" ]; then
     scancel --quiet --user=root 2>/dev/null
     for _ in $(seq 50); do
@@ -64,6 +65,8 @@ on_exit() {
   stop "$work/ssh/beta.pid"
   [ $made_run_sshd = 1 ] && rmdir /run/sshd
 }
+# Stopped from outside (Ctrl-C, ctest), the daemons are stopped all the same.
+trap 'exit 1' INT TERM HUP
 
 # --- munge and Slurm ----------------------------------------------------------
 mkdir -p "$work/munge" "$work/slurm/state" "$work/slurm/spool"
@@ -116,12 +119,12 @@ done
 [ "$(sinfo -h -o %T 2>/dev/null)" = idle ] ||
   { fail "the node is not idle: $(sinfo 2>&1; tail -n 5 "$work/slurm/slurmd.log")"; exit 1; }
 
-# wait_jobs ID...: waits (at most 3 minutes) until no job or array task of
+# wait_jobs ID...: waits (at most a minute) until no job or array task of
 # the IDs is pending or running.
 wait_jobs() {
   local ids
   ids=$(IFS=,; echo "$*")
-  for _ in $(seq 1800); do
+  for _ in $(seq 600); do
     squeue -h -r -t PENDING,RUNNING,CONFIGURING,COMPLETING -j "$ids" -o %i 2>/dev/null | grep -q . ||
       return 0
     sleep 0.1
@@ -253,7 +256,7 @@ for host in alpha beta; do
   done
 done
 cd "$work/parallel" || exit 2
-capture run 180 "$recipes/parallel/run.sh" alpha,beta
+capture run 120 "$recipes/parallel/run.sh" alpha,beta
 [ "$status" = 0 ] || fail "run.sh ended with status $status: $(tail -n 5 "$work/run.err")"
 [ "$(ls shard-*.json | wc -l)" = 16 ] || fail "returned shard files: $(ls)"
 for host in alpha beta; do
