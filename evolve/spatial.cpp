@@ -89,19 +89,15 @@ class lattice_run {
     if (recorder) recorder->note(0, counts_);
     if (observe != nullptr) (*observe)(0, {}, grid_.cells());
     std::vector<uint16_t> before;
-    // Once one entry holds every cell, or a synchronous update changes
-    // nothing, no later generation can differ.
-    bool still = false;
+    // Once one entry holds every cell, no later generation can differ.
+    bool absorbed = false;
     for (uint64_t t = 1; t <= generations; ++t) {
       const bool pictured = observe != nullptr && (t % every == 0 || t == generations);
-      if (pictured || (!still && setup_.lattice.update == spatial_update::best)) {
-        before.assign(grid_.cells().begin(), grid_.cells().end());
-      }
-      if (!still) {
+      if (pictured) before.assign(grid_.cells().begin(), grid_.cells().end());
+      if (!absorbed) {
         step();
         read_counts(grid_, counts_);
-        still = absorbed() || (setup_.lattice.update == spatial_update::best &&
-                               std::equal(before.begin(), before.end(), grid_.cells().begin()));
+        absorbed = one_entry_left();
       }
       if (recorder) recorder->note(t, counts_);
       if (t >= last_half_start(generations)) moments_.add(counts_, cells);
@@ -121,7 +117,7 @@ class lattice_run {
     }
   }
 
-  bool absorbed() const {
+  bool one_entry_left() const {
     const auto cells = static_cast<uint32_t>(grid_.cells().size());
     return std::find(counts_.begin(), counts_.end(), cells) != counts_.end();
   }

@@ -1,7 +1,6 @@
 #include "evolve/spatial_options.h"
 
-#include <charconv>
-#include <cmath>
+#include <optional>
 
 #include "research/cli/common_options.h"
 #include "research/setup/probability_text.h"
@@ -11,13 +10,10 @@ namespace dilemma {
 namespace {
 
 // A decimal from 0 to `bound` as typed, or nothing.
-bool read_decimal(const std::string& value, double bound, double& number) {
-  if (!decimal_within(value, static_cast<uint64_t>(bound))) return false;
-  const char* last = value.data() + value.size();
-  const auto [end, error] = std::from_chars(value.data(), last, number);
-  if (error == std::errc::result_out_of_range && end == last) number = 0;
-  else if (error != std::errc() || end != last) return false;
-  return std::isfinite(number) && number >= 0 && number <= bound;
+std::optional<double> nonnegative_decimal(const std::string& value, double bound) {
+  const std::optional<double> number = decimal_value(value, static_cast<uint64_t>(bound));
+  if (!number || *number < 0 || *number > bound) return std::nullopt;
+  return number;
 }
 
 }  // namespace
@@ -86,22 +82,20 @@ void declare_spatial_options(command_line& line, spatial_settings& settings,
               "fermi: the noise of imitation (default 0.1; above 0, at\n"
               "most 1000000)",
               model_option([&settings, &given](const std::string& name, const std::string& value) {
-                double k = 0;
-                if (!read_decimal(value, max_fermi_k, k) || k <= 0) {
+                const std::optional<double> k = nonnegative_decimal(value, max_fermi_k);
+                if (!k || *k <= 0) {
                   refuse_value(name, value, "a number above 0 and at most 1000000");
                 }
-                settings.k = k;
+                settings.k = *k;
                 given.k = true;
               }));
   line.valued("--temptation", "B", option_role::setting,
               "short for --payoffs 1,0,B,0, the classic spatial game\n"
               "(B from 0 to 1000000)",
               model_option([&payoffs, &given](const std::string& name, const std::string& value) {
-                double b = 0;
-                if (!read_decimal(value, max_payoff, b)) {
-                  refuse_value(name, value, "a number from 0 to 1000000");
-                }
-                payoffs = {1, 0, b + 0.0, 0};
+                const std::optional<double> b = nonnegative_decimal(value, max_payoff);
+                if (!b) refuse_value(name, value, "a number from 0 to 1000000");
+                payoffs = {1, 0, *b, 0};
                 given.temptation = true;
               }));
   line.valued("--frames", "DIR", option_role::other,

@@ -26,21 +26,11 @@ payoff_values parse_payoffs(const std::string& option, const std::string& value)
   for (int k = 0; k < 4; ++k) {
     const size_t comma = value.find(',', start);
     if ((k < 3) != (comma != std::string::npos)) break;
-    const char* first = value.data() + start;
-    const char* last = comma == std::string::npos ? value.data() + value.size()
-                                                  : value.data() + comma;
-    if (!decimal_within(std::string_view(first, static_cast<size_t>(last - first)),
-                        static_cast<uint64_t>(max_payoff))) {
-      break;
-    }
-    const auto [end, error] = std::from_chars(first, last, numbers[k]);
-    // Within the bound, only a number too small for a double is out of range.
-    if (error == std::errc::result_out_of_range && end == last) numbers[k] = 0;
-    if ((error != std::errc() && error != std::errc::result_out_of_range) || end != last ||
-        !std::isfinite(numbers[k]) || std::fabs(numbers[k]) > max_payoff) {
-      break;
-    }
-    numbers[k] += 0.0;  // -0 is shown as 0
+    const size_t end = comma == std::string::npos ? value.size() : comma;
+    const std::optional<double> number = decimal_value(
+        std::string_view(value).substr(start, end - start), static_cast<uint64_t>(max_payoff));
+    if (!number || std::fabs(*number) > max_payoff) break;
+    numbers[k] = *number;
     if (k == 3) return {numbers[0], numbers[1], numbers[2], numbers[3]};
     start = comma + 1;
   }

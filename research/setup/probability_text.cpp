@@ -205,6 +205,17 @@ bool decimal_within(std::string_view text, uint64_t bound) {
   return digits.find_first_not_of('0', limit.size()) == std::string::npos;
 }
 
+std::optional<double> decimal_value(std::string_view text, uint64_t bound) {
+  if (!decimal_within(text, bound)) return std::nullopt;
+  double value = 0;
+  const char* last = text.data() + text.size();
+  const auto [end, error] = std::from_chars(text.data(), last, value);
+  // Within the bound, only a number too small for a double is out of range.
+  if (error == std::errc::result_out_of_range && end == last) return 0.0;
+  if (error != std::errc() || end != last || !std::isfinite(value)) return std::nullopt;
+  return value + 0.0;  // -0 is shown as 0
+}
+
 std::optional<unsigned> reciprocal_of(std::string_view text, unsigned largest) {
   std::string numerator, denominator;
   // m times the numerator has at most ten digits more than the numerator.

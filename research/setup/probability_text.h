@@ -23,6 +23,10 @@ std::optional<double> probability_as_double(std::string_view text, bool below_on
 // within 1000000, though it rounds to 1000000 as a double.
 bool decimal_within(std::string_view text, uint64_t bound);
 
+// The value of a decimal_within(text, bound) number, rounded once to the
+// nearest double (-0 as 0); nothing for any other text.
+std::optional<double> decimal_value(std::string_view text, uint64_t bound);
+
 // The whole number m from 1 to `largest` whose reciprocal `text` spells
 // exactly ("0.25", "25e-2" and "2/8" give 4); nothing for any other value,
 // such as 0.3, 0, 2/3 or a value rounded on the way ("0.333").
