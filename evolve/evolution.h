@@ -18,6 +18,16 @@
 
 namespace dilemma {
 
+// Each entry's mean share over the runs at fixed times, with its 95%
+// interval: what the figures draw as a line and a band when a model runs
+// several times. The times need not be the trajectory's.
+struct share_band {
+  std::vector<uint64_t> times;
+  // mean[k][e], low[k][e], high[k][e]: entry e at times[k]
+  std::vector<std::vector<double>> mean, low, high;
+  uint64_t runs = 0;
+};
+
 struct evolution {
   evolve_options options;  // with the seed drawn, when it was
   // trajectory[t]: each entry's share after time_of_row(t) generations
@@ -37,6 +47,8 @@ struct evolution {
   bool settled = false;
   std::optional<moran_summary> moran;
   std::optional<spatial_summary> spatial;
+  // Over every run, when there are several (moran, ecology --runs).
+  std::optional<share_band> band;
 };
 
 // The units of work that run_evolution() counts: matches for ecology,

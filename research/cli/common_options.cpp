@@ -184,6 +184,36 @@ void add_svg_option(command_line& line, common_options& options, const char* des
                          description);
 }
 
+void add_html_option(command_line& line, common_options& options, const char* description) {
+  add_result_file_option(line, "--html", option_role::merged_output, options.html_path,
+                         description);
+}
+
+void add_svg_size_option(command_line& line, common_options& options, const char* description) {
+  line.valued("--svg-size", "WxH", option_role::merged_output, description,
+              [&options](const std::string& name, const std::string& value) {
+                const size_t cross = value.find('x');
+                const auto side = [&](const std::string& digits) {
+                  if (digits.empty() || digits.size() > 5 ||
+                      digits.find_first_not_of("0123456789") != std::string::npos) {
+                    refuse_value(name, value, "WIDTHxHEIGHT in pixels, such as 680x480");
+                  }
+                  const double pixels = std::stod(digits);
+                  if (pixels < min_figure_side || pixels > max_figure_side) {
+                    refuse_value(name, value,
+                                 "each side from " + std::to_string(int(min_figure_side)) +
+                                     " to " + std::to_string(int(max_figure_side)) + " pixels");
+                  }
+                  return pixels;
+                };
+                if (cross == std::string::npos) {
+                  refuse_value(name, value, "WIDTHxHEIGHT in pixels, such as 680x480");
+                }
+                options.svg_size.width = side(value.substr(0, cross));
+                options.svg_size.height = side(value.substr(cross + 1));
+              });
+}
+
 void parse_command_line(command_line& line, const std::vector<std::string>& arguments,
                         unsigned default_jobs, common_options& options,
                         const command_line::entry_action& entry) {

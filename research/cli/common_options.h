@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "research/cli/command_line.h"
+#include "research/reports/svg_canvas.h"
 #include "research/setup/run_setup.h"
 #include "research/setup/usage_error.h"
 #include "research/simulation/round_robin.h"
@@ -33,6 +34,8 @@ struct common_options {
   bool seed_given = false;
   std::string csv_path;   // empty: no such file
   std::string svg_path;
+  std::string html_path;  // the page of the run with every figure
+  figure_size svg_size;   // --svg-size: every figure's size, when given
   std::string json_path;  // "-": the JSON document on standard output instead of the report
   bool show_help = false;
   bool show_version = false;
@@ -71,6 +74,10 @@ void add_result_file_option(command_line& line, const char* name, option_role ro
 void add_csv_option(command_line& line, common_options& options, const char* description);
 void add_json_option(command_line& line, common_options& options, const char* description);
 void add_svg_option(command_line& line, common_options& options, const char* description);
+void add_html_option(command_line& line, common_options& options, const char* description);
+// --svg-size WxH: each side a whole number of pixels, min_figure_side to
+// max_figure_side.
+void add_svg_size_option(command_line& line, common_options& options, const char* description);
 
 // Reads the arguments after the program name on `line`: the common options
 // into `options`, the program's through their actions, and each entry to

@@ -71,6 +71,15 @@ struct value_frame {
   double y_of(double value) const { return y + height * (high - value) / (high - low); }
 };
 
+// The size a figure is asked to take (--svg-size WxH), in pixels; zero
+// for the figure's own size. A figure fits its contents to it.
+struct figure_size {
+  double width = 0, height = 0;
+  bool given() const { return width > 0; }
+};
+constexpr double min_figure_side = 200;
+constexpr double max_figure_side = 16384;
+
 // An SVG document of the given size, white, with a title, a subtitle of
 // one or more lines, and then its elements.
 class svg_canvas {
