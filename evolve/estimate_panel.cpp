@@ -112,9 +112,7 @@ void draw_estimate_panel(svg_canvas& svg, const value_frame& plot,
   }
   svg.line(left, plot.y, left, bottom, figure_ink);
   svg.line(left, bottom, right, bottom, figure_ink);
-  svg.text(label_x, plot.y + plot.height / 2,
-           axis_label + (axis.logarithmic ? " (log scale)" : ""), "middle", label_font_size,
-           "black", -90);
+  svg.text(label_x, plot.y + plot.height / 2, axis_label, "middle", label_font_size, "black", -90);
   if (reference) {
     const std::string y = coordinate(y_of(reference->value));
     svg.add("<line class=\"reference\" x1=\"" + coordinate(left) + "\" y1=\"" + y + "\" x2=\"" +

@@ -22,6 +22,7 @@ constexpr double panel_gap = 70;
 constexpr double legend_row = 20;
 constexpr double axis_depth = 40;  // tick values and the axis name below a plot
 constexpr const char* others_grey = "#b8b8b8";
+constexpr const char* share_axis = "share of the population";
 // Lines of unnamed entries keep fewer points: there may be hundreds.
 constexpr size_t max_other_points = 250;
 
@@ -51,6 +52,7 @@ struct figure_plan {
   std::vector<estimate_point> panel;  // the Moran panel's points, if any
   std::optional<reference_line> reference;
   std::string panel_title, panel_axis;
+  estimate_axis panel_scale;
   size_t panel_left_out = 0;          // entries the panel leaves out
   std::vector<std::string> legend_texts;
 };
@@ -123,6 +125,8 @@ figure_plan plan_of(const evolution& run) {
       plan.panel_title = "Fixation probability over " + runs + ", with 95% Wilson intervals";
       plan.panel_axis = "fixation probability";
     }
+    plan.panel_scale = choose_estimate_axis(plan.panel, plan.reference);
+    if (plan.panel_scale.logarithmic) plan.panel_title += ", log scale";
     if (plan.panel_left_out > 0) {
       plan.panel_title += " (the " + std::to_string(panel_entries.size()) + " largest of " +
                           std::to_string(n) + ")";
@@ -186,9 +190,12 @@ std::string format_trajectory_svg(const evolution& run, figure_size size) {
   // The plots' size: the natural one, or what the asked size leaves.
   double plot_width = natural_plot_width, plot_height = natural_plot_height;
   if (size.given()) {
+    // Never shorter than the axis names read upwards beside them.
+    double lowest = std::max(min_plot_height, text_width(share_axis) + 10);
+    if (has_panel) lowest = std::max(lowest, text_width(plan.panel_axis) + 10);
     plot_width = std::max(min_plot_width, size.width - plot_x - beside);
     const double fixed = plot_y + axis_depth + figure_margin + panel_fixed;
-    plot_height = std::max(min_plot_height, (size.height - fixed) / (has_panel ? 2 : 1));
+    plot_height = std::max(lowest, (size.height - fixed) / (has_panel ? 2 : 1));
   }
   double width = std::max(plot_x + plot_width + beside, svg_canvas::heading_width(title, subtitle));
   if (has_panel) width = std::max(width, plot_x + text_width(plan.panel_title, 14) + figure_margin);
@@ -211,7 +218,7 @@ std::string format_trajectory_svg(const evolution& run, figure_size size) {
   const double x_high = x_ticks.back();
   const auto x_of = [&](double t) { return plot_x + plot_width * t / x_high; };
   const value_frame shares{plot_x, plot_y, plot_width, plot_height, 0, 1};
-  svg.value_axis(shares, axis_ticks(0, 1, 5), "share of the population", figure_margin + 8);
+  svg.value_axis(shares, axis_ticks(0, 1, 5), share_axis, figure_margin + 8);
   for (const double tick : x_ticks) {
     const double x = x_of(tick);
     svg.line(x, plot_y + plot_height, x, plot_y + plot_height + 4, figure_ink);
@@ -283,8 +290,8 @@ std::string format_trajectory_svg(const evolution& run, figure_size size) {
   if (has_panel) {
     svg.text(plot_x, second_y - 14, plan.panel_title, "start", 14);
     const value_frame panel{plot_x, second_y, plot_width, plot_height, 0, 1};
-    draw_estimate_panel(svg, panel, plan.panel, choose_estimate_axis(plan.panel, plan.reference),
-                        plan.reference, plan.panel_axis, figure_margin + 8);
+    draw_estimate_panel(svg, panel, plan.panel, plan.panel_scale, plan.reference,
+                        plan.panel_axis, figure_margin + 8);
   }
   const std::string figure = svg.finish();
   if (size.given() && (width > size.width || height > size.height)) {

@@ -120,7 +120,7 @@ TEST(MoranShardFileTest, TheSettingsComeBack) {
 }
 
 // Count sums beyond 2^53, where a double holds only some whole numbers,
-// come back bit for bit. Shard 2 of 2 of 40000 unfixed runs of 10^9 steps
+// and the grid's sums beyond 64 bits come back bit for bit. Shard 2 of 2 of 40000 unfixed runs of 10^9 steps
 // in a population of 10^6: pieces of 10 runs, so each piece allows up to
 // 10 x 10^6 x (10^9 + 1) in all, and every pair is cached, so no run plays
 // a match.
@@ -147,7 +147,18 @@ TEST(MoranShardFileTest, LargeCountSumsComeBackBitForBit) {
     part.piece_count_sums.push_back(samples[(piece + 1) % 6]);
   }
   for (const double sum : part.piece_count_sums) ASSERT_LE(sum, bound);
+  // On the grid, every run at half and half: 10^10 of each entry at each
+  // point, squares 20000 (5 10^5)^2 = 5 10^15; time sums of 5 10^5 (10^9
+  // + 1) squared and summed over the runs, 2 10^34, past 64 bits.
+  part.sums.resize(512, 2);
+  part.sums.counts.assign(1024, 10000000000);
+  part.sums.squares.assign(1024, 5000000000000000);
+  const wide_count time_sum = wide_count{500000} * 1000000001;
+  part.sums.run_squares.assign(2, time_sum * time_sum * 20000);
   const moran_part read = read_part(moran_shards().file_text(setup, {1, 2}, part, version), setup);
+  EXPECT_EQ(part.sums.counts, read.sums.counts);
+  EXPECT_EQ(part.sums.squares, read.sums.squares);
+  EXPECT_TRUE(part.sums.run_squares == read.sums.run_squares);
   ASSERT_EQ(part.piece_count_sums.size(), read.piece_count_sums.size());
   for (size_t k = 0; k < part.piece_count_sums.size(); ++k) {
     EXPECT_TRUE(same_bits(part.piece_count_sums[k], read.piece_count_sums[k])) << "sum " << k;

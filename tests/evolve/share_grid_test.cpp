@@ -170,7 +170,7 @@ TEST(ShareBandTest, StudentIntervalOverTheRuns) {
 // With mutation: four runs of 3 steps of a population of 4, entry 0's
 // time sums 8, 8, 10 and 6 of 16 (shares 0.5, 0.5, 0.625, 0.375): mean
 // 0.5, sample variance 2 (0.125)^2 / 3, t(0.975, 3) = 3.1824463: half
-// width 3.1824463 * sqrt(0.03125 / 3) / 2 = 0.1624017.
+// width 3.1824463 * sqrt(0.03125 / 3) / 2 = 0.1624035.
 evolution mutating_run(uint64_t runs) {
   moran_results results;
   results.runs.assign(runs, {-1, 3});
@@ -188,8 +188,8 @@ TEST(TimeAveragedSharesTest, IntervalOverTheRuns) {
   const evolution run = mutating_run(4);
   ASSERT_TRUE(run.moran->mutating);
   ASSERT_EQ(2u, run.moran->mean_share_interval.size());
-  EXPECT_NEAR(0.5 - 0.1624017, run.moran->mean_share_interval[0].low, 2e-7);
-  EXPECT_NEAR(0.5 + 0.1624017, run.moran->mean_share_interval[0].high, 2e-7);
+  EXPECT_NEAR(0.5 - 0.1624035, run.moran->mean_share_interval[0].low, 2e-7);
+  EXPECT_NEAR(0.5 + 0.1624035, run.moran->mean_share_interval[0].high, 2e-7);
   // One run: no interval.
   EXPECT_TRUE(std::isnan(mutating_run(1).moran->mean_share_interval[0].low));
 }

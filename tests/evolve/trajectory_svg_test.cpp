@@ -303,7 +303,7 @@ TEST(EstimatePanelTest, NeutralLineWhereTheAxisPutsOneOverN) {
 // With mutation the panel shows time-averaged shares, nothing of fixation.
 TEST(EstimatePanelTest, MutationShowsTimeAveragedShares) {
   const std::string svg = format_trajectory_svg(moran_of(9, true));
-  EXPECT_NE(std::string::npos, svg.find(">Time-averaged share over 10000 runs, with 95% intervals<"));
+  EXPECT_NE(std::string::npos, svg.find(">Time-averaged share over 10000 runs, with 95% intervals"));
   EXPECT_EQ(std::string::npos, svg.find("Fixation"));
   EXPECT_EQ(std::string::npos, svg.find("class=\"reference\""));
 }
