@@ -191,15 +191,17 @@ std::string format_trajectory_svg(const evolution& run, figure_size size) {
   double plot_width = natural_plot_width, plot_height = natural_plot_height;
   if (size.given()) {
     // Never shorter than the axis names read upwards beside them.
-    double lowest = std::max(min_plot_height, text_width(share_axis) + 10);
+    // and the legend beside the top one.
+    double lowest = std::max({min_plot_height, text_width(share_axis) + 10, legend_height - 10});
     if (has_panel) lowest = std::max(lowest, text_width(plan.panel_axis) + 10);
     plot_width = std::max(min_plot_width, size.width - plot_x - beside);
-    const double fixed = plot_y + axis_depth + figure_margin + panel_fixed;
+    const double fixed = plot_y + (has_panel ? panel_fixed : axis_depth + figure_margin);
     plot_height = std::max(lowest, (size.height - fixed) / (has_panel ? 2 : 1));
   }
   double width = std::max(plot_x + plot_width + beside, svg_canvas::heading_width(title, subtitle));
   if (has_panel) width = std::max(width, plot_x + text_width(plan.panel_title, 14) + figure_margin);
-  const double second_y = plot_y + plot_height + panel_gap;
+  // The second panel below the legend too.
+  const double second_y = std::max(plot_y + plot_height, plot_y + legend_height) + panel_gap;
   double height = plot_y + plot_height + axis_depth + figure_margin;
   if (has_panel) height = second_y + plot_height + names_depth + figure_margin;
   height = std::max(height, plot_y + legend_height + figure_margin);
