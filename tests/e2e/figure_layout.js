@@ -190,8 +190,8 @@
         }
       }
     });
-    let overlaps = 0;
-    const named = [];
+    // The largest overlaps are named first: they show what went wrong.
+    const overlaps = [];
     for (const [key, members] of grid) {
       const [gx, gy] = key.split(",").map(Number);
       for (let i = 0; i < members.length; ++i) {
@@ -206,20 +206,19 @@
           const sharedY = Math.floor(Math.max(a.bounds.top, b.bounds.top) / cell);
           if (sharedX !== gx || sharedY !== gy) continue;
           const area = overlapArea(a, b);
-          if (area <= overlapTolerance) continue;
-          ++overlaps;
-          if (named.length < namedLimit) {
-            named.push("texts " + quoted(a.content) + " " + describeBox(a.bounds) + " and " +
-                       quoted(b.content) + " " + describeBox(b.bounds) + " overlap by " +
-                       round(area) + " px2");
-          }
+          if (area > overlapTolerance) overlaps.push({first: a, second: b, area: area});
         }
       }
     }
-    failures.push(...named);
-    if (overlaps > named.length) {
-      failures.push((overlaps - named.length) + " more overlapping pairs (" + overlaps +
-                    " in all)");
+    overlaps.sort((p, q) => q.area - p.area);
+    overlaps.slice(0, namedLimit).forEach((o) => {
+      failures.push("texts " + quoted(o.first.content) + " " + describeBox(o.first.bounds) +
+                    " and " + quoted(o.second.content) + " " + describeBox(o.second.bounds) +
+                    " overlap by " + round(o.area) + " px2");
+    });
+    if (overlaps.length > namedLimit) {
+      failures.push((overlaps.length - namedLimit) + " more overlapping pairs (" +
+                    overlaps.length + " in all)");
     }
 
     return [failures, size + " " + texts.length + " texts"];
