@@ -49,7 +49,9 @@ TEST(EcologyRunsTest, BandStride) {
     const uint64_t s = ecology_band_stride(c.generations);
     EXPECT_EQ(c.stride, s) << c.generations;
     EXPECT_LE(c.generations / s + 1, 1001u) << c.generations;
-    if (s > 1) EXPECT_GT(c.generations / (s - 1) + 1, 1001u) << c.generations;
+    if (s > 1) {
+      EXPECT_GT(c.generations / (s - 1) + 1, 1001u) << c.generations;
+    }
   }
 }
 
