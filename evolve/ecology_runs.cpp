@@ -15,8 +15,8 @@ namespace {
 // Runs are played this many at a time and then summarised in run order:
 // a block's samples are all that is kept, whatever the number of runs.
 constexpr uint64_t runs_per_block = 32;
-// The most generations the band is kept at, besides the last.
-constexpr uint64_t band_grid_steps = 1000;
+// The most generations the band's grid holds, 0 included.
+constexpr uint64_t band_grid_times = 1001;
 
 // What the summary reads of one run.
 struct run_samples {
@@ -96,7 +96,9 @@ uint64_t ecology_run_seed(uint64_t seed, uint64_t run) {
 }
 
 uint64_t ecology_band_stride(uint64_t generations) {
-  return std::max<uint64_t>(1, (generations + band_grid_steps - 1) / band_grid_steps);
+  // The grid 0, s, 2s, ... holds generations / s + 1 times: at most
+  // band_grid_times for every s above generations / band_grid_times.
+  return generations / band_grid_times + 1;
 }
 
 ecology_runs run_ecology_runs(const run_setup& game, const std::vector<double>& initial,

@@ -43,8 +43,8 @@ TEST(EcologyRunsTest, RunSeeds) {
 TEST(EcologyRunsTest, BandStride) {
   const struct {
     uint64_t generations, stride;
-  } cases[] = {{1, 1}, {999, 1}, {1000, 1}, {1001, 2}, {2000, 2}, {2001, 3},
-               {1000000, 1000}, {1000000000, 1000000}};
+  } cases[] = {{1, 1},       {999, 1},       {1000, 1},          {1001, 2},
+               {2001, 2},    {2002, 3},      {1000000, 1000},    {1000000000, 999001}};
   for (const auto& c : cases) {
     const uint64_t s = ecology_band_stride(c.generations);
     EXPECT_EQ(c.stride, s) << c.generations;
