@@ -12,9 +12,6 @@ namespace dilemma {
 
 namespace {
 
-// Runs are played this many at a time and then summarised in run order:
-// a block's samples are all that is kept, whatever the number of runs.
-constexpr uint64_t runs_per_block = 32;
 // The most generations the band's grid holds, 0 included.
 constexpr uint64_t band_grid_times = 1001;
 
@@ -108,12 +105,14 @@ ecology_runs run_ecology_runs(const run_setup& game, const std::vector<double>& 
   // One run has no band to draw.
   const size_t grid = runs > 1 ? generations / stride + 1 : 0;
   share_sums sums(grid, initial.size());
-  // The runs of a block share the threads; a run's round robin takes
-  // those left over. Either way its results are the same.
+  // Runs are played a block at a time, one per thread, and then added up
+  // in run order: a block's samples are all that is kept, and the sums do
+  // not depend on the blocks. A run's round robin takes the threads left
+  // over, with the same results whatever their number.
   const unsigned jobs = std::max(1u, game.jobs);
-  for (uint64_t first = 0; first < runs; first += runs_per_block) {
-    const uint64_t block = std::min(runs_per_block, runs - first);
-    const unsigned side_by_side = static_cast<unsigned>(std::min<uint64_t>(jobs, block));
+  for (uint64_t first = 0; first < runs; first += jobs) {
+    const uint64_t block = std::min<uint64_t>(jobs, runs - first);
+    const auto side_by_side = static_cast<unsigned>(block);
     std::vector<run_samples> samples(block);
     run_pieces(
         block, side_by_side, [] { return 0; },

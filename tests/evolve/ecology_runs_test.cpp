@@ -149,13 +149,19 @@ TEST(EcologyRunsTest, BandStartsAtTheInitialSharesAndEndsAtTheFinalOnes) {
   }
 }
 
-// The runs are spread over threads in blocks; what they give is the same
-// whatever the threads, more runs than a block included.
+// The runs are played in blocks of one per thread, the last block short
+// (40 runs on 3 threads), and a run of fewer blocks than threads gives its
+// round robin the rest: what they give is the same whatever the threads.
 TEST(EcologyRunsTest, ThreadsDoNotChangeTheRuns) {
   const std::vector<std::string> names = {"tft", "random", "alld"};
   const std::vector<double> initial = {2, 1, 1};
   const ecology_runs one = run_ecology_runs(game_of(names, 0.05, 11, 1), initial, 50, 40);
   const ecology_runs three = run_ecology_runs(game_of(names, 0.05, 11, 3), initial, 50, 40);
+  const ecology_runs two_of_eight =
+      run_ecology_runs(game_of(names, 0.05, 11, 8), initial, 50, 2);
+  const ecology_runs two_of_one = run_ecology_runs(game_of(names, 0.05, 11, 1), initial, 50, 2);
+  EXPECT_EQ(two_of_one.final_shares.mean, two_of_eight.final_shares.mean);
+  EXPECT_EQ(two_of_one.band.mean, two_of_eight.band.mean);
   EXPECT_EQ(one.matrix, three.matrix);
   EXPECT_EQ(one.first.trajectory, three.first.trajectory);
   EXPECT_EQ(one.final_shares.mean, three.final_shares.mean);
