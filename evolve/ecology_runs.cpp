@@ -55,7 +55,7 @@ class share_sums {
       spread.runs = share.count();
       spread.mean.push_back(share.mean());
       spread.sd.push_back(share.sample_sd());
-      spread.ci.push_back(share.mean_interval());
+      spread.ci.push_back(share_interval(share.mean_interval()));
     }
     ecology_band& band = out.band;
     const auto add_time = [&band](uint64_t generation,
@@ -63,7 +63,7 @@ class share_sums {
       band.generations.push_back(generation);
       std::vector<double> mean, low, high;
       for (const running_moments& share : shares) {
-        const interval range = share.mean_interval();
+        const interval range = share_interval(share.mean_interval());
         mean.push_back(share.mean());
         low.push_back(range.low);
         high.push_back(range.high);

@@ -26,13 +26,8 @@ std::vector<interval> time_share_intervals(const moran_results& results,
     const long double variance =
         runs < 2 ? std::numeric_limits<long double>::quiet_NaN()
                  : std::max<long double>(0, (squares - runs * mean * mean) / (runs - 1));
-    interval range = confidence_interval_95(means[e], static_cast<double>(std::sqrt(variance)),
-                                            results.runs.size());
-    if (!std::isnan(range.low)) {
-      range.low = std::max(0.0, range.low);
-      range.high = std::min(1.0, range.high);
-    }
-    intervals.push_back(range);
+    intervals.push_back(share_interval(confidence_interval_95(
+        means[e], static_cast<double>(std::sqrt(variance)), results.runs.size())));
   }
   return intervals;
 }

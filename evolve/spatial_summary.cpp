@@ -29,7 +29,7 @@ spatial_summary summarize_spatial(const spatial_results& results, uint64_t gener
     summary.runs_mean.push_back(over_runs.mean);
     summary.runs_sd.push_back(over_runs.sd);
     summary.runs_interval.push_back(
-        confidence_interval_95(over_runs.mean, over_runs.sd, summary.runs));
+        share_interval(confidence_interval_95(over_runs.mean, over_runs.sd, summary.runs)));
   }
   return summary;
 }

@@ -68,6 +68,11 @@ sample_summary summarize(std::vector<double>& values) {
   return summary;
 }
 
+interval share_interval(interval range) {
+  if (std::isnan(range.low) || std::isnan(range.high)) return range;
+  return {std::clamp(range.low, 0.0, 1.0), std::clamp(range.high, 0.0, 1.0)};
+}
+
 interval confidence_interval_95(double mean, double sd, uint64_t count) {
   if (count < 2 || std::isnan(sd)) return {not_a_number, not_a_number};
   const double n = static_cast<double>(count);

@@ -41,6 +41,10 @@ struct interval {
 };
 interval confidence_interval_95(double mean, double sd, uint64_t count);
 
+// `range` within [0, 1], where a share lies: a t interval of shares near 0
+// or 1 reaches past them. NaN stays NaN.
+interval share_interval(interval range);
+
 // The Wilson score interval of a proportion, `successes` of `trials`, at
 // the two-sided level that `z` (the normal quantile) gives, 1.96 for 95%:
 // (p + z^2/2n -+ z sqrt(p(1-p)/n + z^2/4n^2)) / (1 + z^2/n), p = successes/n.

@@ -45,7 +45,8 @@ rsvg-convert "$work/several.svg" -o "$work/several.png" || fail "the SVG does no
 # The JSON document: run 1 as the single run's, and the summary over the
 # runs consistent with itself: the band starts at the initial shares with
 # no width and ends at the final shares' summary; each interval holds its
-# mean, its half-width t(0.975, 5) SD / sqrt 6 (t = 2.570581835636314).
+# mean, its half-width t(0.975, 5) SD / sqrt 6 (t = 2.570581835636314), cut
+# at 0 and 1.
 python3 - "$work/one.json" "$work/several.json" <<'PY' || fail "JSON over the runs"
 import json, math, sys
 one, several = (json.load(open(path)) for path in sys.argv[1:])
@@ -65,8 +66,10 @@ for e, s in enumerate(several["results"]["strategies"]):
     assert band["ci_low"][-1][e] == s["ci_low"] and band["ci_high"][-1][e] == s["ci_high"]
     assert s["ci_low"] <= s["runs_mean"] <= s["ci_high"]
     half = 2.570581835636314 * s["runs_sd"] / math.sqrt(6)
-    assert math.isclose(s["ci_high"] - s["runs_mean"], half, rel_tol=1e-9, abs_tol=1e-15)
-    assert math.isclose(s["runs_mean"] - s["ci_low"], half, rel_tol=1e-9, abs_tol=1e-15)
+    # A share's interval is cut at 0 and 1.
+    high, low = min(1.0, s["runs_mean"] + half), max(0.0, s["runs_mean"] - half)
+    assert math.isclose(s["ci_high"], high, rel_tol=1e-9, abs_tol=1e-15)
+    assert math.isclose(s["ci_low"], low, rel_tol=1e-9, abs_tol=1e-15)
 PY
 
 # --- the same bytes whatever --jobs ------------------------------------------

@@ -43,6 +43,21 @@ TEST(StatisticsTest, StudentTQuantileTable) {
 // Linear interpolation between order statistics, h = (n - 1) p: for
 // 1, 3, 5, 7 (given unsorted) p = 0.25 gives h = 0.75, 1 + 0.75 * 2 = 2.5;
 // p = 0.5 gives h = 1.5, 4; p = 0.75 gives h = 2.25, 5 + 0.25 * 2 = 5.5.
+// Shares lie in [0, 1]: their intervals are cut there, and only there.
+TEST(StatisticsTest, ShareIntervalsStayWithinZeroAndOne) {
+  static const struct {
+    double low, high, clipped_low, clipped_high;
+  } cases[] = {
+      {-0.02, 0.13, 0, 0.13}, {0.9, 1.2, 0.9, 1}, {-0.5, 1.5, 0, 1}, {0.2, 0.4, 0.2, 0.4},
+  };
+  for (const auto& c : cases) {
+    const interval range = share_interval({c.low, c.high});
+    EXPECT_EQ(c.clipped_low, range.low) << c.low;
+    EXPECT_EQ(c.clipped_high, range.high) << c.high;
+  }
+  EXPECT_TRUE(std::isnan(share_interval({std::nan(""), std::nan("")}).low));
+}
+
 TEST(StatisticsTest, QuantilesInterpolateBetweenOrderStatistics) {
   static const struct {
     std::vector<double> values;
