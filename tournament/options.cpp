@@ -62,7 +62,14 @@ void declare_tournament_options(command_line& line, tournament_options& options)
   add_svg_option(line, common, "also write the payoff matrix as an SVG heatmap");
   add_result_file_option(line, "--boxplot", option_role::merged_output, options.boxplot_path,
                          "also write the distribution of each strategy's mean\n"
-                         "payoff per repetition as an SVG box plot");
+                         "payoff per repetition as an SVG box plot (up to 25\n"
+                         "strategies; more make a plot of each one's mean and\n"
+                         "95% interval, one row each)");
+  add_svg_size_option(line, common,
+                      "the size of the --svg and --boxplot figures in pixels,\n"
+                      "each side 200 to 16384 (default: at most 680 wide, a\n"
+                      "page's width; 340 fits a column); names are cut short\n"
+                      "and only some rows named rather than run off the figure");
   add_entries_option(line, common, option_role::setting,
                      "the strategies of FILE, one per line spelt as here,\n"
                      "take the option's place among the others; \"#\" starts\n"

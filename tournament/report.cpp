@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "research/reports/interval_text.h"
 #include "research/reports/number_text.h"
 #include "research/reports/text_table.h"
 #include "tournament/run_description.h"
@@ -13,27 +14,54 @@ namespace dilemma {
 namespace {
 
 constexpr size_t line_width = 80;
+// The matrix's cells: the same decimals for every one, so that its
+// columns read at a glance.
 constexpr int decimals = 3;
 
 std::string percent_text(double rate) {
   return std::isnan(rate) ? "-" : fixed_text(100 * rate, 1) + "%";
 }
 
-std::string interval_text(const standing& s) {
-  if (std::isnan(s.interval_95.low)) return "-";
-  return "[" + fixed_text(s.interval_95.low, decimals) + ", " +
-         fixed_text(s.interval_95.high, decimals) + "]";
+// The mean and its interval with the digits the interval needs
+// (research/reports/interval_text.h): "-" for no interval (one
+// repetition), nothing for one of no width (every repetition alike).
+estimate_texts mean_texts(const standing& s) {
+  estimate_texts texts = interval_texts(s.mean, s.interval_95.low, s.interval_95.high);
+  if (std::isnan(s.interval_95.low) || std::isnan(s.interval_95.high)) texts.interval = "-";
+  return texts;
+}
+
+// `texts` padded on the right so that, aligned right, their decimal points
+// line up (a whole number's end where the others' points are).
+std::vector<std::string> point_aligned(const std::vector<std::string>& texts) {
+  const auto decimals_of = [](const std::string& text) {
+    const size_t point = text.find('.');
+    return point == std::string::npos ? size_t{0} : text.size() - point;
+  };
+  size_t most = 0;
+  for (const std::string& text : texts) most = std::max(most, decimals_of(text));
+  std::vector<std::string> aligned;
+  for (const std::string& text : texts) {
+    aligned.push_back(text + std::string(most - decimals_of(text), ' '));
+  }
+  return aligned;
 }
 
 std::string ranking_text(const run_setup& setup, const std::vector<standing>& table) {
+  std::vector<estimate_texts> texts;
+  std::vector<std::string> means;
+  for (const standing& s : table) {
+    texts.push_back(mean_texts(s));
+    means.push_back(texts.back().estimate);
+  }
+  means = point_aligned(means);
   std::vector<std::vector<std::string>> rows = {
       {"rank", "strategy", "mean", "95% interval", "coop", "wins", "draws", "losses"}};
   for (size_t k = 0; k < table.size(); ++k) {
     const standing& s = table[k];
-    rows.push_back({std::to_string(k + 1), setup.entries[s.entry].name,
-                            fixed_text(s.mean, decimals), interval_text(s),
-                            percent_text(s.cooperation), std::to_string(s.wins),
-                            std::to_string(s.draws), std::to_string(s.losses)});
+    rows.push_back({std::to_string(k + 1), setup.entries[s.entry].name, means[k],
+                    texts[k].interval, percent_text(s.cooperation), std::to_string(s.wins),
+                    std::to_string(s.draws), std::to_string(s.losses)});
   }
   return table_text(rows, {column_alignment::right, column_alignment::left});
 }

@@ -30,7 +30,10 @@ std::string format_heading(const run_setup& setup, const round_robin_results& re
 
 // The ranking (rank, name, mean payoff per round, its 95% interval, the
 // cooperation rate, wins, draws, losses), then the matrix with rows and
-// columns keyed by rank, in blocks of columns that fit 80 characters.
+// columns keyed by rank, in blocks of columns that fit 80 characters. The
+// mean and its interval have the digits the interval needs (research/
+// reports/interval_text.h), the means' decimal points in line; "-" for no
+// interval, an empty cell for one of no width; the matrix has 3 decimals.
 std::string format_report(const run_setup& setup, const round_robin_results& results);
 
 }  // namespace dilemma

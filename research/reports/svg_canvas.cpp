@@ -39,8 +39,114 @@ double widest_name(const std::vector<strategy_spec>& entries) {
 
 double widest_tick_label(const std::vector<double>& ticks) {
   double widest = 0;
-  for (const double tick : ticks) widest = std::max(widest, text_width(six_digit_text(tick)));
+  for (const std::string& text : tick_texts(ticks)) widest = std::max(widest, text_width(text));
   return widest;
+}
+
+double drawn_width(const std::string& text, double font_size) {
+  return 1.1 * text_width(text, font_size);
+}
+
+std::string fitted_text(const std::string& text, double width, double font_size) {
+  if (drawn_width(text, font_size) <= width) return text;
+  static const std::string ellipsis = "\xE2\x80\xA6";
+  // Whole characters while the ellipsis still fits after them.
+  std::string kept;
+  size_t end = 0;
+  while (end < text.size()) {
+    size_t next = end + 1;
+    while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+    if (drawn_width(text.substr(0, next) + ellipsis, font_size) > width) break;
+    end = next;
+  }
+  if (drawn_width(ellipsis, font_size) > width) return "";
+  return text.substr(0, end) + ellipsis;
+}
+
+std::vector<std::string> tick_texts(const std::vector<double>& ticks) {
+  int decimals = 0;
+  for (const double tick : ticks) {
+    if (!std::isfinite(tick)) continue;
+    const double tolerance = 1e-9 * std::max(1.0, std::fabs(tick));
+    int needed = 0;
+    while (needed < 6 &&
+           std::fabs(std::round(tick * std::pow(10.0, needed)) / std::pow(10.0, needed) - tick) >
+               tolerance) {
+      ++needed;
+    }
+    decimals = std::max(decimals, needed);
+  }
+  std::vector<std::string> texts;
+  for (const double tick : ticks) {
+    std::string text = fixed_text(tick, decimals);
+    // A value rounding to zero reads as zero, not minus zero.
+    if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-') text.erase(0, 1);
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+size_t label_stride(double pitch, double min_pitch) {
+  if (pitch >= min_pitch) return 1;
+  for (size_t power = 1;; power *= 10) {
+    for (const size_t factor : {1, 2, 5}) {
+      const size_t stride = factor * power;
+      if (stride > 1 && pitch * static_cast<double>(stride) >= min_pitch) return stride;
+    }
+    if (power > (static_cast<size_t>(-1) / 100)) return power;
+  }
+}
+
+namespace {
+
+// `line` broken at blanks into lines whose drawn width at `font_size`
+// fits `width`; a word longer than a line is cut short.
+std::vector<std::string> wrapped(const std::string& line, double width, double font_size) {
+  std::vector<std::string> lines;
+  std::string current;
+  size_t at = 0;
+  while (at <= line.size()) {
+    size_t blank = line.find(' ', at);
+    if (blank == std::string::npos) blank = line.size();
+    const std::string word = line.substr(at, blank - at);
+    const std::string joined = current.empty() ? word : current + " " + word;
+    if (drawn_width(joined, font_size) <= width || current.empty()) {
+      current = joined;
+    } else {
+      lines.push_back(current);
+      current = word;
+    }
+    at = blank + 1;
+  }
+  lines.push_back(current);
+  for (std::string& each : lines) each = fitted_text(each, width, font_size);
+  return lines;
+}
+
+}  // namespace
+
+heading_lines fit_heading(const std::string& title, const std::vector<std::string>& subtitle,
+                          double width, double max_height) {
+  const double room = width - 2 * figure_margin;
+  heading_lines heading;
+  heading.title = title;
+  heading.title_lines = wrapped(title, room, title_font_size);
+  for (const std::string& line : subtitle) {
+    for (std::string& part : wrapped(line, room, subtitle_font_size)) {
+      heading.subtitle_lines.push_back(std::move(part));
+    }
+  }
+  if (max_height > 0) {
+    // The title first keeps to one line if it alone is too tall.
+    const heading_lines bare{title, heading.title_lines, {}};
+    if (svg_canvas::heading_height(bare) > max_height) {
+      heading.title_lines = {fitted_text(title, room, title_font_size)};
+    }
+    while (!heading.subtitle_lines.empty() && svg_canvas::heading_height(heading) > max_height) {
+      heading.subtitle_lines.pop_back();
+    }
+  }
+  return heading;
 }
 
 std::string xml_escaped(const std::string& text) {
@@ -134,7 +240,11 @@ std::string coordinate(double value) {
 }
 
 svg_canvas::svg_canvas(double width, double height, const std::string& title,
-                       const std::vector<std::string>& subtitle_lines) {
+                       const std::vector<std::string>& subtitle_lines)
+    : svg_canvas(width, height, heading_lines{title, {title}, subtitle_lines}) {}
+
+svg_canvas::svg_canvas(double width, double height, const heading_lines& heading) {
+  const std::string& title = heading.title;
   const std::string w = coordinate(std::ceil(width));
   const std::string h = coordinate(std::ceil(height));
   body_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -145,9 +255,12 @@ svg_canvas::svg_canvas(double width, double height, const std::string& title,
   body_ += "<title>" + xml_escaped(title) + "</title>\n";
   // The background is a path: rect elements are the figure's data.
   body_ += "<path d=\"M0 0H" + w + "V" + h + "H0Z\" fill=\"white\"/>\n";
-  text(figure_margin, figure_margin + title_font_size, title, "start", title_font_size);
-  double y = figure_margin + title_line;
-  for (const std::string& line : subtitle_lines) {
+  double y = figure_margin;
+  for (const std::string& line : heading.title_lines) {
+    text(figure_margin, y + title_font_size, line, "start", title_font_size);
+    y += title_line;
+  }
+  for (const std::string& line : heading.subtitle_lines) {
     y += subtitle_line;
     text(figure_margin, y - 4, line, "start", subtitle_font_size, "#444444");
   }
@@ -155,6 +268,11 @@ svg_canvas::svg_canvas(double width, double height, const std::string& title,
 
 double svg_canvas::heading_height(size_t subtitle_lines) {
   return figure_margin + title_line + static_cast<double>(subtitle_lines) * subtitle_line + 12;
+}
+
+double svg_canvas::heading_height(const heading_lines& heading) {
+  return figure_margin + static_cast<double>(heading.title_lines.size()) * title_line +
+         static_cast<double>(heading.subtitle_lines.size()) * subtitle_line + 12;
 }
 
 double svg_canvas::heading_width(const std::string& title,
@@ -200,15 +318,32 @@ void svg_canvas::value_axis(const value_frame& frame, const std::vector<double>&
   const double left = frame.x;
   const double right = frame.x + frame.width;
   const double bottom = frame.y + frame.height;
-  for (const double tick : ticks) {
-    const double y = frame.y_of(tick);
+  const std::vector<std::string> texts = tick_texts(ticks);
+  for (size_t k = 0; k < ticks.size(); ++k) {
+    const double y = frame.y_of(ticks[k]);
     line(left, y, right, y, "#e3e3e3");
     line(left - 4, y, left, y, figure_ink);
-    text(left - 7, y + 4, six_digit_text(tick), "end");
+    text(left - 7, y + 4, texts[k], "end");
   }
   line(left, frame.y, left, bottom, figure_ink);
   line(left, bottom, right, bottom, figure_ink);
   text(label_x, frame.y + frame.height / 2, label, "middle", label_font_size, "black", -90);
+}
+
+void svg_canvas::horizontal_value_axis(const value_span& frame, const std::vector<double>& ticks,
+                                       const std::string& label) {
+  const double top = frame.y;
+  const double bottom = frame.y + frame.height;
+  const std::vector<std::string> texts = tick_texts(ticks);
+  for (size_t k = 0; k < ticks.size(); ++k) {
+    const double x = frame.x_of(ticks[k]);
+    line(x, top, x, bottom, "#e3e3e3");
+    line(x, bottom, x, bottom + 4, figure_ink);
+    text(x, bottom + 17, texts[k], "middle");
+  }
+  line(frame.x, top, frame.x, bottom, figure_ink);
+  line(frame.x, bottom, frame.x + frame.width, bottom, figure_ink);
+  text(frame.x + frame.width / 2, bottom + horizontal_axis_depth - 5, label, "middle");
 }
 
 std::string svg_canvas::finish() const { return body_ + "</svg>\n"; }

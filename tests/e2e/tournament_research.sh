@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs dilemma-tournament's research options as a user would: noise 0 is no
 # noise at all, the JSON document parses and holds the settings, the SVG
-# figures are well-formed and render, a seed repeats a noisy run with random
-# lengths whatever the threads, self-play can be left out, and payoffs that
-# make no Prisoner's Dilemma earn a note.
+# figures are well-formed and render, at the size --svg-size asks, a seed
+# repeats a noisy run with random lengths whatever the threads, self-play can
+# be left out, and payoffs that make no Prisoner's Dilemma earn a note.
 #
 #   tournament_research.sh DILEMMA_TOURNAMENT
 set -u
@@ -78,6 +78,32 @@ for figure in heat.svg box.svg; do
   rsvg-convert -o "${figure%.svg}.png" "$figure" && [ -s "${figure%.svg}.png" ] ||
     fail "$figure does not render"
 done
+
+# --- --svg-size: both figures take it, for 81 entries too ---------------------
+run sized --seed 3 --repetitions 2 --rounds 3 --svg-size 340x420 --svg sized-heat.svg \
+  --boxplot sized-box.svg memone-grid:step=0.5
+[ "$status" = 0 ] || fail "--svg-size: exit status $status ($(cat sized.err))"
+python3 - sized-heat.svg sized-box.svg <<'EOF' || fail "--svg-size: a figure is not as asked"
+import sys, xml.dom.minidom
+for name in sys.argv[1:]:
+    svg = xml.dom.minidom.parse(name).documentElement
+    assert (svg.getAttribute("width"), svg.getAttribute("height")) == ("340", "420"), name
+heat = xml.dom.minidom.parse(sys.argv[1])
+# 81 entries: no values in the cells; one rect per cell.
+assert not [t for t in heat.getElementsByTagName("text") if t.getAttribute("font-size") == "11"]
+assert len(heat.getElementsByTagName("rect")) == 81 * 81
+box = xml.dom.minidom.parse(sys.argv[2])
+rows = [g for g in box.getElementsByTagName("g") if g.getAttribute("class") == "entry"]
+assert len(rows) == 81, len(rows)
+EOF
+for figure in sized-heat.svg sized-box.svg; do
+  rsvg-convert -o "${figure%.svg}.png" "$figure" && [ -s "${figure%.svg}.png" ] ||
+    fail "$figure does not render"
+done
+run small --svg-size 199x300 --svg small.svg tft alld
+[ "$status" = 2 ] || fail "--svg-size 199x300: exit status $status"
+grep -q 'bad value "199x300" for --svg-size' small.err || fail "--svg-size 199x300: $(cat small.err)"
+[ -e small.svg ] && fail "--svg-size 199x300: a figure was written"
 
 # --- a seed repeats a noisy run with random lengths, whatever the threads ----
 settings="--seed 9 --repetitions 2000 --noise 0.1 --continuation 0.9 tft pavlov gtft random alld"

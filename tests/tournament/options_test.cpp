@@ -164,6 +164,38 @@ TEST(OptionsTest, RefusedCommandLines) {
       {{"--boxplot="}, "option --boxplot needs a file name"},
       {{"--ranking-csv="}, "option --ranking-csv needs a file name"},
       {{"--scores-csv"}, "option --scores-csv needs a value"},
+      // --svg-size: two whole numbers of pixels, 200 to 16384 each.
+      {{"--svg-size", "199x300"},
+       "bad value \"199x300\" for --svg-size: each side from 200 to 16384 pixels is expected"},
+      {{"--svg-size=300x16385"},
+       "bad value \"300x16385\" for --svg-size: each side from 200 to 16384 pixels is "
+       "expected"},
+      {{"--svg-size", "0x0"},
+       "bad value \"0x0\" for --svg-size: each side from 200 to 16384 pixels is expected"},
+      {{"--svg-size", "680"},
+       "bad value \"680\" for --svg-size: WIDTHxHEIGHT in pixels, such as 680x480 is expected"},
+      {{"--svg-size", "680x"},
+       "bad value \"680x\" for --svg-size: WIDTHxHEIGHT in pixels, such as 680x480 is expected"},
+      {{"--svg-size", "680X480"},
+       "bad value \"680X480\" for --svg-size: WIDTHxHEIGHT in pixels, such as 680x480 is "
+       "expected"},
+      {{"--svg-size", "680.5x480"},
+       "bad value \"680.5x480\" for --svg-size: WIDTHxHEIGHT in pixels, such as 680x480 is "
+       "expected"},
+      {{"--svg-size", "-680x480"},
+       "bad value \"-680x480\" for --svg-size: WIDTHxHEIGHT in pixels, such as 680x480 is "
+       "expected"},
+      {{"--svg-size", "680x480x2"},
+       "bad value \"680x480x2\" for --svg-size: WIDTHxHEIGHT in pixels, such as 680x480 is "
+       "expected"},
+      {{"--svg-size", " 680x480"},
+       "bad value \" 680x480\" for --svg-size: WIDTHxHEIGHT in pixels, such as 680x480 is "
+       "expected"},
+      {{"--svg-size"}, "option --svg-size needs a value"},
+      {{"--shard", "1/2", "--seed", "1", "--json", "s.json", "--svg-size", "340x340"},
+       "option --svg-size cannot be given with --shard: give it to --merge"},
+      {{"--play", "--svg-size", "340x340", "tft", "alld"},
+       "option --svg-size cannot be given with --play, which plays one match"},
       // The merged outputs belong to the merge, not to a shard.
       {{"--shard", "1/2", "--seed", "1", "--json", "s.json", "--ranking-csv", "r.csv"},
        "option --ranking-csv cannot be given with --shard: give it to --merge"},
@@ -409,6 +441,20 @@ TEST(OptionsTest, ResearchOptions) {
   EXPECT_FALSE(options.common.setup.self_play);
   EXPECT_EQ("-", options.common.json_path);
   EXPECT_EQ("b.svg", options.boxplot_path);
+  EXPECT_FALSE(options.common.svg_size.given());
+
+  // --svg-size: both sides as given, the limits included.
+  static const struct {
+    const char* value;
+    double width, height;
+  } sizes[] = {{"340x340", 340, 340}, {"680x480", 680, 480}, {"200x16384", 200, 16384},
+               {"16384x200", 16384, 200}, {"0680x0480", 680, 480}};
+  for (const auto& c : sizes) {
+    const tournament_options sized = parse_options({"--svg-size", c.value, "tft", "alld"}, 2);
+    EXPECT_TRUE(sized.common.svg_size.given()) << c.value;
+    EXPECT_EQ(c.width, sized.common.svg_size.width) << c.value;
+    EXPECT_EQ(c.height, sized.common.svg_size.height) << c.value;
+  }
 
   const tournament_options plain = parse_options({"tft"}, 2);
   EXPECT_EQ(0.0, plain.common.setup.noise);

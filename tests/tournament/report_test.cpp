@@ -210,14 +210,17 @@ TEST(ReportTest, Heading) {
 }
 
 // The ranking and the matrix for the hand-worked tournament, in rank order
-// (alld 7.4 / 3, tft 2.3, allc 2), the matrix keyed by rank.
+// (alld 7.4 / 3, tft 2.3, allc 2), the matrix keyed by rank. Every
+// repetition alike: intervals of no width, so each mean alone to six
+// significant digits (2.46667), the decimal points in line, the interval
+// cells empty; the matrix to 3 decimals.
 TEST(ReportTest, TerminalReport) {
   const run_setup setup = setup_named({"alld", "allc", "tft"}, 10, 3);
   EXPECT_EQ(
-      "rank  strategy   mean    95% interval    coop  wins  draws  losses\n"
-      "   1  alld      2.467  [2.467, 2.467]    0.0%     6      0       0\n"
-      "   2  tft       2.300  [2.300, 2.300]   70.0%     0      3       3\n"
-      "   3  allc      2.000  [2.000, 2.000]  100.0%     0      3       3\n"
+      "rank  strategy     mean  95% interval    coop  wins  draws  losses\n"
+      "   1  alld      2.46667                  0.0%     6      0       0\n"
+      "   2  tft       2.3                     70.0%     0      3       3\n"
+      "   3  allc      2                      100.0%     0      3       3\n"
       "\n"
       "mean payoff per round, row against column; both keyed by rank\n"
       "\n"
@@ -234,9 +237,9 @@ TEST(ReportTest, TerminalReport) {
   set_pair(one, 0, 1, {0, 0, 10, 0}, 5, 0, 1, 0, 0);
   one.repetition_mean(0, 0) = 5;
   EXPECT_EQ(
-      "rank  strategy   mean  95% interval    coop  wins  draws  losses\n"
-      "   1  alld      5.000             -    0.0%     1      0       0\n"
-      "   2  allc      0.000             -  100.0%     0      0       1\n"
+      "rank  strategy  mean  95% interval    coop  wins  draws  losses\n"
+      "   1  alld         5             -    0.0%     1      0       0\n"
+      "   2  allc         0             -  100.0%     0      0       1\n"
       "\n"
       "mean payoff per round, row against column; both keyed by rank\n"
       "\n"
@@ -244,6 +247,22 @@ TEST(ReportTest, TerminalReport) {
       "   1      -  5.000\n"
       "   2  0.000      -\n",
       format_report(single, one));
+
+  // Two repetitions, alld's means 4.999 and 5.001 about its score 5: sd
+  // 0.002 / sqrt(2), half width t(0.975, 1) sd / sqrt(2) = 12.7062 * 0.001,
+  // the interval [4.98729, 5.01271]; its width 0.0254 wants two digits,
+  // three decimals. allc's means alike: 0 alone, its point in line.
+  const run_setup twice = setup_named({"alld", "allc"}, 10, 2, false);
+  round_robin_results two(2, 2);
+  set_pair(two, 0, 1, {0, 0, 20, 0}, 5, 0, 2, 0, 0);
+  two.repetition_mean(0, 0) = 4.999;
+  two.repetition_mean(0, 1) = 5.001;
+  const std::string report = format_report(twice, two);
+  EXPECT_EQ(
+      "rank  strategy   mean    95% interval    coop  wins  draws  losses\n"
+      "   1  alld      5.000  [4.987, 5.013]    0.0%     2      0       0\n"
+      "   2  allc      0                      100.0%     0      0       2\n",
+      report.substr(0, report.find("\n\n") + 1));
 }
 
 // Results for `n` entries with cells that vary and counts as large as
