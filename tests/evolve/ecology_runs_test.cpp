@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -103,8 +104,11 @@ TEST(EcologyRunsTest, TwoRunsAreTheirSingleRuns) {
     const double spread = std::fabs(a - b);
     EXPECT_NEAR((a + b) / 2, both.final_shares.mean[e], 1e-15) << names[e];
     EXPECT_NEAR(spread / std::sqrt(2.0), both.final_shares.sd[e], 1e-15) << names[e];
-    EXPECT_NEAR((a + b) / 2 - t_one_degree * spread / 2, both.final_shares.ci[e].low, 1e-12);
-    EXPECT_NEAR((a + b) / 2 + t_one_degree * spread / 2, both.final_shares.ci[e].high, 1e-12);
+    // The t interval, cut at 0 and 1 where shares end.
+    const double low = std::max(0.0, (a + b) / 2 - t_one_degree * spread / 2);
+    const double high = std::min(1.0, (a + b) / 2 + t_one_degree * spread / 2);
+    EXPECT_NEAR(low, both.final_shares.ci[e].low, 1e-12);
+    EXPECT_NEAR(high, both.final_shares.ci[e].high, 1e-12);
     // One run alone has no spread to tell.
     EXPECT_EQ(a, first.final_shares.mean[e]);
     EXPECT_TRUE(std::isnan(first.final_shares.sd[e]));
