@@ -80,6 +80,11 @@ void declare_evolve_options(command_line& line, evolve_options& options,
   add_svg_option(line, common,
                  "also write the trajectory as an SVG figure (with the\n"
                  "fixation probabilities for several Moran runs)");
+  add_html_option(line, common,
+                  "also write one page for a browser with the settings,\n"
+                  "the model's table (sortable), the figure, the payoff\n"
+                  "matrix of ecology (up to 50 strategies) and the\n"
+                  "commands that run it again");
   // With --merge an entries file names shard files, as the arguments do.
   add_entries_option(line, common, option_role::other,
                      "the entries of FILE, one per line spelt as here (tft*9),\n"

@@ -63,6 +63,11 @@ void declare_tournament_options(command_line& line, tournament_options& options)
   add_result_file_option(line, "--boxplot", option_role::merged_output, options.boxplot_path,
                          "also write the distribution of each strategy's mean\n"
                          "payoff per repetition as an SVG box plot");
+  add_html_option(line, common,
+                  "also write one page for a browser with the settings,\n"
+                  "the ranking (sortable), both figures, each pair's row\n"
+                  "of --csv (up to 50 strategies) and the commands that\n"
+                  "play the tournament again");
   add_entries_option(line, common, option_role::setting,
                      "the strategies of FILE, one per line spelt as here,\n"
                      "take the option's place among the others; \"#\" starts\n"

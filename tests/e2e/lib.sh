@@ -41,7 +41,8 @@ require_tools() {
                     [strace]=strace [slurmctld]=slurm-wlm [slurmd]=slurm-wlm
                     [sbatch]=slurm-wlm [squeue]=slurm-wlm [scancel]=slurm-wlm [sinfo]=slurm-wlm
                     [munged]=munge [parallel]=parallel [rsync]=rsync [ssh]=openssh-client
-                    [ssh-keygen]=openssh-client [/usr/sbin/sshd]=openssh-server)
+                    [ssh-keygen]=openssh-client [/usr/sbin/sshd]=openssh-server
+                    [chromium]=chromium)
   local tool missing=()
   for tool in "$@"; do
     command -v "$tool" >/dev/null 2>&1 || missing+=("$tool (${package[$tool]:-no Debian package known})")
