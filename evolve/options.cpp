@@ -329,8 +329,8 @@ Shards run the runs of one Moran process on many machines: start
 with the same options, entries and seed, wherever they may run; each
 writes FILE. "dilemma-evolve --merge FILE ..." then writes the report and
 the --json, --csv, --svg and --summary-csv files exactly, byte for byte,
-as one run with that seed and those options would; the settings are the
-files'. It refuses shards of different runs, a shard missing or given
+as one run with that seed and those options would (and --html, whose
+commands are the shards' and the merge's); the settings are the files'. It refuses shards of different runs, a shard missing or given
 twice, and a damaged file.
 
 Result files are replaced whole or not at all, as by dilemma-tournament.
