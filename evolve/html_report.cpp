@@ -138,8 +138,8 @@ void add_pairs(const evolution& run, html_page& page) {
   for (size_t row = 0; row < n; ++row) {
     for (size_t column = 0; column < n; ++column) {
       const double payoff = run.matrix[row][column];
-      table.rows.push_back(
-          {name_cell(run, row), name_cell(run, column), number_cell(six_digit_text(payoff), payoff)});
+      table.rows.push_back({name_cell(run, row), name_cell(run, column),
+                            number_cell(six_digit_text(payoff), payoff)});
     }
   }
   page.add_table(table);

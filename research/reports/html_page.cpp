@@ -196,7 +196,8 @@ const char* html_page_style() {
 h1 { font-size: 1.5rem; }
 h2 { font-size: 1.2rem; margin-top: 2rem; border-bottom: 1px solid #ccc; }
 div.table { overflow-x: auto; }
-table { border-collapse: collapse; margin: 0.5rem 0 1rem; font-variant-numeric: tabular-nums; }
+table { min-width: 28rem; border-collapse: collapse; margin: 0.5rem 0 1rem;
+  font-variant-numeric: tabular-nums; }
 caption { text-align: left; font-weight: bold; padding: 0.2rem 0; }
 th, td { padding: 0.15rem 0.6rem; border-bottom: 1px solid #ddd; text-align: left;
   vertical-align: top; }

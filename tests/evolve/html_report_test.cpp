@@ -71,10 +71,12 @@ TEST(EvolveHtmlTest, EcologyPageHoldsSharesFigurePairsAndCommand) {
                       "<td class=\"number\">never</td></tr>"));
   EXPECT_NE(std::string::npos, page.find("<figure id=\"trajectory\">\n<svg"));
   // Row against column, in the order given: alld earns T = 5 against tft.
-  for (const char* pair : {"<td>tft</td><td>tft</td><td class=\"number\" data-value=\"3\">3</td>",
-                           "<td>tft</td><td>alld</td><td class=\"number\" data-value=\"0\">0</td>",
-                           "<td>alld</td><td>tft</td><td class=\"number\" data-value=\"5\">5</td>",
-                           "<td>alld</td><td>alld</td><td class=\"number\" data-value=\"1\">1</td>"}) {
+  const char* const pairs[] = {
+      "<td>tft</td><td>tft</td><td class=\"number\" data-value=\"3\">3</td>",
+      "<td>tft</td><td>alld</td><td class=\"number\" data-value=\"0\">0</td>",
+      "<td>alld</td><td>tft</td><td class=\"number\" data-value=\"5\">5</td>",
+      "<td>alld</td><td>alld</td><td class=\"number\" data-value=\"1\">1</td>"};
+  for (const char* pair : pairs) {
     EXPECT_NE(std::string::npos, page.find(pair)) << pair;
   }
   EXPECT_EQ(std::string::npos, page.find("http"));
