@@ -1,9 +1,11 @@
 #include "evolve/evolution.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "evolve/trajectory_sampling.h"
+#include "research/statistics/statistics.h"
 
 namespace dilemma {
 
@@ -39,13 +41,65 @@ evolve_options moran_options_of(const moran_setup& setup) {
   return options;
 }
 
+namespace {
+
+// The mean share over the runs at the grid's steps, with its 95% Student t
+// interval over the runs (clamped to [0, 1]), from the exact sums; up to
+// the longest run's end.
+share_band moran_band(const moran_results& results, uint64_t population, uint64_t max_steps) {
+  share_band band;
+  const size_t n = results.mean_shares.size();
+  const auto runs = static_cast<double>(results.runs.size());
+  band.runs = results.runs.size();
+  const double t = student_t_quantile(0.975, runs - 1);
+  const double scale = static_cast<double>(population);
+  // The grid's points up to the first at or after the longest run's end:
+  // past it nothing changes.
+  uint64_t longest = 0;
+  for (const moran_run& one : results.runs) longest = std::max(longest, one.steps);
+  size_t points = 0;
+  const size_t grid = n == 0 ? 0 : results.sums.counts.size() / n;
+  while (points < grid && (points == 0 || share_grid_step(max_steps, points - 1) < longest)) {
+    ++points;
+  }
+  for (size_t k = 0; k < points; ++k) {
+    band.times.push_back(share_grid_step(max_steps, k));
+    std::vector<double> mean(n), low(n), high(n);
+    for (size_t e = 0; e < n; ++e) {
+      const uint64_t sum = results.sums.counts[k * n + e];
+      const uint64_t squares = results.sums.squares[k * n + e];
+      // runs times the sum of squared deviations, exactly where it fits
+      const long double spread = static_cast<long double>(squares) * runs -
+                                 static_cast<long double>(sum) * static_cast<long double>(sum);
+      const double variance =
+          static_cast<double>(std::max<long double>(0, spread) / (runs * (runs - 1)));
+      mean[e] = static_cast<double>(sum) / (runs * scale);
+      const double half = t * std::sqrt(variance / runs) / scale;
+      low[e] = std::max(0.0, mean[e] - half);
+      high[e] = std::min(1.0, mean[e] + half);
+    }
+    band.mean.push_back(std::move(mean));
+    band.low.push_back(std::move(low));
+    band.high.push_back(std::move(high));
+  }
+  return band;
+}
+
+}  // namespace
+
 evolution moran_evolution(const evolve_options& options, const moran_results& results) {
   evolution result;
   result.options = options;
   result.trajectory = shares_of_counts(results.trajectory);
   result.trajectory_end = results.runs.front().steps;
   result.trajectory_stride = trajectory_stride(result.trajectory_end);
-  result.moran = summarize_moran(results, options.counts.size());
+  uint64_t population = 0;
+  for (const uint32_t count : options.counts) population += count;
+  result.moran =
+      summarize_moran(results, options.counts.size(), options.mutation > 0, population);
+  if (results.runs.size() > 1 && !results.sums.counts.empty()) {
+    result.band = moran_band(results, population, options.generations);
+  }
   return result;
 }
 

@@ -61,10 +61,37 @@ void add_ecology_tables(const evolution& run, html_page& page) {
   page.add_table(table);
 }
 
+// With mutation no run fixes: each run's time-averaged shares, their mean
+// and its interval over the runs.
+void add_time_averaged_table(const evolution& run, html_page& page) {
+  const moran_summary& summary = *run.moran;
+  html_table table{"shares",
+                   "Time-averaged shares over " + std::to_string(summary.runs) +
+                       (summary.runs == 1 ? " run" : " runs") + " (the start and " +
+                       std::to_string(run.options.generations) + " steps of each)",
+                   {{"strategy", false},
+                    {"start", true},
+                    {"mean share", true},
+                    {"95% interval", true}},
+                   {}};
+  for (size_t e = 0; e < run.options.counts.size(); ++e) {
+    auto [mean, range] = interval_cells(summary.mean_shares[e], summary.mean_share_interval[e]);
+    table.rows.push_back({name_cell(run, e), count_cell(run.options.counts[e]), std::move(mean),
+                          std::move(range)});
+  }
+  page.add_table(table);
+  if (summary.runs == 1) page.add_paragraph("An interval over runs needs --runs 2 or more.");
+}
+
 void add_moran_tables(const evolution& run, html_page& page) {
+  if (run.moran->mutating) {
+    add_time_averaged_table(run, page);
+    return;
+  }
   const moran_summary& summary = *run.moran;
   html_table table{"fixation",
-                   "Fixation over " + std::to_string(summary.runs) + " runs",
+                   "Fixation over " + std::to_string(summary.runs) +
+                       (summary.runs == 1 ? " run" : " runs"),
                    {{"strategy", false},
                     {"start", true},
                     {"fixed", true},
@@ -197,9 +224,10 @@ std::string format_evolve_html(const evolution& run, const std::vector<std::stri
     case evolve_model::spatial: add_spatial_tables(run, page); break;
   }
   page.add_heading("Figure");
-  page.add_figure(format_trajectory_svg(run), "trajectory",
+  page.add_figure(format_trajectory_svg(run, run.options.common.svg_size), "trajectory",
                   run.options.model == evolve_model::moran
-                      ? "Shares against the step, and each strategy's fixation probability"
+                      ? "Shares against the step, and each strategy's fixation probability "
+                        "or, with mutation, time-averaged share"
                       : "Shares against the generation");
   if (run.options.model == evolve_model::ecology) add_pairs(run, page);
   page.add_heading(commands.size() > 1 ? "Commands (the shards, then the merge)"

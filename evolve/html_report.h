@@ -29,8 +29,9 @@ std::vector<std::string> evolve_commands(const evolve_options& options,
 
 // The page: "dilemma-evolve MODEL: N strategies", the settings lines, the
 // model's table (ecology: the shares, id "shares"; moran: the fixation
-// table, id "fixation"; spatial: the shares, id "shares", and over several
-// runs id "runs"), the figure of --svg (id "trajectory"), the payoff
+// table, id "fixation", or with mutation the time-averaged shares, id
+// "shares"; spatial: the shares, id "shares", and over several runs id
+// "runs"), the figure of --svg at --svg-size (id "trajectory"), the payoff
 // matrix as one row per ordered pair (id "pairs", ecology, at most
 // html_pair_entries entries) and `commands`.
 std::string format_evolve_html(const evolution& run, const std::vector<std::string>& commands);

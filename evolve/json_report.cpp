@@ -96,8 +96,15 @@ json moran_results_of(const evolution& run) {
                           {"ci_low", summary.wilson[e].low},
                           {"ci_high", summary.wilson[e].high},
                           {"mean_share", summary.mean_shares[e]}});
+    // With mutation the measure: the time-averaged share's interval over the runs.
+    if (summary.mutating) {
+      strategies.back()["mean_share_ci_low"] = number_or_null(summary.mean_share_interval[e].low);
+      strategies.back()["mean_share_ci_high"] =
+          number_or_null(summary.mean_share_interval[e].high);
+    }
   }
   return {{"runs", summary.runs},
+          {"measure", summary.mutating ? "time_averaged_share" : "fixation"},
           {"unfixed_runs", summary.unfixed},
           {"strategies", strategies},
           {"steps_to_fixation",
@@ -132,6 +139,15 @@ json spatial_results_of(const evolution& run) {
           {"payoff_matrix", matrix}};
 }
 
+// The mean share over the runs at fixed times, and its 95% interval.
+json band_of(const share_band& band, evolve_model model) {
+  return {{"runs", band.runs},
+          {model == evolve_model::moran ? "steps" : "generations", band.times},
+          {"mean", band.mean},
+          {"ci_low", band.low},
+          {"ci_high", band.high}};
+}
+
 }  // namespace
 
 std::string format_evolve_json(const evolution& run, const char* version) {
@@ -142,6 +158,7 @@ std::string format_evolve_json(const evolution& run, const char* version) {
     case evolve_model::moran: document["results"] = moran_results_of(run); break;
     case evolve_model::spatial: document["results"] = spatial_results_of(run); break;
   }
+  if (run.band) document["mean_share_band"] = band_of(*run.band, run.options.model);
   document["trajectory"] = run.trajectory;  // shares, one array per generation or step
   // A long run's rows are at a stride: their steps or generations say which.
   if (run.trajectory_stride > 1) {

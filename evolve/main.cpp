@@ -57,7 +57,7 @@ class evolve_program : public research_program {
     return {
         {"--csv", common.csv_path, [this] { return format_trajectory_csv(*done_); }},
         {"--json", common.json_path, [this] { return format_evolve_json(*done_, version); }},
-        {"--svg", common.svg_path, [this] { return format_trajectory_svg(*done_); }},
+        {"--svg", common.svg_path, [this] { return format_trajectory_svg(*done_, options_.common.svg_size); }},
         {"--summary-csv", options_.summary_csv_path,
          [this] {
            return done_->spatial ? format_spatial_csv(*done_) : format_fixation_csv(*done_);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <deque>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -112,8 +114,8 @@ struct run_tally {
 // What each thread keeps for itself between runs.
 class moran_worker {
  public:
-  moran_worker(const moran_plan& plan, work_progress* steps_done)
-      : plan_(plan), steps_done_(steps_done) {}
+  moran_worker(const moran_plan& plan, work_progress* steps_done, moran_sums& sums)
+      : plan_(plan), steps_done_(steps_done), grid_(sums, plan.setup->max_steps) {}
 
   // Runs run r; `trajectory`, when not null, receives its counts after
   // the steps that evolve/trajectory_sampling.h keeps.
@@ -127,6 +129,7 @@ class moran_worker {
     tally.played = 0;
     tally_ = &tally;
     unreported_ = 0;
+    grid_.start();
     recorder_.reset();
     if (trajectory != nullptr) {
       trajectory->clear();
@@ -136,6 +139,7 @@ class moran_worker {
     }
     const moran_run outcome = plan_.by_entry ? run_by_entry() : run_by_individual();
     if (recorder_) recorder_->finish(outcome.steps, counts_);
+    grid_.finish(counts_, tally.count_sums);
     if (steps_done_ != nullptr && unreported_ != 0) steps_done_->advance(unreported_);
     return outcome;
   }
@@ -145,6 +149,7 @@ class moran_worker {
   void note_state(uint64_t step) {
     for (size_t e = 0; e < plan_.entries; ++e) tally_->count_sums[e] += counts_[e];
     if (recorder_) recorder_->note(step, counts_);
+    grid_.note(step, counts_);
   }
   void note_step(uint64_t step) {
     note_state(step);
@@ -360,6 +365,7 @@ class moran_worker {
   std::vector<outcome_counts> individual_sums_;
   std::vector<pair_counts> pairs_;  // i's side of its match with j at i * N + j
   run_tally* tally_ = nullptr;
+  share_grid_recorder grid_;  // into this thread's sums
   std::optional<trajectory_recorder> recorder_;  // run 0's, while it runs
   uint64_t unreported_ = 0;
 };
@@ -459,12 +465,22 @@ moran_part run_moran_part(const moran_setup& setup, shard_position shard,
   const auto piece_count = static_cast<size_t>(pieces.pieces_in(part.range));
   part.runs.resize(static_cast<size_t>(part.range.size()));
   part.piece_count_sums.resize(piece_count * n);
+  const auto grid_points = static_cast<size_t>(share_grid_points(setup.max_steps));
+  part.sums.resize(grid_points, n);
   if (piece_count == 0) return part;
 
   moran_plan plan;
   make_plan(setup, plan);
   std::vector<uint64_t> piece_played(piece_count);
-  run_pieces(piece_count, game.jobs, [&] { return moran_worker(plan, steps_done); },
+  // Each thread sums into its own: whole numbers, added up in any order.
+  std::deque<moran_sums> thread_sums;
+  std::mutex thread_sums_lock;
+  const auto make_worker = [&] {
+    const std::lock_guard<std::mutex> guard(thread_sums_lock);
+    thread_sums.emplace_back().resize(grid_points, n);
+    return moran_worker(plan, steps_done, thread_sums.back());
+  };
+  run_pieces(piece_count, game.jobs, make_worker,
              [&](size_t piece, moran_worker& worker) {
                run_tally tally;
                const run_range runs = pieces.runs_of(first_piece + piece);
@@ -478,6 +494,7 @@ moran_part run_moran_part(const moran_setup& setup, shard_position shard,
                }
              });
   for (const uint64_t played : piece_played) part.matches_played += played;
+  for (const moran_sums& sums : thread_sums) part.sums.add(sums);
   return part;
 }
 
@@ -485,7 +502,8 @@ moran_combiner::moran_combiner(const moran_setup& setup)
     : pieces_(moran_piece_plan(setup)),
       entries_(setup.game.entries.size()),
       population_(0),
-      cached_matches_(cached_match_count(setup)) {
+      cached_matches_(cached_match_count(setup)),
+      grid_points_(share_grid_points(setup.max_steps)) {
   for (const uint32_t count : setup.counts) population_ += count;
 }
 
@@ -498,6 +516,7 @@ moran_results moran_combiner::finish() {
   const size_t n = entries_;
   moran_results results;
   results.matches_played = cached_matches_;
+  results.sums.resize(static_cast<size_t>(grid_points_), n);
   std::vector<double> sums(n);
   double states = 0;
   for (moran_part& part : parts_) {
@@ -521,6 +540,7 @@ moran_results moran_combiner::finish() {
       results.runs.insert(results.runs.end(), part.runs.begin(), part.runs.end());
     }
     results.matches_played += part.matches_played;
+    results.sums.add(part.sums);
     if (part.range.holds(0)) results.trajectory = std::move(part.trajectory);
     part = moran_part{};
   }

@@ -44,6 +44,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "evolve/share_grid.h"
 #include "research/simulation/round_robin.h"
 #include "research/simulation/work_progress.h"
 
@@ -76,6 +77,8 @@ struct moran_results {
   // 0, 1, ..., steps steps of each run weigh the same, the start included,
   // so that for one run it is the mean of the trajectory's rows over N.
   std::vector<double> mean_shares;
+  // Over every run: the grid sums and the squares of the runs' time sums.
+  moran_sums sums;
   // The matches played, over every run: N (N - 1) / 2 at a run's start and
   // N - 1 per step, less those taken from the cache, plus the cache's own.
   uint64_t matches_played = 0;
@@ -137,6 +140,7 @@ struct moran_part {
   // the runs of the range's piece p, added run by run as doubles.
   std::vector<double> piece_count_sums;
   uint64_t matches_played = 0;  // by the runs; the cached pairs' not included
+  moran_sums sums;              // over the range's runs
   // Run 0's trajectory (as in moran_results) when the range holds run 0,
   // else empty.
   std::vector<std::vector<uint32_t>> trajectory;
@@ -160,8 +164,8 @@ class moran_combiner {
 
   // REQUIRES: `part` is a shard of this setup (its range from
   // shard_runs()) with one run per run of its range, entries count sums per piece
-  // of its range, and run 0's trajectory when it holds run 0; no run added
-  // before.
+  // of its range, sums of the grid's size, and run 0's trajectory when it
+  // holds run 0; no run added before.
   void add(moran_part part);
 
   // The results. REQUIRES: every run added.
@@ -172,6 +176,7 @@ class moran_combiner {
   size_t entries_;
   uint64_t population_;
   uint64_t cached_matches_;
+  uint64_t grid_points_;
   std::vector<moran_part> parts_;
 };
 

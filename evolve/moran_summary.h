@@ -21,10 +21,19 @@ struct moran_summary {
   double mean_steps = 0;              // over the runs that fixed; NaN without any
   double median_steps = 0;
   std::vector<double> mean_shares;    // time-averaged shares over every run
+  // With mutation, where no run fixes and each lasts every step, the
+  // measure is each run's time-averaged share (over its whole course, the
+  // start included): mean_shares is their mean over the runs, and
+  // mean_share_interval its 95% Student t interval over the runs (NaN for
+  // one run, clamped to [0, 1]).
+  bool mutating = false;
+  std::vector<interval> mean_share_interval;
 };
 
-// REQUIRES: results.runs not empty; every fixed entry < entries.
-moran_summary summarize_moran(const moran_results& results, size_t entries);
+// REQUIRES: results.runs not empty; every fixed entry < entries; with
+// `mutating`, every run of equal steps and `population` the N of the runs.
+moran_summary summarize_moran(const moran_results& results, size_t entries,
+                              bool mutating = false, uint64_t population = 0);
 
 // Counts of individuals as shares of the population, row by row.
 std::vector<std::vector<double>> shares_of_counts(

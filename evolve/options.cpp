@@ -79,7 +79,12 @@ void declare_evolve_options(command_line& line, evolve_options& options,
                   "the report");
   add_svg_option(line, common,
                  "also write the trajectory as an SVG figure (with the\n"
-                 "fixation probabilities for several Moran runs)");
+                 "fixation probabilities for several Moran runs, or the\n"
+                 "time-averaged shares with mutation)");
+  add_svg_size_option(line, common,
+                      "the --svg figure's size in pixels, each side 200 to\n"
+                      "16384 (default: its own); a figure too small for its\n"
+                      "texts is scaled down into it whole");
   add_html_option(line, common,
                   "also write one page for a browser with the settings,\n"
                   "the model's table (sortable), the figure, the payoff\n"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "research/reports/csv_field.h"
+#include "research/reports/interval_text.h"
 #include "research/reports/number_text.h"
 #include "research/reports/payoffs_text.h"
 #include "research/reports/text_table.h"
@@ -25,8 +26,11 @@ uint64_t population(const evolve_options& options) {
   return total;
 }
 
-std::string interval_text(const interval& range) {
-  return "[" + fixed_text(range.low, 3) + ", " + fixed_text(range.high, 3) + "]";
+// An estimate and its interval as two cells, with the digits the interval
+// needs (research/reports/interval_text.h); the estimate alone without one.
+std::vector<std::string> estimate_cells(double estimate, const interval& range) {
+  const estimate_texts texts = interval_texts(estimate, range.low, range.high);
+  return {texts.estimate, texts.interval};
 }
 
 // Rows 0, about a tenth of the way, ..., and the last, keyed by entry
@@ -69,18 +73,47 @@ std::string ecology_text(const evolution& run) {
   return out + table_text(rows, {column_alignment::left});
 }
 
+// With mutation no run fixes: each run's share averaged over its whole
+// course, the start included, and their mean over the runs.
+std::string time_averaged_text(const evolution& run) {
+  const auto& entries = run.options.common.setup.entries;
+  const moran_summary& summary = *run.moran;
+  std::vector<std::vector<std::string>> rows = {
+      {"strategy", "start", "mean share", summary.runs > 1 ? "95% interval" : ""}};
+  for (size_t e = 0; e < entries.size(); ++e) {
+    std::vector<std::string> row = {entries[e].name, std::to_string(run.options.counts[e])};
+    const std::vector<std::string> cells =
+        estimate_cells(summary.mean_shares[e], summary.mean_share_interval[e]);
+    row.insert(row.end(), cells.begin(), cells.end());
+    rows.push_back(std::move(row));
+  }
+  const std::string runs =
+      std::to_string(summary.runs) + (summary.runs == 1 ? " run" : " runs");
+  std::string out = "\nTime-averaged shares over " + runs + " (the start and " +
+                    std::to_string(run.options.generations) + " steps of each)\n\n" +
+                    table_text(rows, {column_alignment::left});
+  if (summary.runs == 1) out += "\nAn interval over runs needs --runs 2 or more.\n";
+  return out;
+}
+
 std::string moran_text(const evolution& run) {
+  if (run.moran->mutating) return time_averaged_text(run);
   const auto& entries = run.options.common.setup.entries;
   const moran_summary& summary = *run.moran;
   std::vector<std::vector<std::string>> rows = {
       {"strategy", "start", "fixed", "probability", "95% interval", "mean share"}};
   for (size_t e = 0; e < entries.size(); ++e) {
-    rows.push_back({entries[e].name, std::to_string(run.options.counts[e]),
-                    std::to_string(summary.fixations[e]), fixed_text(summary.probability[e], 4),
-                    interval_text(summary.wilson[e]), fixed_text(summary.mean_shares[e], 4)});
+    std::vector<std::string> row = {entries[e].name, std::to_string(run.options.counts[e]),
+                                    std::to_string(summary.fixations[e])};
+    const std::vector<std::string> cells =
+        estimate_cells(summary.probability[e], summary.wilson[e]);
+    row.insert(row.end(), cells.begin(), cells.end());
+    row.push_back(fixed_text(summary.mean_shares[e], 4));
+    rows.push_back(std::move(row));
   }
   rows.push_back({"none", "", std::to_string(summary.unfixed)});
-  std::string out = "\nFixation over " + std::to_string(summary.runs) + " runs\n\n" +
+  std::string out = "\nFixation over " + std::to_string(summary.runs) +
+                    (summary.runs == 1 ? " run" : " runs") + "\n\n" +
                     table_text(rows, {column_alignment::left});
   out += "\nSteps to fixation: mean " + fixed_text(summary.mean_steps, 1) + ", median " +
          fixed_text(summary.median_steps, 1) + "\n";
@@ -104,10 +137,12 @@ std::string spatial_text(const evolution& run) {
   if (summary.runs < 2) return out;
   rows = {{"strategy", "mean", "95% interval", "sd"}};
   for (size_t e = 0; e < entries.size(); ++e) {
-    const interval& range = summary.runs_interval[e];
-    rows.push_back({entries[e].name, fixed_text(summary.runs_mean[e], 4),
-                    "[" + fixed_text(range.low, 4) + ", " + fixed_text(range.high, 4) + "]",
-                    fixed_text(summary.runs_sd[e], 4)});
+    std::vector<std::string> row = {entries[e].name};
+    const std::vector<std::string> cells =
+        estimate_cells(summary.runs_mean[e], summary.runs_interval[e]);
+    row.insert(row.end(), cells.begin(), cells.end());
+    row.push_back(fixed_text(summary.runs_sd[e], 4));
+    rows.push_back(std::move(row));
   }
   return out + "\nMean share over " + generations + " in " + std::to_string(summary.runs) +
          " runs\n\n" + table_text(rows, {column_alignment::left});

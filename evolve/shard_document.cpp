@@ -249,6 +249,105 @@ std::vector<std::vector<uint32_t>> trajectory_of(const shard_json& rows, const m
   return trajectory;
 }
 
+// --- the grid sums (evolve/share_grid.h) ---
+
+std::string wide_text(wide_count value) {
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
+    value /= 10;
+  } while (value != 0);
+  return digits;
+}
+
+// A whole number written as decimal digits, within `high`.
+wide_count wide_in(const shard_json& value, const std::string& what, wide_count high) {
+  const std::string digits = value.is_string() ? value.get<std::string>() : "";
+  if (digits.empty() || digits.size() > 39 ||
+      digits.find_first_not_of("0123456789") != std::string::npos) {
+    damaged_shard(what + " is not a whole number written in digits");
+  }
+  wide_count number = 0;
+  for (const char digit : digits) {
+    const auto d = static_cast<unsigned>(digit - '0');
+    if (d > high || number > (high - d) / 10) damaged_shard(what + " is beyond what the runs allow");
+    number = number * 10 + d;
+  }
+  return number;
+}
+
+void write_grid_sums(const moran_sums& sums, size_t n, shard_json& data) {
+  shard_json counts = shard_json::array(), squares = shard_json::array();
+  for (size_t at = 0; at < sums.counts.size(); at += n) {
+    const auto from = static_cast<ptrdiff_t>(at), to = static_cast<ptrdiff_t>(at + n);
+    counts.push_back(std::vector<uint64_t>(sums.counts.begin() + from, sums.counts.begin() + to));
+    squares.push_back(
+        std::vector<uint64_t>(sums.squares.begin() + from, sums.squares.begin() + to));
+  }
+  shard_json run_squares = shard_json::array();
+  for (const wide_count square : sums.run_squares) run_squares.push_back(wide_text(square));
+  data["grid_sums"] = std::move(counts);
+  data["grid_square_sums"] = std::move(squares);
+  data["time_sum_squares"] = std::move(run_squares);
+}
+
+// The grid's sums: one row per point of one number per entry. At a point
+// the R runs' counts add up to R N; at the start each entry's to R times
+// its count; the squares S of counts summing to C lie between C^2 / R
+// (all equal) and N C (each count at most N).
+moran_sums grid_sums_of(const shard_json& data, const moran_part& part, const run_rules& rules) {
+  const moran_setup& setup = *rules.setup;
+  const size_t n = setup.counts.size();
+  const uint64_t runs = part.range.size();
+  const uint64_t points = share_grid_points(setup.max_steps);
+  const shard_json& counts = list_member(data, "grid_sums");
+  const shard_json& squares = list_member(data, "grid_square_sums");
+  const shard_json& run_squares = list_member(data, "time_sum_squares");
+  if (counts.size() != points || squares.size() != points) {
+    damaged_shard("the grid sums have not " + std::to_string(points) + " rows");
+  }
+  if (run_squares.size() != n) damaged_shard("\"time_sum_squares\" has not one item per entry");
+  moran_sums sums;
+  sums.resize(static_cast<size_t>(points), n);
+  const uint64_t all = runs * rules.population;
+  for (size_t k = 0; k < points; ++k) {
+    const std::string at = "at step " + std::to_string(share_grid_step(setup.max_steps, k));
+    const std::string what = "the grid sums " + at;
+    if (!counts[k].is_array() || counts[k].size() != n || !squares[k].is_array() ||
+        squares[k].size() != n) {
+      damaged_shard(what + " have not one number per entry");
+    }
+    uint64_t total = 0;
+    for (size_t e = 0; e < n; ++e) {
+      const uint64_t count = whole_number_in(counts[k][e], "a grid sum " + at, 0, all);
+      const uint64_t square =
+          whole_number_in(squares[k][e], "a grid square sum " + at, 0, rules.population * count);
+      const wide_count least = static_cast<wide_count>(count) * count;
+      if (static_cast<wide_count>(square) * runs < least) {
+        damaged_shard(what + " have squares too small for their counts");
+      }
+      if (k == 0 && (count != runs * setup.counts[e] ||
+                     square != runs * uint64_t{setup.counts[e]} * setup.counts[e])) {
+        damaged_shard("the grid sums at the start are not the counts");
+      }
+      total += count;
+      sums.counts[k * n + e] = count;
+      sums.squares[k * n + e] = square;
+    }
+    if (total != all) damaged_shard(what + " do not add up to the population in every run");
+  }
+  // A run's time sum is at most N (steps + 1).
+  wide_count most = 0;
+  for (const moran_run& run : part.runs) {
+    const wide_count time_sum = static_cast<wide_count>(rules.population) * (run.steps + 1);
+    most += time_sum * time_sum;
+  }
+  for (size_t e = 0; e < n; ++e) {
+    sums.run_squares[e] = wide_in(run_squares[e], "a time sum square", most);
+  }
+  return sums;
+}
+
 std::string run_text(const moran_setup& setup) {
   shard_json run;
   run["model"] = "moran";
@@ -312,6 +411,7 @@ std::string file_text(const moran_setup& setup, shard_position position, const m
   data["steps"] = std::move(steps);
   data["share_sums"] = std::move(sums);
   data["matches"] = part.matches_played;
+  write_grid_sums(part.sums, n, data);
   data["trajectory"] = part.range.holds(0) ? shard_json(part.trajectory) : shard_json(nullptr);
   const shard_document document{position.index + 1, position.count, run_text(setup), data.dump()};
   return format_shard_document("dilemma-evolve", version, document);
@@ -326,7 +426,10 @@ uint64_t largest_data(const moran_setup& setup, shard_position position) {
   const uint64_t sums = moran_piece_plan(setup).pieces_in(runs) * (2 + n * real);
   const uint64_t rows = std::min(setup.max_steps + 1, trajectory_grid_states + 1);
   const uint64_t trajectory = runs.holds(0) ? rows * (2 + n * count) : 0;
-  return 256 + run_items + sums + trajectory;
+  // Grid sums up to 10^13 and their squares up to 10^19, time sum squares
+  // of 39 digits, with commas and quotes.
+  const uint64_t grid = share_grid_points(setup.max_steps) * (4 + n * (15 + 21)) + n * 42;
+  return 256 + run_items + sums + trajectory + grid;
 }
 
 moran_part part_of(const moran_setup& setup, const shard_document& document) {
@@ -362,6 +465,7 @@ moran_part part_of(const moran_setup& setup, const shard_document& document) {
                           part.piece_count_sums.data() + p * n);
   }
   part.matches_played = matches_of(data, part, rules);
+  part.sums = grid_sums_of(data, part, rules);
   const shard_json& trajectory = member_of(data, "trajectory");
   if (part.range.holds(0)) {
     part.trajectory = trajectory_of(trajectory, part.runs[0], rules);

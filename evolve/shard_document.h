@@ -17,6 +17,13 @@
 //                                               per entry: its count summed
 //                                               over the states (moran_part)
 //            "matches": M,                      played by the runs
+//            "grid_sums": [[sum, ...], ...],    per point of the grid, one
+//            "grid_square_sums": [[...], ...],  per entry: its count and its
+//                                               square summed over the runs
+//            "time_sum_squares": ["digits", ...], per entry: each run's
+//                                               count summed over its states,
+//                                               squared, summed over the runs
+//                                               (evolve/share_grid.h)
 //            "trajectory": [[count, ...], ...]  run 0's, in the shard that
 //                          or null}             holds it (at a stride when
 //                                               long: moran_results)
@@ -32,7 +39,9 @@ namespace dilemma {
 // part_of() checks the runs are the shard's, each run's steps and fixation
 // fit the settings, there is one count sum per piece and entry and each is
 // within what the runs' states allow, the matches are those the runs can
-// have played, and run 0's trajectory, in the shard that holds it, starts
+// have played, the grid sums add up to the runs' population at every
+// point, start from the counts and have squares possible for their sums,
+// and run 0's trajectory, in the shard that holds it, starts
 // from the counts, keeps the population, changes at most one individual a
 // step and ends as run 0 ended.
 const shard_layout<moran_setup, moran_part>& moran_shards();

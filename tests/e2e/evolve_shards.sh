@@ -16,7 +16,7 @@ check_merge() {
   local name=$1 runs=$2
   shift 2
   "$evolve" moran "$@" --json "$work/one.json" --csv "$work/one.csv" --svg "$work/one.svg" \
-    --summary-csv "$work/one.summary" \
+    --svg-size 520x420 --summary-csv "$work/one.summary" \
     >"$work/one.txt" 2>"$work/one.err" || fail "$name: the single run's status $?"
   local pids=() k
   for k in 1 2 3 4; do
@@ -33,13 +33,18 @@ check_merge() {
   # Shards in any order, the model word left out.
   "$evolve" --merge "$work/$name.4.json" "$work/$name.2.json" "$work/$name.1.json" \
     "$work/$name.3.json" --json "$work/merged.json" --csv "$work/merged.csv" \
-    --svg "$work/merged.svg" --summary-csv "$work/merged.summary" \
+    --svg "$work/merged.svg" --svg-size 520x420 --summary-csv "$work/merged.summary" \
     >"$work/merged.txt" 2>"$work/merged.err" || fail "$name: merge status $?"
   [ -s "$work/merged.err" ] && fail "$name: the merge wrote to standard error: $(cat "$work/merged.err")"
   local output
   for output in txt json csv svg summary; do
     cmp -s "$work/one.$output" "$work/merged.$output" || fail "$name: the merged $output differs"
   done
+  # The mean share over the runs, summed exactly on the grid, came through
+  # the shard files: a band in the figure and in the JSON document.
+  grep -q '"mean_share_band"' "$work/merged.json" || fail "$name: no band in the merged JSON"
+  grep -q 'fill-opacity="0.2"' "$work/merged.svg" || fail "$name: no band in the merged figure"
+  grep -q 'width="520" height="420"' "$work/merged.svg" || fail "$name: --svg-size not taken"
   # With the model word, and the JSON document on standard output.
   "$evolve" moran --merge --json - "$work/$name".[1234].json >"$work/merged_stdout.json" 2>/dev/null ||
     fail "$name: merge to standard output: status $?"

@@ -228,7 +228,9 @@ run, data = document['run'], document['data']
 n = len(run['entries'])
 runs = data['end_run'] - data['first_run']
 trajectory = (run['max_steps'] + 1) * (2 + 8 * n) if data['first_run'] == 0 else 0
-largest = 256 + runs * 20 + len(data['share_sums']) * (2 + 26 * n) + trajectory
+# The grid's sums: up to 13 and 20 digits a number, 39 a time sum square.
+grid = min(512, run['max_steps'] + 1) * (4 + n * (15 + 21)) + n * 42
+largest = 256 + runs * 20 + len(data['share_sums']) * (2 + 26 * n) + trajectory + grid
 print(2 * (256 + len(json.dumps(run, separators=(',', ':'))) + largest) + 65536)
 PY
 ) bytes a shard file of its settings may have" m1.json moran-padded.json

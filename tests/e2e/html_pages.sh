@@ -201,6 +201,14 @@ commands moran.html | grep -q -- "^dilemma-evolve moran --seed [0-9]* --runs 200
 rerun moran again
 cmp -s moran.json again/moran.json || fail "moran: the page's command gives other results"
 
+fail_context="moran with mutation"
+capture mutation 120 "$evolve" moran --seed 6 --mutation 0.01 --runs 4 --generations 500 \
+  --svg-size 600x500 --html mutation.html 'tft*5' 'alld*5'
+expect_status 0
+check_page mutation mutation.html 1 shares -- trajectory
+grep -q 'id="fixation"' mutation.html && fail "a run with mutation shows a fixation table"
+grep -q '<svg width="600" height="500"' mutation.html || fail "the figure is not at --svg-size"
+
 fail_context="moran merge"
 for k in 1 2; do
   capture moran_shard$k 120 "$evolve" moran --shard $k/2 --seed 4 --runs 60 --mutation 0 \

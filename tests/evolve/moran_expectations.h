@@ -15,7 +15,8 @@ namespace dilemma {
 
 inline bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// Every run, the trajectory, every mean share to the bit and the matches.
+// Every run, the trajectory, every mean share to the bit, the matches and
+// the grid's sums.
 inline void expect_identical(const moran_results& a, const moran_results& b,
                              const std::string& tag) {
   ASSERT_EQ(a.runs.size(), b.runs.size()) << tag;
@@ -29,6 +30,9 @@ inline void expect_identical(const moran_results& a, const moran_results& b,
     EXPECT_TRUE(same_bits(a.mean_shares[e], b.mean_shares[e])) << tag << ", entry " << e;
   }
   EXPECT_EQ(a.matches_played, b.matches_played) << tag;
+  EXPECT_EQ(a.sums.counts, b.sums.counts) << tag;
+  EXPECT_EQ(a.sums.squares, b.sums.squares) << tag;
+  EXPECT_TRUE(a.sums.run_squares == b.sums.run_squares) << tag;
 }
 
 }  // namespace dilemma

@@ -120,7 +120,7 @@ TEST(MoranShardFileTest, TheSettingsComeBack) {
 }
 
 // Count sums beyond 2^53, where a double holds only some whole numbers,
-// come back bit for bit. Shard 2 of 2 of 40000 unfixed runs of 10^9 steps
+// and the grid's sums beyond 64 bits come back bit for bit. Shard 2 of 2 of 40000 unfixed runs of 10^9 steps
 // in a population of 10^6: pieces of 10 runs, so each piece allows up to
 // 10 x 10^6 x (10^9 + 1) in all, and every pair is cached, so no run plays
 // a match.
@@ -147,7 +147,18 @@ TEST(MoranShardFileTest, LargeCountSumsComeBackBitForBit) {
     part.piece_count_sums.push_back(samples[(piece + 1) % 6]);
   }
   for (const double sum : part.piece_count_sums) ASSERT_LE(sum, bound);
+  // On the grid, every run at half and half: 10^10 of each entry at each
+  // point, squares 20000 (5 10^5)^2 = 5 10^15; time sums of 5 10^5 (10^9
+  // + 1) squared and summed over the runs, 2 10^34, past 64 bits.
+  part.sums.resize(512, 2);
+  part.sums.counts.assign(1024, 10000000000);
+  part.sums.squares.assign(1024, 5000000000000000);
+  const wide_count time_sum = wide_count{500000} * 1000000001;
+  part.sums.run_squares.assign(2, time_sum * time_sum * 20000);
   const moran_part read = read_part(moran_shards().file_text(setup, {1, 2}, part, version), setup);
+  EXPECT_EQ(part.sums.counts, read.sums.counts);
+  EXPECT_EQ(part.sums.squares, read.sums.squares);
+  EXPECT_TRUE(part.sums.run_squares == read.sums.run_squares);
   ASSERT_EQ(part.piece_count_sums.size(), read.piece_count_sums.size());
   for (size_t k = 0; k < part.piece_count_sums.size(); ++k) {
     EXPECT_TRUE(same_bits(part.piece_count_sums[k], read.piece_count_sums[k])) << "sum " << k;
@@ -387,6 +398,47 @@ TEST(MoranShardFileTest, DamagedFilesAreRefused) {
       {"a trajectory in shard 2", 2,
        [&first_file](shard_json& f) { f["data"]["trajectory"] = first_file["data"]["trajectory"]; },
        prefix + "a trajectory in a shard without run 1"},
+      // The grid sums: 201 points (every step to 200), three runs of 6
+      // (tft 3, alld 2, random 1 at the start) in shard 1.
+      {"no grid sums", 1, [](shard_json& f) { f["data"].erase("grid_sums"); },
+       prefix + "no \"grid_sums\""},
+      {"a grid point short", 1, [](shard_json& f) { f["data"]["grid_sums"].erase(1); },
+       prefix + "the grid sums have not 201 rows"},
+      {"a grid row short", 1, [](shard_json& f) { f["data"]["grid_square_sums"][3].erase(0); },
+       prefix + "the grid sums at step 3 have not one number per entry"},
+      {"a grid sum beyond the runs", 1, [](shard_json& f) { f["data"]["grid_sums"][3][0] = 19; },
+       prefix + "a grid sum at step 3 is not a whole number from 0 to 18"},
+      {"a grid square beyond its sum", 1,
+       [](shard_json& f) {
+         f["data"]["grid_square_sums"][3][0] = 6 * f["data"]["grid_sums"][3][0].get<uint64_t>() + 1;
+       },
+       prefix + "a grid square sum at step 3 is not a whole number from 0 to " +
+           std::to_string(6 * first_file["data"]["grid_sums"][3][0].get<uint64_t>())},
+      // 10 tft in three runs need squares of 34 at least (3, 3, 4), not 27.
+      {"a grid sum more at the start", 1,
+       [](shard_json& f) { f["data"]["grid_sums"][0][0] = 10; },
+       prefix + "the grid sums at step 0 have squares too small for their counts"},
+      {"a grid square more at the start", 1,
+       [](shard_json& f) { f["data"]["grid_square_sums"][0][0] = 28; },
+       prefix + "the grid sums at the start are not the counts"},
+      // All tft in every run and one alld more: each entry possible, not
+      // their total.
+      {"an individual more at a point", 1,
+       [](shard_json& f) {
+         f["data"]["grid_sums"][100] = {18, 1, 0};
+         f["data"]["grid_square_sums"][100] = {108, 1, 0};
+       },
+       prefix + "the grid sums at step 100 do not add up to the population in every run"},
+      {"a time sum square short", 1, [](shard_json& f) { f["data"]["time_sum_squares"].erase(0); },
+       prefix + "\"time_sum_squares\" has not one item per entry"},
+      {"a time sum square as a number", 1,
+       [](shard_json& f) { f["data"]["time_sum_squares"][0] = 5; },
+       prefix + "a time sum square is not a whole number written in digits"},
+      {"a time sum square beyond the runs", 1,
+       [](shard_json& f) {
+         f["data"]["time_sum_squares"][0] = std::string(39, '9');
+       },
+       prefix + "a time sum square is beyond what the runs allow"},
   };
   for (const damage_case& c : cases) {
     shard_json file = parsed(c.shard == 1 ? first : second);

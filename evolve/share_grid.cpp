@@ -1,0 +1,49 @@
+#include "evolve/share_grid.h"
+
+#include <algorithm>
+
+namespace dilemma {
+
+uint64_t share_grid_points(uint64_t max_steps) {
+  return std::min(share_grid_limit, max_steps + 1);
+}
+
+uint64_t share_grid_step(uint64_t max_steps, uint64_t point) {
+  return point * max_steps / (share_grid_points(max_steps) - 1);
+}
+
+void moran_sums::resize(size_t grid_points, size_t entries) {
+  counts.assign(grid_points * entries, 0);
+  squares.assign(grid_points * entries, 0);
+  run_squares.assign(entries, 0);
+}
+
+void moran_sums::add(const moran_sums& other) {
+  for (size_t k = 0; k < counts.size(); ++k) counts[k] += other.counts[k];
+  for (size_t k = 0; k < squares.size(); ++k) squares[k] += other.squares[k];
+  for (size_t e = 0; e < run_squares.size(); ++e) run_squares[e] += other.run_squares[e];
+}
+
+share_grid_recorder::share_grid_recorder(moran_sums& sums, uint64_t max_steps)
+    : sums_(&sums), max_steps_(max_steps), points_(share_grid_points(max_steps)) {}
+
+void share_grid_recorder::add(const std::vector<uint32_t>& counts) {
+  const size_t at = static_cast<size_t>(next_point_) * counts.size();
+  for (size_t e = 0; e < counts.size(); ++e) {
+    const uint64_t count = counts[e];
+    sums_->counts[at + e] += count;
+    sums_->squares[at + e] += count * count;
+  }
+  ++next_point_;
+}
+
+void share_grid_recorder::finish(const std::vector<uint32_t>& counts,
+                                 const std::vector<uint64_t>& time_sums) {
+  while (next_point_ < points_) add(counts);
+  for (size_t e = 0; e < time_sums.size(); ++e) {
+    const wide_count time_sum = time_sums[e];
+    sums_->run_squares[e] += time_sum * time_sum;
+  }
+}
+
+}  // namespace dilemma
