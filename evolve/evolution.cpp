@@ -11,6 +11,11 @@ namespace dilemma {
 
 namespace {
 
+// Options made by hand may leave the runs at 0: one run.
+uint64_t ecology_run_count(const evolve_options& options) {
+  return std::max<uint64_t>(1, options.runs);
+}
+
 run_setup ecology_tournament(const evolve_options& options) {
   run_setup setup = options.common.setup;
   setup.self_play = true;  // a population meets its own kind too
@@ -119,7 +124,9 @@ uint64_t frame_every(const evolve_options& options) {
 }
 
 uint64_t evolution_work(const evolve_options& options) {
-  if (options.model == evolve_model::ecology) return match_count(ecology_tournament(options));
+  if (options.model == evolve_model::ecology) {
+    return match_count(ecology_tournament(options)) * ecology_run_count(options);
+  }
   if (options.model == evolve_model::spatial) return spatial_work(spatial_setup_of(options));
   return options.generations * options.runs;
 }
@@ -139,14 +146,21 @@ evolution run_evolution(const evolve_options& options, work_progress* done,
     return result;
   }
   if (options.model == evolve_model::ecology) {
-    const round_robin_results played = play_round_robin(ecology_tournament(options), done);
-    result.matrix = mean_payoff_matrix(played);
     const std::vector<double> initial(options.counts.begin(), options.counts.end());
-    ecology_result ecology = run_ecology(result.matrix, initial, options.generations);
-    result.trajectory = std::move(ecology.trajectory);
+    const uint64_t runs = ecology_run_count(options);
+    ecology_runs played = run_ecology_runs(ecology_tournament(options), initial,
+                                           options.generations, runs, done);
+    result.matrix = std::move(played.matrix);
+    result.trajectory = std::move(played.first.trajectory);
     result.trajectory_end = result.trajectory.size() - 1;
-    result.fell_below = std::move(ecology.fell_below);
-    result.settled = ecology.settled;
+    result.fell_below = std::move(played.first.fell_below);
+    result.settled = played.first.settled;
+    if (runs > 1) {
+      result.final_shares_over_runs = std::move(played.final_shares);
+      ecology_band& band = played.band;
+      result.band = share_band{std::move(band.generations), std::move(band.mean),
+                               std::move(band.low), std::move(band.high), runs};
+    }
     return result;
   }
   return moran_evolution(options, run_moran(moran_setup_of(options), done));

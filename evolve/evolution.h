@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "evolve/ecology.h"
+#include "evolve/ecology_runs.h"
 #include "evolve/moran.h"
 #include "evolve/moran_summary.h"
 #include "evolve/options.h"
@@ -45,6 +46,9 @@ struct evolution {
   payoff_matrix matrix;
   std::vector<std::optional<uint64_t>> fell_below;
   bool settled = false;
+  // Ecology with --runs above 1: each entry's final share over the runs;
+  // the matrix, trajectory and the rest above are run 1's.
+  std::optional<final_share_spread> final_shares_over_runs;
   std::optional<moran_summary> moran;
   std::optional<spatial_summary> spatial;
   // Over every run, when there are several (moran, ecology --runs).

@@ -57,6 +57,8 @@ json settings_of(const evolve_options& options) {
   if (options.model == evolve_model::ecology) {
     settings["repetitions"] = setup.repetitions;
     settings["generations"] = options.generations;
+    // One run, the default, keeps the document as it was before --runs.
+    if (options.runs > 1) settings["runs"] = options.runs;
   } else if (options.model == evolve_model::spatial) {
     if (!one_round) settings["repetitions"] = setup.repetitions;
     settings["generations"] = options.generations;
@@ -70,6 +72,25 @@ json settings_of(const evolve_options& options) {
   return settings;
 }
 
+// Ecology over several runs: each entry's final share over the runs, added
+// to its row, and the mean shares over the runs with their intervals at
+// the band's generations.
+void add_ecology_runs(const evolution& run, json& results) {
+  const final_share_spread& spread = *run.final_shares_over_runs;
+  json& strategies = results["strategies"];
+  for (size_t e = 0; e < strategies.size(); ++e) {
+    strategies[e]["runs_mean"] = spread.mean[e];
+    strategies[e]["runs_sd"] = number_or_null(spread.sd[e]);
+    strategies[e]["ci_low"] = number_or_null(spread.ci[e].low);
+    strategies[e]["ci_high"] = number_or_null(spread.ci[e].high);
+  }
+  const share_band& band = *run.band;
+  results["mean_shares_over_runs"] = {{"generations", band.times},
+                                      {"mean", band.mean},
+                                      {"ci_low", band.low},
+                                      {"ci_high", band.high}};
+}
+
 json ecology_results(const evolution& run) {
   json strategies = json::array();
   for (size_t e = 0; e < run.options.counts.size(); ++e) {
@@ -80,10 +101,15 @@ json ecology_results(const evolution& run) {
          {"below_0_1_percent_at",
           run.fell_below[e] ? json(*run.fell_below[e]) : json(nullptr)}});
   }
-  return {{"generations", run.trajectory.size() - 1},
-          {"settled", run.settled},
-          {"strategies", strategies},
-          {"payoff_matrix", run.matrix}};
+  json results = {{"generations", run.trajectory.size() - 1},
+                  {"settled", run.settled},
+                  {"strategies", strategies},
+                  {"payoff_matrix", run.matrix}};
+  if (run.final_shares_over_runs) {
+    results["runs"] = run.final_shares_over_runs->runs;
+    add_ecology_runs(run, results);
+  }
+  return results;
 }
 
 json moran_results_of(const evolution& run) {

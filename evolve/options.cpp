@@ -99,8 +99,9 @@ void declare_evolve_options(command_line& line, evolve_options& options,
   add_help_options(line, common);
   line.valued("--runs", "R", option_role::setting,
               "moran: independent runs (default 1000, or 1 with\n"
-              "mutation); spatial: runs over R seeds (default 1);\n"
-              "1 to 10000000; the trajectory shown is run 1's",
+              "mutation); ecology, spatial: runs over R seeds, each\n"
+              "with its own matches (default 1); 1 to 10000000; the\n"
+              "trajectory shown is run 1's",
               [&options, &given](const std::string& name, const std::string& value) {
                 options.runs = parse_count(name, value, 1, max_runs);
                 given.runs = true;
@@ -257,11 +258,11 @@ evolve_options parse_evolve_options(const std::vector<std::string>& arguments,
   }
   if (options.model == evolve_model::ecology) {
     if (given.mutation) throw usage_error("option --mutation is for the moran model only");
-    if (given.runs) throw usage_error("option --runs is for the moran and spatial models only");
     if (!options.summary_csv_path.empty()) {
       throw usage_error("option --summary-csv is for the moran and spatial models only");
     }
     if (options.generations == 0) options.generations = default_ecology_generations;
+    if (options.runs == 0) options.runs = 1;
     return options;
   }
   if (given.repetitions) {
@@ -302,7 +303,9 @@ ecology: the shares of the strategies change generation by generation,
   each multiplied by the strategy's mean payoff per round against the
   current population (from --repetitions matches of every pair, self-play
   included) and renormalised, until --generations or until no share
-  changes by more than 1e-12. Counts are the initial proportions.
+  changes by more than 1e-12. Counts are the initial proportions. With
+  --runs R it all runs R times, each run with its own matches; the
+  report adds each final share's mean over the runs with its 95% interval.
 moran: a population of the given counts; each step one individual,
   chosen in proportion to its fitness (its total payoff from one match
   against every other individual), has an offspring that replaces an

@@ -37,7 +37,7 @@ struct evolve_options {
   std::vector<uint32_t> counts;  // one per entry
   uint64_t generations = 0;      // the model's default when not given
   double mutation = 0;           // moran only
-  uint64_t runs = 0;             // moran: 1000 without mutation, 1 with; spatial: 1
+  uint64_t runs = 0;             // moran: 1000 without mutation, 1 with; others: 1
   std::string summary_csv_path;  // moran, spatial: the summary table's file; empty: none
   spatial_settings spatial;      // spatial only
 };

@@ -61,6 +61,7 @@ std::string ecology_text(const evolution& run) {
   const auto& entries = run.options.common.setup.entries;
   const size_t generations = run.trajectory.size() - 1;
   std::string out = "\nShares after " + std::to_string(generations) + " generations" +
+                    (run.final_shares_over_runs ? " in run 1" : "") +
                     (run.settled ? " (settled: no share changes by more than 1e-12)" : "") +
                     "\n\n";
   std::vector<std::vector<std::string>> rows = {{"strategy", "start", "final", "below 0.1%"}};
@@ -71,6 +72,38 @@ std::string ecology_text(const evolution& run) {
                                       : "never"});
   }
   return out + table_text(rows, {column_alignment::left});
+}
+
+// Beyond this many decimals a share of a strategy all but gone (1e-26)
+// would fill the line: such a row is printed in exponent form.
+constexpr int most_share_decimals = 9;
+
+// Ecology over several runs: each entry's final share, its mean over the
+// runs with the digits its interval needs, and its SD to as many decimals
+// (the estimate alone, and an SD of 0, when every run ended alike).
+std::string ecology_runs_text(const evolution& run) {
+  const auto& entries = run.options.common.setup.entries;
+  const final_share_spread& spread = *run.final_shares_over_runs;
+  std::vector<std::vector<std::string>> rows = {{"strategy", "mean", "95% interval", "sd"}};
+  for (size_t e = 0; e < entries.size(); ++e) {
+    const double mean = spread.mean[e];
+    const interval& range = spread.ci[e];
+    const estimate_texts texts = interval_texts(mean, range.low, range.high);
+    const int decimals = interval_decimals(mean, range.low, range.high);
+    if (texts.interval.empty()) {
+      // Runs that all ended alike have no spread: their SD is 0 exactly.
+      rows.push_back({entries[e].name, texts.estimate, "", six_digit_text(spread.sd[e])});
+    } else if (decimals > most_share_decimals) {
+      rows.push_back({entries[e].name, six_digit_text(mean),
+                      "[" + six_digit_text(range.low) + ", " + six_digit_text(range.high) + "]",
+                      six_digit_text(spread.sd[e])});
+    } else {
+      rows.push_back({entries[e].name, texts.estimate, texts.interval,
+                      fixed_text(spread.sd[e], decimals)});
+    }
+  }
+  return "\nFinal share over " + std::to_string(spread.runs) + " runs\n\n" +
+         table_text(rows, {column_alignment::left});
 }
 
 // With mutation no run fixes: each run's share averaged over its whole
@@ -177,6 +210,7 @@ std::vector<std::string> settings_lines(const evolve_options& options) {
   } else if (options.model == evolve_model::ecology) {
     model = "ecology: " + strategies + ", " + std::to_string(options.generations) +
             " generations, " + std::to_string(setup.repetitions) + " repetitions per pair";
+    if (options.runs > 1) model += ", " + std::to_string(options.runs) + " runs";
   } else {
     model = "moran: population " + std::to_string(population(options)) + " of " + strategies +
             ", " + std::to_string(options.runs) + (options.runs == 1 ? " run" : " runs") +
@@ -204,12 +238,14 @@ std::string format_text_report(const evolution& run) {
   std::string out;
   for (const std::string& line : settings_lines(run.options)) out += line + "\n";
   switch (run.options.model) {
-    case evolve_model::ecology: out += ecology_text(run); break;
+    case evolve_model::ecology:
+      out += ecology_text(run);
+      if (run.final_shares_over_runs) out += ecology_runs_text(run);
+      break;
     case evolve_model::moran: out += moran_text(run); break;
     case evolve_model::spatial: out += spatial_text(run); break;
   }
-  const bool first_run = run.options.model == evolve_model::moran ||
-                         (run.options.model == evolve_model::spatial && run.options.runs > 1);
+  const bool first_run = run.options.model == evolve_model::moran || run.options.runs > 1;
   out += std::string("\nTrajectory") + (first_run ? " of run 1" : "") + "\n\n";
   return out + trajectory_excerpt(run);
 }

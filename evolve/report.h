@@ -14,17 +14,20 @@ namespace dilemma {
 
 // The settings in three lines, for the report's heading and the figure's
 // subtitle: "ecology: 3 strategies, 1000 generations, 100 repetitions per
-// pair" (or "moran: population 10 of 2 strategies, 1000 runs of at most
-// 100000 steps"), "10 rounds, payoffs R=3 S=0 T=5 P=1, noise 0" (with
-// ", mutation 0" for moran), "seed 1". The spatial model takes four: "spatial:
-// 100 x 100 lattice of 2 strategies, 1000 generations, 1 run", "moore
-// neighbourhood, periodic boundary, self-play, random start, best update",
-// then the rules ("games of one round" for allc and alld alone, else with
-// ", 100 repetitions per pair") and the seed.
+// pair" (ending ", 30 runs" for several runs; or "moran: population 10 of
+// 2 strategies, 1000 runs of at most 100000 steps"), "10 rounds, payoffs
+// R=3 S=0 T=5 P=1, noise 0" (with ", mutation 0" for moran), "seed 1". The
+// spatial model takes four: "spatial: 100 x 100 lattice of 2 strategies,
+// 1000 generations, 1 run", "moore neighbourhood, periodic boundary,
+// self-play, random start, best update", then the rules ("games of one
+// round" for allc and alld alone, else with ", 100 repetitions per pair")
+// and the seed.
 std::vector<std::string> settings_lines(const evolve_options& options);
 
-// The heading with the settings, then the model's tables and an excerpt of
-// the trajectory; lines within 80 columns for up to nine entries.
+// The heading with the settings, then the model's tables (for ecology over
+// several runs, run 1's and then each final share's mean, 95% interval and
+// SD over the runs) and an excerpt of the trajectory; lines within 80
+// columns for up to nine entries.
 std::string format_text_report(const evolution& run);
 
 // "generation" (or "step"), then one column per entry named as typed; one

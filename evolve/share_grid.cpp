@@ -1,15 +1,27 @@
 #include "evolve/share_grid.h"
 
-#include <algorithm>
-
 namespace dilemma {
 
+namespace {
+
+// Point k before the last: 2^s (P + o) - P for s = k / P and o = k % P,
+// with P = share_grid_per_doubling.
+uint64_t doubling_step(uint64_t point) {
+  const uint64_t per = share_grid_per_doubling;
+  return ((per + point % per) << (point / per)) - per;
+}
+
+}  // namespace
+
 uint64_t share_grid_points(uint64_t max_steps) {
-  return std::min(share_grid_limit, max_steps + 1);
+  uint64_t points = 0;
+  while (doubling_step(points) < max_steps) ++points;
+  return points + 1;
 }
 
 uint64_t share_grid_step(uint64_t max_steps, uint64_t point) {
-  return point * max_steps / (share_grid_points(max_steps) - 1);
+  const uint64_t step = doubling_step(point);
+  return step < max_steps ? step : max_steps;
 }
 
 void moran_sums::resize(size_t grid_points, size_t entries) {
@@ -25,7 +37,10 @@ void moran_sums::add(const moran_sums& other) {
 }
 
 share_grid_recorder::share_grid_recorder(moran_sums& sums, uint64_t max_steps)
-    : sums_(&sums), max_steps_(max_steps), points_(share_grid_points(max_steps)) {}
+    : sums_(&sums),
+      max_steps_(max_steps),
+      points_(share_grid_points(max_steps)),
+      next_step_(share_grid_step(max_steps, 0)) {}
 
 void share_grid_recorder::add(const std::vector<uint32_t>& counts) {
   const size_t at = static_cast<size_t>(next_point_) * counts.size();
@@ -35,6 +50,7 @@ void share_grid_recorder::add(const std::vector<uint32_t>& counts) {
     sums_->squares[at + e] += count * count;
   }
   ++next_point_;
+  next_step_ = share_grid_step(max_steps_, next_point_);
 }
 
 void share_grid_recorder::finish(const std::vector<uint32_t>& counts,

@@ -16,11 +16,13 @@ namespace dilemma {
 // (10^6 * (10^9 + 1))^2 * 10^7, past 64 bits.
 __extension__ typedef unsigned __int128 wide_count;
 
-// The grid: share_grid_points(max_steps) steps spread evenly from 0 to
-// max_steps, point k at floor(k max_steps / (points - 1)); every step when
-// there are at most share_grid_limit. REQUIRES: max_steps >= 1.
-constexpr uint64_t share_grid_limit = 512;
+// The grid: every step from 0 to 31, then 32 points for every doubling of
+// the step (32, 34, ..., 94; 96, 100, ..., 220; ...), and max_steps last.
+// Most runs fix early, so the early steps are drawn finely; a limit of
+// 10^9 steps takes 800 points. REQUIRES: max_steps >= 1.
+constexpr uint64_t share_grid_per_doubling = 32;
 uint64_t share_grid_points(uint64_t max_steps);
+// Point `point`'s step; max_steps for the last. REQUIRES: point < points.
 uint64_t share_grid_step(uint64_t max_steps, uint64_t point);
 
 // Whole-number sums over runs. Counts at most 10^6 over at most 10^7 runs
@@ -47,10 +49,13 @@ class share_grid_recorder {
   share_grid_recorder(moran_sums& sums, uint64_t max_steps);
 
   // A run starts.
-  void start() { next_point_ = 0; }
+  void start() {
+    next_point_ = 0;
+    next_step_ = 0;
+  }
   // The state after `step` steps. REQUIRES: steps 0, 1, 2, ... in turn.
   void note(uint64_t step, const std::vector<uint32_t>& counts) {
-    if (next_point_ < points_ && step == share_grid_step(max_steps_, next_point_)) add(counts);
+    if (next_point_ < points_ && step == next_step_) add(counts);
   }
   // The run ended in the state `counts`, the last noted, with `time_sums`
   // (each entry's count summed over its states): a run that fixed holds
@@ -64,6 +69,7 @@ class share_grid_recorder {
   uint64_t max_steps_;
   uint64_t points_;
   uint64_t next_point_ = 0;
+  uint64_t next_step_ = 0;
 };
 
 }  // namespace dilemma

@@ -10,6 +10,7 @@
 #include "research/simulation/parallel_pieces.h"
 #include "research/simulation/round_robin.h"
 #include "research/simulation/seed_mixing.h"
+#include "research/statistics/running_moments.h"
 
 namespace dilemma {
 
@@ -33,31 +34,27 @@ void read_counts(const lattice& grid, std::vector<uint32_t>& counts) {
 }
 
 // The mean and SD of each entry's share over the generations it is given,
-// one at a time (Welford's updates, stable for shares that barely move).
+// one at a time (the SD of those generations, divided by their number).
 class share_moments {
  public:
-  explicit share_moments(size_t entries) : mean_(entries, 0.0), squares_(entries, 0.0) {}
+  explicit share_moments(size_t entries) : moments_(entries) {}
 
   void add(const std::vector<uint32_t>& counts, double cells) {
-    ++count_;
-    for (size_t e = 0; e < counts.size(); ++e) {
-      const double share = counts[e] / cells;
-      const double step = share - mean_[e];
-      mean_[e] += step / static_cast<double>(count_);
-      squares_[e] += step * (share - mean_[e]);
-    }
+    for (size_t e = 0; e < counts.size(); ++e) moments_[e].add(counts[e] / cells);
   }
 
   spatial_run result() const {
-    spatial_run run{mean_, squares_};
-    for (double& sd : run.sd_share) sd = std::sqrt(std::max(0.0, sd / static_cast<double>(count_)));
+    spatial_run run;
+    for (const running_moments& share : moments_) {
+      run.mean_share.push_back(share.mean());
+      run.sd_share.push_back(
+          std::sqrt(std::max(0.0, share.squares() / static_cast<double>(share.count()))));
+    }
     return run;
   }
 
  private:
-  uint64_t count_ = 0;
-  std::vector<double> mean_;
-  std::vector<double> squares_;
+  std::vector<running_moments> moments_;
 };
 
 // One run: the lattice from its start through every generation.

@@ -84,35 +84,78 @@ class EcologyResult(_EvolutionResult):
 
     @property
     def trajectory(self):
-        """Each entry's share of the population, one row per generation from
-        0 (the initial shares) to the last: a DataFrame indexed by
-        "generation" with one float column per entry, the values of --csv."""
+        """Each entry's share of the population in run 1, one row per
+        generation from 0 (the initial shares) to the last: a DataFrame
+        indexed by "generation" with one float column per entry, the values
+        of --csv."""
         return self._trajectory("generation")
 
     @property
     def strategies(self):
-        """One row per entry in the order given: name, initial_share,
-        final_share and below_0_1_percent_at (the generation its share fell
-        below 0.1%, <NA> when it never did)."""
-        frame = _pandas.DataFrame(self._document["results"]["strategies"])
+        """One row per entry in the order given: name, run 1's
+        initial_share and final_share, below_0_1_percent_at (the generation
+        its share fell below 0.1% in run 1, <NA> when it never did), then
+        over the runs: runs_mean (the mean of the runs' final shares),
+        runs_sd (their SD) and runs_mean's 95% interval (ci_low, ci_high,
+        Student's t), these three NaN for one run."""
+        strategies = self._document["results"]["strategies"]
+        frame = _pandas.DataFrame(
+            [{key: strategy[key] for key in ("name", "initial_share", "final_share",
+                                             "below_0_1_percent_at")}
+             for strategy in strategies])
         frame["below_0_1_percent_at"] = frame["below_0_1_percent_at"].astype("Int64")
+        # One run's document has no columns over the runs: its final share
+        # is their mean.
+        for key in ("runs_mean", "runs_sd", "ci_low", "ci_high"):
+            values = [_or_nan(strategy.get(key)) for strategy in strategies]
+            if key == "runs_mean" and self.runs == 1:
+                values = [strategy["final_share"] for strategy in strategies]
+            frame[key] = _numpy.array(values, dtype=_numpy.float64)
+        return frame
+
+    @property
+    def runs(self):
+        """The number of runs, each with its own matches (1 by default)."""
+        return self._document["results"].get("runs", 1)
+
+    @property
+    def mean_shares(self):
+        """Each entry's mean share over the runs, with its 95% interval, at
+        the generations of the band (every one up to 1000, else at a
+        stride, and the last): a DataFrame indexed by "generation" with the
+        columns (name, "mean"), (name, "ci_low") and (name, "ci_high"); None
+        for one run."""
+        band = self._document["results"].get("mean_shares_over_runs")
+        if band is None:
+            return None
+        parts = {}
+        for key in ("mean", "ci_low", "ci_high"):
+            values = _numpy.array(band[key], dtype=_numpy.float64).reshape(
+                len(band["generations"]), len(self.names))
+            for e, name in enumerate(self.names):
+                parts[(name, key)] = values[:, e]
+        frame = _pandas.DataFrame(parts)
+        frame.index = _pandas.Index(_numpy.array(band["generations"], dtype=_numpy.int64),
+                                    name="generation")
         return frame
 
     @property
     def final_shares(self):
-        """The shares after the last generation, a Series indexed by name."""
+        """Run 1's shares after the last generation, a Series indexed by
+        name."""
         return self.trajectory.iloc[-1].rename("final_share")
 
     @property
     def payoff_matrix(self):
-        """The mean payoff per round of the row entry against the column
-        entry, the fitness the shares grew by: a DataFrame, entries x
-        entries in the order given."""
+        """Run 1's mean payoff per round of the row entry against the
+        column entry, the fitness the shares grew by: a DataFrame, entries
+        x entries in the order given."""
         return self._payoff_matrix()
 
     @property
     def generations(self):
-        """The generations run: fewer than asked when the shares settled."""
+        """The generations of run 1: fewer than asked when the shares
+        settled."""
         return self._document["results"]["generations"]
 
     @property
@@ -364,6 +407,7 @@ def _settings_of(settings):
     if settings["model"] == "ecology":
         found["generations"] = settings["generations"]
         found["repetitions"] = settings["repetitions"]
+        found["runs"] = settings.get("runs", 1)
     elif settings["model"] == "spatial":
         for key in ("size", "boundary", "neighbourhood"):
             found[key] = settings[key]
@@ -426,7 +470,8 @@ def _run(model, arguments, progress, unit):
 
 
 def ecology(entries=None, generations=1000, rounds=10, continuation=None, noise=0,
-            payoffs=(3, 0, 5, 1), repetitions=100, seed=None, jobs=None, progress=False):
+            payoffs=(3, 0, 5, 1), repetitions=100, runs=1, seed=None, jobs=None,
+            progress=False):
     """Runs the ecological model of ``dilemma-evolve ecology``; returns an
     EcologyResult.
 
@@ -442,6 +487,14 @@ def ecology(entries=None, generations=1000, rounds=10, continuation=None, noise=
     the population and renormalises, for ``generations`` generations or
     until no share changes by more than 1e-12.
 
+    ``runs`` R repeats all of it R times, each run with matches of its own
+    (drawn from the seed and the run's number alone), so that a matrix
+    estimated from noisy or random play varies as it would from seed to
+    seed: ``strategies`` then gives each entry's mean final share over the
+    runs with its SD and 95% interval, and ``mean_shares`` the mean share
+    with its interval generation by generation; the trajectory and the
+    matrix are run 1's, the run that ``runs=1`` gives.
+
     Without ``seed`` one is drawn at random (it is in ``settings``);
     ``jobs`` threads play (default: the number of cores), and the results
     do not depend on them. The interpreter's lock is released while it
@@ -454,7 +507,8 @@ def ecology(entries=None, generations=1000, rounds=10, continuation=None, noise=
         seed = _secrets.randbits(64)
     arguments = _arguments.game_arguments(rounds, continuation, noise, payoffs, seed, jobs)
     arguments += [f"--generations={_arguments.whole_number(generations, 'generations')}",
-                  f"--repetitions={_arguments.whole_number(repetitions, 'repetitions')}"]
+                  f"--repetitions={_arguments.whole_number(repetitions, 'repetitions')}",
+                  f"--runs={_arguments.whole_number(runs, 'runs')}"]
     json_text, _, _, _ = _run("ecology", arguments + _entry_arguments(entries), progress,
                            "matches")
     return EcologyResult(json_text)

@@ -53,6 +53,12 @@ CASES = [
      dict(generations=50, repetitions=5, payoffs=(4, 0, 7, 1), seed=2**64 - 1, jobs=2),
      ["ecology", "--seed", str(2**64 - 1), "--generations", "50", "--repetitions", "5",
       "--payoffs", "4,0,7,1", "--jobs", "2"]),
+    # Several runs, each with its matches drawn afresh.
+    (dilemma.ecology,
+     dict(entries=["tft*2", "gtft", "random"], noise=0.05, repetitions=10, generations=100,
+          runs=5, seed=8, jobs=3),
+     ["ecology", "--seed", "8", "--noise", "0.05", "--repetitions", "10", "--generations",
+      "100", "--runs", "5", "--jobs", "3", "tft*2", "gtft", "random"]),
     (dilemma.moran, dict(entries={"tft": 5, "alld": 5}, runs=200, seed=3),
      ["moran", "--seed", "3", "--runs", "200", "tft*5", "alld*5"]),
     (dilemma.moran,
@@ -132,8 +138,14 @@ def test_tables_have_their_columns_and_types():
     assert trajectory.iloc[0].tolist() == [0.5, 0.25, 0.25]
     strategies = ecology.strategies
     assert list(strategies.columns) == ["name", "initial_share", "final_share",
-                                        "below_0_1_percent_at"]
+                                        "below_0_1_percent_at", "runs_mean", "runs_sd",
+                                        "ci_low", "ci_high"]
     assert str(strategies["below_0_1_percent_at"].dtype) == "Int64"
+    # One run: its final shares are the mean over the runs, with no spread.
+    assert ecology.runs == 1 and ecology.mean_shares is None
+    assert strategies["runs_mean"].tolist() == strategies["final_share"].tolist()
+    for column in ("runs_sd", "ci_low", "ci_high"):
+        assert strategies[column].dtype == np.float64 and strategies[column].isna().all()
     assert ecology.final_shares.tolist() == trajectory.iloc[-1].tolist()
     assert ecology.payoff_matrix.shape == (3, 3)
 
@@ -220,6 +232,46 @@ def test_neutral_moran_fixes_in_proportion_to_counts(counts):
         # Over 4 standard errors off would happen by chance once in 15000.
         assert abs(estimate - expected) < 4 * math.sqrt(expected * (1 - expected) / runs)
         assert table.loc[name, "ci_low"] < expected < table.loc[name, "ci_high"]
+
+
+def test_ecology_over_runs():
+    # allc and alld without noise: every run's matrix is 3, 0, 5, 1 exactly,
+    # so every run is alike: the mean over the runs is the single run's
+    # final share, with an SD of 0 and an interval of no width.
+    alone = dilemma.ecology({"allc": 9, "alld": 1}, generations=40, seed=1)
+    alike = dilemma.ecology({"allc": 9, "alld": 1}, generations=40, runs=4, seed=1)
+    assert alike.runs == 4 and alike.settings["runs"] == 4
+    table = alike.strategies
+    assert table["runs_mean"].tolist() == alone.final_shares.tolist()
+    assert table["runs_sd"].tolist() == [0, 0]
+    assert table["ci_low"].tolist() == table["ci_high"].tolist() == table["runs_mean"].tolist()
+    band = alike.mean_shares
+    assert band.index.name == "generation"
+    assert list(band.index) == list(alone.trajectory.index)
+    assert band.xs("mean", axis=1, level=1).to_numpy().tolist() == \
+        alone.trajectory.to_numpy().tolist()
+
+    # With noise the runs differ; run 1 is still the single run, and the
+    # band starts at the initial shares with no width.
+    entries = {"tft": 2, "gtft": 1, "alld": 1}
+    one = dilemma.ecology(entries, noise=0.1, repetitions=10, generations=60, seed=4)
+    several = dilemma.ecology(entries, noise=0.1, repetitions=10, generations=60, runs=8,
+                              seed=4)
+    pd.testing.assert_frame_equal(one.trajectory, several.trajectory, check_exact=True)
+    pd.testing.assert_frame_equal(one.payoff_matrix, several.payoff_matrix, check_exact=True)
+    start = several.mean_shares.iloc[0]
+    for name, share in zip(["tft", "gtft", "alld"], [0.5, 0.25, 0.25]):
+        assert start[(name, "mean")] == start[(name, "ci_low")] == start[(name, "ci_high")] \
+            == share
+    table = several.strategies
+    assert (table["runs_sd"] > 0).all()
+    assert (table["ci_low"] < table["runs_mean"]).all()
+    assert (table["runs_mean"] < table["ci_high"]).all()
+    # t(0.975, 7) = 2.364624251592785: the half-width is t SD / sqrt 8.
+    half = 2.364624251592785 * table["runs_sd"] / math.sqrt(8)
+    assert np.allclose(table["ci_high"] - table["runs_mean"], half, rtol=1e-9, atol=0)
+    last = several.mean_shares.iloc[-1]
+    assert [last[(name, "mean")] for name in table["name"]] == table["runs_mean"].tolist()
 
 
 def test_ecology_of_cooperators_and_defectors():

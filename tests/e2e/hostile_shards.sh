@@ -229,7 +229,11 @@ n = len(run['entries'])
 runs = data['end_run'] - data['first_run']
 trajectory = (run['max_steps'] + 1) * (2 + 8 * n) if data['first_run'] == 0 else 0
 # The grid's sums: up to 13 and 20 digits a number, 39 a time sum square.
-grid = min(512, run['max_steps'] + 1) * (4 + n * (15 + 21)) + n * 42
+# The grid: every step to 31, then 32 steps a doubling, and the limit.
+points, per = 0, 32
+while ((per + points % per) << (points // per)) - per < run['max_steps']:
+    points += 1
+grid = (points + 1) * (4 + n * (15 + 21)) + n * 42
 largest = 256 + runs * 20 + len(data['share_sums']) * (2 + 26 * n) + trajectory + grid
 print(2 * (256 + len(json.dumps(run, separators=(',', ':'))) + largest) + 65536)
 PY

@@ -57,7 +57,10 @@ TEST(EvolveOptionsTest, RefusedCommandLines) {
       {{"ecology", "--generations", "0"},
        "bad value \"0\" for --generations: a whole number from 1 to 1000000000 is expected"},
       {{"ecology", "--mutation", "0.1"}, "option --mutation is for the moran model only"},
-      {{"ecology", "--runs", "5"}, "option --runs is for the moran and spatial models only"},
+      {{"ecology", "--runs", "0"},
+       "bad value \"0\" for --runs: a whole number from 1 to 10000000 is expected"},
+      {{"ecology", "--runs", "10000001"},
+       "bad value \"10000001\" for --runs: a whole number from 1 to 10000000 is expected"},
       {{"ecology", "--summary-csv", "f.csv"}, "option --summary-csv is for the moran and spatial models only"},
       {{"moran", "--summary-csv="}, "option --summary-csv needs a file name"},
       {{"moran", "--repetitions", "5"}, "option --repetitions is for the ecology and spatial models only"},
@@ -254,6 +257,8 @@ TEST(EvolveOptionsTest, Defaults) {
   EXPECT_EQ(std::vector<uint32_t>(9, 1), ecology.counts);
   EXPECT_EQ(1000u, ecology.generations);
   EXPECT_EQ(1u, ecology.common.setup.jobs);
+  EXPECT_EQ(1u, ecology.runs);
+  EXPECT_EQ(30u, parse_evolve_options({"ecology", "--runs=30"}, 0).runs);
 
   const evolve_options moran = parse_evolve_options({"moran", "tft*2", "alld"}, 3);
   EXPECT_EQ(default_moran_steps, moran.generations);

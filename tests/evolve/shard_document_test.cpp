@@ -150,9 +150,10 @@ TEST(MoranShardFileTest, LargeCountSumsComeBackBitForBit) {
   // On the grid, every run at half and half: 10^10 of each entry at each
   // point, squares 20000 (5 10^5)^2 = 5 10^15; time sums of 5 10^5 (10^9
   // + 1) squared and summed over the runs, 2 10^34, past 64 bits.
-  part.sums.resize(512, 2);
-  part.sums.counts.assign(1024, 10000000000);
-  part.sums.squares.assign(1024, 5000000000000000);
+  // A limit of 10^9 steps takes 797 grid points.
+  part.sums.resize(797, 2);
+  part.sums.counts.assign(2 * 797, 10000000000);
+  part.sums.squares.assign(2 * 797, 5000000000000000);
   const wide_count time_sum = wide_count{500000} * 1000000001;
   part.sums.run_squares.assign(2, time_sum * time_sum * 20000);
   const moran_part read = read_part(moran_shards().file_text(setup, {1, 2}, part, version), setup);
@@ -398,12 +399,13 @@ TEST(MoranShardFileTest, DamagedFilesAreRefused) {
       {"a trajectory in shard 2", 2,
        [&first_file](shard_json& f) { f["data"]["trajectory"] = first_file["data"]["trajectory"]; },
        prefix + "a trajectory in a shard without run 1"},
-      // The grid sums: 201 points (every step to 200), three runs of 6
+      // The grid sums: 91 points (every step to 31, 32 to 94 in twos, 96
+      // to 196 in fours, and 200), three runs of 6
       // (tft 3, alld 2, random 1 at the start) in shard 1.
       {"no grid sums", 1, [](shard_json& f) { f["data"].erase("grid_sums"); },
        prefix + "no \"grid_sums\""},
       {"a grid point short", 1, [](shard_json& f) { f["data"]["grid_sums"].erase(1); },
-       prefix + "the grid sums have not 201 rows"},
+       prefix + "the grid sums have not 91 rows"},
       {"a grid row short", 1, [](shard_json& f) { f["data"]["grid_square_sums"][3].erase(0); },
        prefix + "the grid sums at step 3 have not one number per entry"},
       {"a grid sum beyond the runs", 1, [](shard_json& f) { f["data"]["grid_sums"][3][0] = 19; },
@@ -425,10 +427,11 @@ TEST(MoranShardFileTest, DamagedFilesAreRefused) {
       // their total.
       {"an individual more at a point", 1,
        [](shard_json& f) {
-         f["data"]["grid_sums"][100] = {18, 1, 0};
-         f["data"]["grid_square_sums"][100] = {108, 1, 0};
+         f["data"]["grid_sums"][50] = {18, 1, 0};
+         f["data"]["grid_square_sums"][50] = {108, 1, 0};
        },
-       prefix + "the grid sums at step 100 do not add up to the population in every run"},
+       // Point 50 is 32 + 2 * 18.
+       prefix + "the grid sums at step 68 do not add up to the population in every run"},
       {"a time sum square short", 1, [](shard_json& f) { f["data"]["time_sum_squares"].erase(0); },
        prefix + "\"time_sum_squares\" has not one item per entry"},
       {"a time sum square as a number", 1,

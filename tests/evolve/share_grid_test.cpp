@@ -20,15 +20,21 @@
 namespace dilemma {
 namespace {
 
-// Every step up to 511; beyond, 512 points with floor(k max / 511).
-TEST(ShareGridTest, PointsSpreadEvenlyFromStartToLimit) {
+// Every step up to 31, then strides of 2, 4, ... for 32 points each:
+// 32 + 2o for o < 32 up to 94, 96 + 4o up to 220, 224 + 8o up to 472,
+// 480 + 16o up to 976, 992 + 32o; the last point is the limit itself. Below
+// 1000: five doublings of 32 points and 992, so 162 with the limit.
+TEST(ShareGridTest, PointsDoubleTheirStrideEveryThirtyTwo) {
   static const struct {
     uint64_t max_steps, points, point, step;
   } cases[] = {
-      {1, 2, 1, 1},          {3, 4, 2, 2},           {511, 512, 300, 300},
-      {512, 512, 511, 512},  {512, 512, 1, 1},       {1000, 512, 256, 500},
-      {1000, 512, 511, 1000}, {1000000000, 512, 511, 1000000000},
-      {1000000000, 512, 1, 1956947},
+      {1, 2, 1, 1},         {3, 4, 2, 2},          {32, 33, 31, 31},
+      {32, 33, 32, 32},     {33, 34, 32, 32},      {33, 34, 33, 33},
+      {100, 66, 63, 94},    {100, 66, 64, 96},     {100, 66, 65, 100},
+      {221, 97, 95, 220},   {221, 97, 96, 221},    {1000, 162, 96, 224},
+      // 2^s (32 + o) - 32 < 10^9 holds up to s = 24, o = 27 (59 * 2^24 - 32 = 989855712):
+      // 24 * 32 + 28 points below the limit, and the limit.
+      {1000000000, 797, 795, 989855712}, {1000000000, 797, 796, 1000000000},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.points, share_grid_points(c.max_steps)) << c.max_steps;
@@ -90,13 +96,17 @@ TEST(ShareGridTest, OneRunsSumsAreItsTrajectory) {
     const moran_results results = run_moran(moran_setup_of(options));
     const auto& states = results.trajectory;
     ASSERT_EQ(results.runs[0].steps + 1, states.size());
-    ASSERT_EQ(301u * 3, results.sums.counts.size());
+    // 300 steps: 0 to 31, 32 to 94, 96 to 220, 224 to 296 in strides of 8
+    // (10 points), and 300.
+    const uint64_t points = 32 + 32 + 32 + 10 + 1;
+    ASSERT_EQ(points * 3, results.sums.counts.size());
     std::vector<wide_count> time_sums(3, 0);
     for (const auto& state : states) {
       for (size_t e = 0; e < 3; ++e) time_sums[e] += state[e];
     }
-    for (size_t k = 0; k <= 300; ++k) {
-      const std::vector<uint32_t>& state = states[std::min(k, states.size() - 1)];
+    for (size_t k = 0; k < points; ++k) {
+      const auto step = static_cast<size_t>(share_grid_step(300, k));
+      const std::vector<uint32_t>& state = states[std::min(step, states.size() - 1)];
       for (size_t e = 0; e < 3; ++e) {
         EXPECT_EQ(state[e], results.sums.counts[k * 3 + e]) << mutation << ", step " << k;
         EXPECT_EQ(uint64_t{state[e]} * state[e], results.sums.squares[k * 3 + e])
