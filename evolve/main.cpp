@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "evolve/evolution.h"
+#include "evolve/html_report.h"
 #include "evolve/lattice_pictures.h"
 #include "evolve/moran.h"
 #include "evolve/options.h"
@@ -26,6 +27,7 @@ class evolve_program : public research_program {
   common_options& read_command_line(const std::vector<std::string>& arguments,
                                     unsigned default_jobs) override {
     options_ = parse_evolve_options(arguments, default_jobs);
+    invocation_.arguments = arguments;
     return options_.common;
   }
   std::string help_text() const override { return evolve_help_text(); }
@@ -62,6 +64,11 @@ class evolve_program : public research_program {
          }},
         {"--animation", options_.spatial.animation_path,
          [this] { return pictures_->animation(); }},
+        {"--html", common.html_path,
+         [this] {
+           invocation_.seed_given = options_.common.seed_given;
+           return format_evolve_html(*done_, evolve_commands(done_->options, invocation_));
+         }},
     };
   }
   std::vector<requested_directory> directories() override {
@@ -95,6 +102,7 @@ class evolve_program : public research_program {
   std::optional<evolution> done_;
   staged_directory* frames_ = nullptr;  // --frames, once staged
   std::optional<lattice_pictures> pictures_;
+  evolve_invocation invocation_;  // for the commands --html shows
 };
 
 // The results of the Moran process whose shard files are `shard_files`,
@@ -119,8 +127,11 @@ bool evolve_program::merge(const std::vector<std::string>& shard_files) {
     }
     return moran_shards().largest_data(*setup, {header.shard - 1, header.shards});
   };
+  size_t taken = 0;  // the files are read in the order given
   const bool whole = read_shard_set(shard_files, program, version, largest_data,
                                     [&](const shard_document& document) {
+    invocation_.shard_paths.resize(document.shards);
+    invocation_.shard_paths[document.shard - 1] = shard_files[taken++];
     moran_part part = moran_shards().part_of(*setup, document);
     if (!combiner) combiner.emplace(*setup);
     combiner->add(std::move(part));

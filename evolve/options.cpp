@@ -85,6 +85,11 @@ void declare_evolve_options(command_line& line, evolve_options& options,
                       "the --svg figure's size in pixels, each side 200 to\n"
                       "16384 (default: its own); a figure too small for its\n"
                       "texts is scaled down into it whole");
+  add_html_option(line, common,
+                  "also write one page for a browser with the settings,\n"
+                  "the model's table (sortable), the figure, the payoff\n"
+                  "matrix of ecology (up to 50 strategies) and the\n"
+                  "commands that run it again");
   // With --merge an entries file names shard files, as the arguments do.
   add_entries_option(line, common, option_role::other,
                      "the entries of FILE, one per line spelt as here (tft*9),\n"
@@ -332,8 +337,8 @@ Shards run the runs of one Moran process on many machines: start
 with the same options, entries and seed, wherever they may run; each
 writes FILE. "dilemma-evolve --merge FILE ..." then writes the report and
 the --json, --csv, --svg and --summary-csv files exactly, byte for byte,
-as one run with that seed and those options would; the settings are the
-files'. It refuses shards of different runs, a shard missing or given
+as one run with that seed and those options would (and --html, whose
+commands are the shards' and the merge's); the settings are the files'. It refuses shards of different runs, a shard missing or given
 twice, and a damaged file.
 
 Result files are replaced whole or not at all, as by dilemma-tournament.

@@ -8,6 +8,7 @@
 #include "research/cli/shard_file.h"
 #include "research/simulation/round_robin.h"
 #include "strategies/strategy_registry.h"
+#include "tournament/html_report.h"
 #include "tournament/match_report.h"
 #include "tournament/options.h"
 #include "tournament/report.h"
@@ -26,6 +27,7 @@ class tournament_program : public research_program {
   common_options& read_command_line(const std::vector<std::string>& arguments,
                                     unsigned default_jobs) override {
     options_ = parse_options(arguments, default_jobs);
+    invocation_.arguments = arguments;
     return options_.common;
   }
   std::string help_text() const override { return dilemma::help_text(); }
@@ -66,6 +68,12 @@ class tournament_program : public research_program {
          [this] { return format_ranking_csv(setup(), *results_); }},
         {"--scores-csv", options_.scores_csv_path,
          [this] { return format_scores_csv(setup(), *results_); }},
+        {"--html", common.html_path,
+         [this] {
+           invocation_.seed_given = options_.common.seed_given;
+           return format_html(setup(), *results_, tournament_commands(setup(), invocation_),
+                              options_.common.svg_size);
+         }},
     };
   }
   std::string report() const override {
@@ -101,6 +109,7 @@ class tournament_program : public research_program {
   std::optional<round_robin_part> part_;
   std::optional<round_robin_results> results_;
   std::optional<replayed_match> match_;  // --play's
+  tournament_invocation invocation_;     // for the commands --html shows
 };
 
 // The tournament's results from its shard files: the same as one run's.
@@ -119,8 +128,11 @@ bool tournament_program::merge(const std::vector<std::string>& shard_files) {
     }
     return tournament_shards().largest_data(setup, {header.shard - 1, header.shards});
   };
+  size_t taken = 0;  // the files are read in the order given
   const bool whole = read_shard_set(shard_files, program, version, largest_data,
                                     [&](const shard_document& document) {
+    invocation_.shard_paths.resize(document.shards);
+    invocation_.shard_paths[document.shard - 1] = shard_files[taken++];
     round_robin_part part = tournament_shards().part_of(setup, document);
     if (!combiner) combiner.emplace(setup);
     combiner->add(std::move(part));

@@ -70,6 +70,11 @@ void declare_tournament_options(command_line& line, tournament_options& options)
                       "each side 200 to 16384 (default: at most 680 wide, a\n"
                       "page's width; 340 fits a column); names are cut short\n"
                       "and only some rows named rather than run off the figure");
+  add_html_option(line, common,
+                  "also write one page for a browser with the settings,\n"
+                  "the ranking (sortable), both figures, each pair's row\n"
+                  "of --csv (up to 50 strategies) and the commands that\n"
+                  "play the tournament again");
   add_entries_option(line, common, option_role::setting,
                      "the strategies of FILE, one per line spelt as here,\n"
                      "take the option's place among the others; \"#\" starts\n"

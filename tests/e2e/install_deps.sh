@@ -71,6 +71,15 @@ expect_calls report ""
 DILEMMA_NO_INSTALL=1 run report_build "$work/game_tools" build
 expect report_build 0 "install-deps: missing g++ nlohmann-json3-dev libcli11-dev libboost-math-dev libpng-dev libgif-dev pybind11-dev python3-dev (not installed: DILEMMA_NO_INSTALL=1)"
 
+# The browser tests' group, on its own and within test-all but not test.
+DILEMMA_NO_INSTALL=1 run report_browser "$work/everything" browser
+expect report_browser 0 "install-deps: missing chromium fonts-dejavu-core (not installed: DILEMMA_NO_INSTALL=1)"
+DILEMMA_NO_INSTALL=1 run report_test_all "$work/everything" test-all
+grep -q ' chromium fonts-dejavu-core ' "$work/report_test_all.err" ||
+  fail "test-all does not bring the browser: $(cat "$work/report_test_all.err")"
+DILEMMA_NO_INSTALL=1 run report_test "$work/everything" test
+grep -q 'chromium' "$work/report_test.err" && fail "test brings the browser"
+
 # Everything present: nothing said, nothing done, whatever the groups.
 run present "$work/everything" run build
 expect present 0 ""
@@ -112,7 +121,7 @@ expect no_apt_present 0 ""
 
 # Usage: no group, or an unknown one.
 run no_group "$work/everything"
-expect no_group 2 "usage: install-deps GROUP... (groups: run build test package cluster test-all sanitize bench doc ci all)"
+expect no_group 2 "usage: install-deps GROUP... (groups: run build test package cluster browser test-all sanitize bench doc ci all)"
 run unknown "$work/everything" run tests
-expect unknown 2 "install-deps: unknown group 'tests' (groups: run build test package cluster test-all sanitize bench doc ci all)"
+expect unknown 2 "install-deps: unknown group 'tests' (groups: run build test package cluster browser test-all sanitize bench doc ci all)"
 exit $failed

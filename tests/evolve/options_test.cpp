@@ -87,6 +87,8 @@ TEST(EvolveOptionsTest, RefusedCommandLines) {
       {{"moran", "--shard=1/2", "--seed=1", "--json=s.json", "--summary-csv=f.csv", "tft",
         "alld"},
        "option --summary-csv cannot be given with --shard: give it to --merge"},
+      {{"moran", "--shard=1/2", "--seed=1", "--json=s.json", "--html=p.html", "tft", "alld"},
+       "option --html cannot be given with --shard: give it to --merge"},
       {{"ecology", "--shard", "1/2", "--seed", "1", "--json", "s.json"},
        "option --shard is for the moran model only"},
       {{"ecology", "--merge", "s.json"}, "option --merge is for the moran model only"},
@@ -273,7 +275,8 @@ TEST(EvolveOptionsTest, EveryOption) {
   const evolve_options options = parse_evolve_options(
       {"moran", "--continuation=0.5", "--noise", "0.1", "--payoffs", "4,0,6,1", "--seed", "7",
        "--jobs", "2", "--csv", "a.csv", "--svg=b.svg", "--json", "-", "--generations", "50",
-       "--runs", "20", "--mutation", "1/3", "--summary-csv", "s.csv", "tft", "alld"},
+       "--runs", "20", "--mutation", "1/3", "--summary-csv", "s.csv", "--html", "p.html", "tft",
+       "alld"},
       4);
   const run_setup& setup = options.common.setup;
   EXPECT_TRUE(setup.random_length);
@@ -290,6 +293,7 @@ TEST(EvolveOptionsTest, EveryOption) {
   EXPECT_EQ(20u, options.runs);
   EXPECT_DOUBLE_EQ(1.0 / 3, options.mutation);
   EXPECT_EQ("s.csv", options.summary_csv_path);
+  EXPECT_EQ("p.html", options.common.html_path);
 }
 
 // K/N: shard K from 1 to N, N from 1 to 1000000.

@@ -201,6 +201,11 @@ TEST(OptionsTest, RefusedCommandLines) {
        "option --ranking-csv cannot be given with --shard: give it to --merge"},
       {{"--shard", "1/2", "--seed", "1", "--json", "s.json", "--scores-csv", "s.csv"},
        "option --scores-csv cannot be given with --shard: give it to --merge"},
+      {{"--shard", "1/2", "--seed", "1", "--json", "s.json", "--html", "p.html"},
+       "option --html cannot be given with --shard: give it to --merge"},
+      {{"--html="}, "option --html needs a file name"},
+      {{"--play", "--html", "p.html", "tft", "alld"},
+       "option --html cannot be given with --play, which plays one match"},
       // Openings
       {{"tft:open=X"}, "bad value \"X\" for open in \"tft:open=X\": C, D or random is expected"},
       {{"pavlov:open="}, "bad value \"\" for open in \"pavlov:open=\": C, D or random is expected"},
@@ -512,7 +517,8 @@ TEST(OptionsTest, EveryOption) {
   const tournament_options options =
       parse_options({"--rounds=5", "tft", "--repetitions", "7", "--seed", "18446744073709551615",
                      "--jobs", "256", "--csv", "out.csv", "--svg=out.svg", "tft:open=D",
-                     "--ranking-csv", "rank.csv", "--scores-csv=scores.csv", "--", "alld"},
+                     "--ranking-csv", "rank.csv", "--scores-csv=scores.csv", "--html", "p.html",
+                     "--", "alld"},
                     2);
   ASSERT_EQ(3u, options.common.setup.entries.size());
   EXPECT_EQ("tft", options.common.setup.entries[0].name);
@@ -527,6 +533,7 @@ TEST(OptionsTest, EveryOption) {
   EXPECT_EQ("out.svg", options.common.svg_path);
   EXPECT_EQ("rank.csv", options.ranking_csv_path);
   EXPECT_EQ("scores.csv", options.scores_csv_path);
+  EXPECT_EQ("p.html", options.common.html_path);
 
   const tournament_options limits =
       parse_options({"--rounds", "100000", "--repetitions=100000000", "--seed=0", "--jobs=1"}, 2);
