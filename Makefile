@@ -61,7 +61,8 @@ PYTHON      ?= /usr/bin/python3
 doc:
 	@$(INSTALL_DEPS) doc
 	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target _dilemma dilemma-evolve
+	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target _dilemma dilemma-evolve dilemma-tournament
+	doc/research_figures.sh doc --bin $(RELEASE_DIR)
 	PYTHONPATH=$(RELEASE_DIR)/python $(PYTHON) doc/noise_sweep.py doc
 	PYTHONPATH=$(RELEASE_DIR)/python $(PYTHON) doc/spatial_figures.py doc \
 	  --program $(RELEASE_DIR)/dilemma-evolve

@@ -46,7 +46,8 @@ std::pair<html_cell, html_cell> interval_cells(double estimate, const interval& 
 void add_ecology_tables(const evolution& run, html_page& page) {
   html_table table{"shares",
                    "Shares after " + std::to_string(run.trajectory.size() - 1) +
-                       " generations" + (run.settled ? " (settled)" : ""),
+                       " generations" + (run.options.runs > 1 ? " in run 1" : "") +
+                       (run.settled ? " (settled)" : ""),
                    {{"strategy", false},
                     {"start", true},
                     {"final", true},
@@ -59,6 +60,18 @@ void add_ecology_tables(const evolution& run, html_page& page) {
                           fell ? count_cell(*fell) : html_cell{"never", {}}});
   }
   page.add_table(table);
+  if (!run.final_shares_over_runs || run.final_shares_over_runs->runs < 2) return;
+  const final_share_spread& spread = *run.final_shares_over_runs;
+  html_table runs{"runs",
+                  "Final share over " + std::to_string(spread.runs) + " runs",
+                  {{"strategy", false}, {"mean", true}, {"95% interval", true}, {"sd", true}},
+                  {}};
+  for (size_t e = 0; e < run.options.counts.size(); ++e) {
+    auto [mean, range] = interval_cells(spread.mean[e], spread.ci[e]);
+    runs.rows.push_back(
+        {name_cell(run, e), std::move(mean), std::move(range), share_cell(spread.sd[e], 4)});
+  }
+  page.add_table(runs);
 }
 
 // With mutation no run fixes: each run's time-averaged shares, their mean

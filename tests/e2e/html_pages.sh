@@ -192,6 +192,13 @@ check_page ecology ecology.html 1 shares pairs -- trajectory
 rerun ecology again
 cmp -s ecology.json again/ecology.json || fail "ecology: the page's command gives other results"
 
+fail_context="ecology runs"
+capture ecology_runs 120 "$evolve" ecology --seed 3 --generations 300 --repetitions 10 \
+  --noise 0.05 --runs 4 --html ecology-runs.html 'tft*3' alld gtft wsls
+expect_status 0
+check_page ecology_runs ecology-runs.html 1 shares runs pairs -- trajectory
+grep -q 'Final share over 4 runs' ecology-runs.html || fail "ecology runs: no table over the runs"
+
 fail_context="moran"
 capture moran 120 "$evolve" moran --runs 200 --html moran.html --json moran.json 'tft*5' 'alld*5'
 expect_status 0
