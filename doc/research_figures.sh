@@ -51,6 +51,6 @@ if command -v chromium >/dev/null; then
   run "$tournament" --seed 1 --repetitions 200 --rounds 100 --noise 0.05 \
     tft pavlov gtft alld allc extort2 --html "$scratch/report.html"
   printf '+ chromium --headless --screenshot %s\n' "$folder/report-page.png"
-  chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=1000,1400 \
+  chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=1000,1060 \
     --screenshot="$folder/report-page.png" "file://$scratch/report.html" 2>/dev/null
 fi
