@@ -42,10 +42,7 @@ std::string format_boxplot(const run_setup& setup, const round_robin_results& re
   for (const standing& s : table) names.push_back(setup.entries[s.entry].name);
   const std::vector<series_look> looks = entry_looks(setup);
   const payoff_axis axis = payoff_axis_of(setup.payoffs, 6);
-  double tick_label_width = 0;
-  for (const std::string& text : tick_texts(axis.ticks)) {
-    tick_label_width = std::max(tick_label_width, drawn_width(text));
-  }
+  const double tick_label_width = axis.widest_tick;
 
   const std::string title = "Mean payoff per round in each repetition, in rank order";
   const std::vector<std::string> subtitle = {

@@ -22,6 +22,9 @@ payoff_axis payoff_axis_of(const payoff_values& payoffs, int count) {
   for (const double tick : axis_ticks(axis.low, axis.high, count)) {
     if (tick >= axis.low - step_room && tick <= axis.high + step_room) axis.ticks.push_back(tick);
   }
+  for (const std::string& text : tick_texts(axis.ticks)) {
+    axis.widest_tick = std::max(axis.widest_tick, drawn_width(text));
+  }
   return axis;
 }
 

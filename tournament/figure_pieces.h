@@ -24,10 +24,12 @@ payoff_range payoff_range_of(const payoff_values& payoffs);
 
 // The value axis of mean payoffs per round: from the least to the most a
 // round pays (half a unit more either way when they are equal), with
-// about `count` round values within it.
+// about `count` round values within it, and the drawn width of the
+// widest of their texts.
 struct payoff_axis {
   double low = 0, high = 1;
   std::vector<double> ticks;
+  double widest_tick = 0;
 };
 payoff_axis payoff_axis_of(const payoff_values& payoffs, int count);
 

@@ -30,10 +30,7 @@ std::string format_interval_plot(const run_setup& setup, const round_robin_resul
   for (const standing& s : table) names.push_back(setup.entries[s.entry].name);
   const std::vector<series_look> looks = entry_looks(setup);
   const payoff_axis axis = payoff_axis_of(setup.payoffs, 6);
-  double tick_label_width = 0;
-  for (const std::string& text : tick_texts(axis.ticks)) {
-    tick_label_width = std::max(tick_label_width, drawn_width(text));
-  }
+  const double tick_label_width = axis.widest_tick;
 
   const double width = size.given() ? size.width : default_width;
   const heading_lines heading = fit_heading(

@@ -11,17 +11,12 @@
 #include "research/reports/html_page.h"
 #include "research/reports/run_commands.h"
 #include "research/setup/strategy_spec.h"
+#include "tests/support/occurrences.h"
 
 namespace dilemma {
 namespace {
 
-size_t occurrences(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
-}
+using test_support::occurrences;
 
 TEST(HtmlPageTest, EscapesEveryCharacterThatEndsTextOrAnAttribute) {
   const struct {

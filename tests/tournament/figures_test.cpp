@@ -6,8 +6,9 @@
 // size and at sizes asked for. Every figure is checked to be well-formed
 // XML.
 
-#include "research/reports/svg_canvas.h"
 #include "research/reports/strategy_looks.h"
+#include "research/reports/svg_canvas.h"
+#include "tests/support/occurrences.h"
 #include "tournament/boxplot_svg.h"
 #include "tournament/heatmap_svg.h"
 
@@ -46,13 +47,7 @@ TEST(FiguresTest, XmlChecker) {
   for (const char* text : bad) EXPECT_NE("", xml_fault(text)) << text;
 }
 
-size_t occurrences(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
-}
+using test_support::occurrences;
 
 // The number in attribute `name` of the element where `marker` first
 // appears (the marker may be in the element's content).

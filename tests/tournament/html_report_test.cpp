@@ -7,19 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/occurrences.h"
 #include "tests/tournament/hand_results.h"
 #include "tournament/html_report.h"
 
 namespace dilemma {
 namespace {
 
-size_t occurrences(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
-}
+using test_support::occurrences;
 
 // The rows of the table with id `id`: its <tr> after the heading's.
 size_t table_rows(const std::string& page, const std::string& id) {
