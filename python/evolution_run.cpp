@@ -54,6 +54,11 @@ void evolution_run::play(work_progress& progress) {
   moran_runs_ = std::move(results.runs);
 }
 
+const evolution& evolution_run::done() const {
+  DILEMMA_REQUIRE(done_.has_value());
+  return *done_;
+}
+
 std::string evolution_run::json() const {
   DILEMMA_REQUIRE(done_.has_value());
   return format_evolve_json(*done_, research_version);

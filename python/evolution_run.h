@@ -36,6 +36,8 @@ class evolution_run {
 
   // REQUIRES: played. What --json writes for the same run.
   std::string json() const;
+  // REQUIRES: played. What the model found, as every report reads it.
+  const evolution& done() const;
   // REQUIRES: played. The Moran runs' outcomes in run order (the entry
   // that fixed, -1 for none, and the steps taken); empty for ecology.
   const std::vector<moran_run>& moran_runs() const { return moran_runs_; }

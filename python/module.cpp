@@ -7,40 +7,66 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "python/evolution_run.h"
+#include "python/evolution_tables.h"
 #include "python/match_run.h"
 #include "python/strategy_table.h"
 #include "python/tournament_run.h"
+#include "python/tournament_tables.h"
 #include "python/watched_run.h"
 #include "research/setup/usage_error.h"
 
 namespace {
 
-// The tournament, played while the interpreter's lock is released; Ctrl-C
-// stops it, and `on_progress`, when not None, hears how far it has come.
-// Returns the document --json writes and the scores --scores-csv writes,
-// as an array of entries x repetitions.
-std::pair<std::string, pybind11::array_t<double>> tournament_json(
+// A tournament read from `arguments` and played while the interpreter's
+// lock is released; Ctrl-C stops it, and `on_progress`, when not None,
+// hears how far it has come. Kept whole in the result, so that its tables
+// and document are made from its results when asked for.
+std::unique_ptr<dilemma::tournament_run> play_tournament(
     const std::vector<std::string>& arguments, unsigned default_jobs,
     const pybind11::object& on_progress) {
-  dilemma::tournament_run run(arguments, default_jobs);
-  dilemma::run_watched(run.work(), on_progress,
-                       [&run](dilemma::work_progress& progress) { run.play(progress); });
+  auto run = std::make_unique<dilemma::tournament_run>(arguments, default_jobs);
+  dilemma::run_watched(run->work(), on_progress,
+                       [&run](dilemma::work_progress& progress) { run->play(progress); });
+  return run;
+}
+
+// A model of dilemma-evolve (the first argument), run as play_tournament()
+// plays.
+std::unique_ptr<dilemma::evolution_run> run_model(const std::vector<std::string>& arguments,
+                                                  unsigned default_jobs,
+                                                  const pybind11::object& on_progress) {
+  auto run = std::make_unique<dilemma::evolution_run>(arguments, default_jobs);
+  dilemma::run_watched(run->work(), on_progress,
+                       [&run](dilemma::work_progress& progress) { run->play(progress); });
+  return run;
+}
+
+// A document formatted as long work is, so that Ctrl-C stops it; it shows
+// no progress bar (a total of 0).
+template <typename Run>
+std::string watched_json(const Run& run) {
+  std::string text;
+  dilemma::run_watched(0, pybind11::none(),
+                       [&run, &text](dilemma::work_progress&) { text = run.json(); });
+  return text;
+}
+
+// The per-repetition scores, entries x repetitions.
+pybind11::array_t<double> scores_of(const dilemma::tournament_run& run) {
   pybind11::array_t<double> scores({static_cast<pybind11::ssize_t>(run.entries()),
                                     static_cast<pybind11::ssize_t>(run.repetitions())});
   double* out = scores.mutable_data();
-  std::string json;
   {
     pybind11::gil_scoped_release unlocked;
     run.copy_scores(out);
-    json = run.json();
   }
-  return {std::move(json), std::move(scores)};
+  return scores;
 }
 
 // One match, replayed with the interpreter's lock released.
@@ -49,23 +75,10 @@ std::string match_json(const std::vector<std::string>& arguments) {
   return dilemma::match_json(arguments);
 }
 
-// A model of dilemma-evolve, run as tournament_json() plays: the document
-// its --json writes; the Moran runs' outcomes as arrays (the entry that
-// fixed, -1 for none; the steps taken), empty for the other models; and
-// the spatial model's run 1 after its last generation as an L x L array
-// of entry indices, None for the other models.
-std::tuple<std::string, pybind11::array_t<int32_t>, pybind11::array_t<uint64_t>,
-           pybind11::object>
-evolution_json(const std::vector<std::string>& arguments, unsigned default_jobs,
-               const pybind11::object& on_progress) {
-  dilemma::evolution_run run(arguments, default_jobs);
-  dilemma::run_watched(run.work(), on_progress,
-                       [&run](dilemma::work_progress& progress) { run.play(progress); });
-  std::string json;
-  {
-    pybind11::gil_scoped_release unlocked;
-    json = run.json();
-  }
+// The Moran runs' outcomes as arrays: the entry that fixed (-1 for none)
+// and the steps taken, in run order; empty for the other models.
+std::pair<pybind11::array_t<int32_t>, pybind11::array_t<uint64_t>> moran_outcomes(
+    const dilemma::evolution_run& run) {
   const std::vector<dilemma::moran_run>& runs = run.moran_runs();
   const auto count = static_cast<pybind11::ssize_t>(runs.size());
   pybind11::array_t<int32_t> fixed(count);
@@ -76,15 +89,19 @@ evolution_json(const std::vector<std::string>& arguments, unsigned default_jobs,
     fixed_out(r) = runs[static_cast<size_t>(r)].fixed;
     steps_out(r) = runs[static_cast<size_t>(r)].steps;
   }
-  pybind11::object lattice = pybind11::none();
+  return {std::move(fixed), std::move(steps)};
+}
+
+// The spatial model's run 1 after its last generation as an L x L array
+// of entry indices; None for the other models.
+pybind11::object final_lattice(const dilemma::evolution_run& run) {
   const auto side = static_cast<pybind11::ssize_t>(run.lattice_size());
-  if (side != 0) {
-    const std::vector<uint16_t>& cells = run.final_lattice();
-    pybind11::array_t<uint16_t> rows({side, side});
-    std::copy(cells.begin(), cells.end(), rows.mutable_data());
-    lattice = std::move(rows);
-  }
-  return {std::move(json), std::move(fixed), std::move(steps), std::move(lattice)};
+  if (side == 0) return pybind11::none();
+  const std::vector<uint16_t>& cells = run.final_lattice();
+  pybind11::array_t<uint16_t> rows({side, side});
+  std::copy(cells.begin(), cells.end(), rows.mutable_data());
+  pybind11::object lattice = std::move(rows);
+  return lattice;
 }
 
 }  // namespace
@@ -95,20 +112,62 @@ PYBIND11_MODULE(_dilemma, module) {
   pybind11::register_exception<dilemma::usage_error>(module, "UsageError", PyExc_ValueError);
   module.def("strategy_columns", &dilemma::strategy_columns,
              "The strategy catalogue as a dict of columns.");
-  module.def("tournament_json", &tournament_json, pybind11::arg("arguments"),
+  pybind11::class_<dilemma::tournament_run>(
+      module, "TournamentRun",
+      "A played tournament: its tables as numpy columns, its document on request.")
+      .def("settings",
+           [](const dilemma::tournament_run& run) {
+             return dilemma::tournament_settings(run.setup());
+           })
+      .def("names",
+           [](const dilemma::tournament_run& run) {
+             std::vector<std::string> names;
+             for (const dilemma::strategy_spec& entry : run.setup().entries) {
+               names.push_back(entry.name);
+             }
+             return names;
+           })
+      .def("ranking",
+           [](const dilemma::tournament_run& run) {
+             return dilemma::ranking_columns(run.setup(), run.results());
+           })
+      .def("matrix",
+           [](const dilemma::tournament_run& run) {
+             return dilemma::matrix_cells(run.setup(), run.results());
+           })
+      .def("pairs",
+           [](const dilemma::tournament_run& run) {
+             return dilemma::pair_columns(run.setup(), run.results());
+           })
+      .def("scores", &scores_of)
+      .def("json", &watched_json<dilemma::tournament_run>,
+           "The document dilemma-tournament --json writes for the same run.");
+  module.def("play_tournament", &play_tournament, pybind11::arg("arguments"),
              pybind11::arg("default_jobs"), pybind11::arg("on_progress") = pybind11::none(),
              "Plays the tournament that dilemma-tournament plays with these arguments "
-             "and returns the document its --json writes and the scores of its "
-             "--scores-csv (entries x repetitions); on_progress(done, total) is "
-             "called about every 50 ms.");
+             "and returns it as a TournamentRun; on_progress(done, total) is called "
+             "about every 50 ms.");
   module.def("match_json", &match_json, pybind11::arg("arguments"),
              "Replays the match that dilemma-tournament --play replays with these "
              "arguments and returns the document its --json writes.");
-  module.def("evolution_json", &evolution_json, pybind11::arg("arguments"),
+  pybind11::class_<dilemma::evolution_run>(
+      module, "EvolutionRun",
+      "A model run: its tables as numpy columns, its document on request.")
+      .def("settings",
+           [](const dilemma::evolution_run& run) {
+             return dilemma::evolution_settings(run.done().options);
+           })
+      .def("tables",
+           [](const dilemma::evolution_run& run) {
+             return dilemma::evolution_tables(run.done());
+           })
+      .def("moran_outcomes", &moran_outcomes)
+      .def("lattice", &final_lattice)
+      .def("json", &watched_json<dilemma::evolution_run>,
+           "The document dilemma-evolve --json writes for the same run.");
+  module.def("run_model", &run_model, pybind11::arg("arguments"),
              pybind11::arg("default_jobs"), pybind11::arg("on_progress") = pybind11::none(),
              "Runs the model that dilemma-evolve runs with these arguments (the model "
-             "first) and returns the document its --json writes, with the Moran runs' "
-             "outcomes as arrays (fixed entry or -1, steps) and the spatial model's "
-             "final lattice of run 1 (uint16, L x L; None for the other models); "
-             "on_progress(done, total) is called about every 50 ms.");
+             "first) and returns it as an EvolutionRun; on_progress(done, total) is "
+             "called about every 50 ms.");
 }

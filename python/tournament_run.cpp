@@ -39,6 +39,11 @@ std::string tournament_run::json() const {
   return format_json(options_.common.setup, *results_, research_version);
 }
 
+const round_robin_results& tournament_run::results() const {
+  DILEMMA_REQUIRE(results_.has_value());
+  return *results_;
+}
+
 void tournament_run::copy_scores(double* out) const {
   DILEMMA_REQUIRE(results_.has_value());
   const run_setup& setup = options_.common.setup;

@@ -33,6 +33,11 @@ class tournament_run {
   // REQUIRES: played. What --json writes for the same run.
   std::string json() const;
 
+  // The settings played by, and REQUIRES: played, what was found: for the
+  // tables the module builds from them (python/tournament_tables.h).
+  const run_setup& setup() const { return options_.common.setup; }
+  const round_robin_results& results() const;
+
   size_t entries() const { return options_.common.setup.entries.size(); }
   uint64_t repetitions() const { return options_.common.setup.repetitions; }
   // REQUIRES: played. Writes each entry's mean payoff per round in every

@@ -6,10 +6,19 @@ import tempfile as _tempfile
 
 
 class DocumentResult:
-    """A result held as the text of the program's --json document."""
+    """A result held as the text of the program's --json document, or as
+    the engine's run, which formats that text on first use (``run.json()``)."""
 
-    def __init__(self, json_text):
-        self.json = json_text
+    def __init__(self, json_text, run=None):
+        self._run = run
+        self._text = json_text
+
+    @property
+    def json(self):
+        """The document's text."""
+        if self._text is None:
+            self._text = self._run.json()
+        return self._text
 
     def to_json(self, path=None):
         """Writes the JSON document to ``path`` (when given); returns its text.

@@ -39,30 +39,39 @@ _SPATIAL_COLUMNS = [
 
 
 class _EvolutionResult(DocumentResult):
-    """What both models' results share: the document and its settings."""
+    """What the models' results share: the settings, the tables' columns
+    (see python/evolution_tables.h) and the document.
 
-    def __init__(self, json_text):
-        super().__init__(json_text)
-        self._document = _json.loads(json_text)
-        self.settings = _settings_of(self._document["settings"])
+    A result of a run holds the run, whose columns come straight from the
+    engine and whose document is formatted on first use; a loaded result
+    holds the document, from which _tables_of() reads the same columns."""
+
+    def __init__(self, json_text=None, *, run=None):
+        super().__init__(json_text, run)
+        if run is not None:
+            self.settings = run.settings()
+            self._tables = run.tables()
+        else:
+            document = _json.loads(json_text)
+            self.settings = _settings_of(document["settings"])
+            self._tables = _tables_of(document)
 
     @property
     def names(self):
         """The entries' names as the tables show them, in the order given."""
-        return [entry["name"] for entry in self._document["settings"]["entries"]]
+        return list(self._tables["names"])
+
+    def _column(self, key):
+        """A column of the tables, a copy for a frame of the caller's own."""
+        return _numpy.array(self._tables[key])
 
     def _trajectory(self, time_name):
-        rows = self._document["trajectory"]
-        # A long run's rows are at a stride, with the times they were taken.
-        times = self._document.get(f"trajectory_{time_name}s", range(len(rows)))
-        frame = _pandas.DataFrame(_numpy.array(rows, dtype=_numpy.float64).reshape(
-            len(rows), len(self.names)), columns=self.names)
-        frame.index = _pandas.Index(_numpy.array(times, dtype=_numpy.int64), name=time_name)
+        frame = _pandas.DataFrame(self._column("trajectory"), columns=self.names)
+        frame.index = _pandas.Index(self._column("trajectory_times"), name=time_name)
         return frame
 
     def _payoff_matrix(self):
-        matrix = _numpy.array(self._document["results"]["payoff_matrix"], dtype=_numpy.float64)
-        return _pandas.DataFrame(matrix.reshape(len(self.names), len(self.names)),
+        return _pandas.DataFrame(self._column("payoff_matrix"),
                                  index=_pandas.Index(self.names, name="focal"),
                                  columns=_pandas.Index(self.names, name="opponent"))
 
@@ -98,25 +107,24 @@ class EcologyResult(_EvolutionResult):
         over the runs: runs_mean (the mean of the runs' final shares),
         runs_sd (their SD) and runs_mean's 95% interval (ci_low, ci_high,
         Student's t), these three NaN for one run."""
-        strategies = self._document["results"]["strategies"]
-        frame = _pandas.DataFrame(
-            [{key: strategy[key] for key in ("name", "initial_share", "final_share",
-                                             "below_0_1_percent_at")}
-             for strategy in strategies])
-        frame["below_0_1_percent_at"] = frame["below_0_1_percent_at"].astype("Int64")
-        # One run's document has no columns over the runs: its final share
-        # is their mean.
+        frame = _pandas.DataFrame({
+            "name": _pandas.Series(self.names, dtype=object),
+            "initial_share": self._column("initial_share"),
+            "final_share": self._column("final_share"),
+            "below_0_1_percent_at": _pandas.arrays.IntegerArray(
+                self._column("below"), ~self._column("below_known")),
+        })
+        # One run has no columns over the runs: its final share is their
+        # mean.
         for key in ("runs_mean", "runs_sd", "ci_low", "ci_high"):
-            values = [_or_nan(strategy.get(key)) for strategy in strategies]
-            if key == "runs_mean" and self.runs == 1:
-                values = [strategy["final_share"] for strategy in strategies]
-            frame[key] = _numpy.array(values, dtype=_numpy.float64)
+            frame[key] = self._column("final_share" if key == "runs_mean" and self.runs == 1
+                                      else key)
         return frame
 
     @property
     def runs(self):
         """The number of runs, each with its own matches (1 by default)."""
-        return self._document["results"].get("runs", 1)
+        return self._tables["runs"]
 
     @property
     def mean_shares(self):
@@ -125,18 +133,15 @@ class EcologyResult(_EvolutionResult):
         stride, and the last): a DataFrame indexed by "generation" with the
         columns (name, "mean"), (name, "ci_low") and (name, "ci_high"); None
         for one run."""
-        band = self._document["results"].get("mean_shares_over_runs")
+        band = self._tables["band"]
         if band is None:
             return None
         parts = {}
         for key in ("mean", "ci_low", "ci_high"):
-            values = _numpy.array(band[key], dtype=_numpy.float64).reshape(
-                len(band["generations"]), len(self.names))
             for e, name in enumerate(self.names):
-                parts[(name, key)] = values[:, e]
+                parts[(name, key)] = _numpy.array(band[key][:, e])
         frame = _pandas.DataFrame(parts)
-        frame.index = _pandas.Index(_numpy.array(band["generations"], dtype=_numpy.int64),
-                                    name="generation")
+        frame.index = _pandas.Index(_numpy.array(band["generations"]), name="generation")
         return frame
 
     @property
@@ -156,13 +161,13 @@ class EcologyResult(_EvolutionResult):
     def generations(self):
         """The generations of run 1: fewer than asked when the shares
         settled."""
-        return self._document["results"]["generations"]
+        return self._tables["generations"]
 
     @property
     def settled(self):
         """Whether the shares stopped changing (by more than 1e-12) before
         the last generation asked for."""
-        return self._document["results"]["settled"]
+        return self._tables["settled"]
 
 
 class MoranResult(_EvolutionResult):
@@ -171,13 +176,15 @@ class MoranResult(_EvolutionResult):
     ``settings`` holds what was run (a dict; without "model", the keyword
     arguments of moran() that run it again); ``json`` the document that
     ``dilemma-evolve moran --json`` writes for the same settings, and
-    ``to_json(path)`` writes it. The tables but ``outcomes`` are built from
-    that document, so a document read back with dilemma.load() gives the
-    same ones.
+    ``to_json(path)`` writes it. The tables but ``outcomes`` are the
+    document's numbers (taken from the run without its text), so a document
+    read back with dilemma.load() gives the same ones.
     """
 
-    def __init__(self, json_text, fixed=None, steps=None):
-        super().__init__(json_text)
+    def __init__(self, json_text=None, fixed=None, steps=None, *, run=None):
+        super().__init__(json_text, run=run)
+        if run is not None:
+            fixed, steps = run.moran_outcomes()
         self._fixed = fixed
         self._steps = steps
 
@@ -191,32 +198,28 @@ class MoranResult(_EvolutionResult):
         run fixed) and the settings (runs, max_steps, mutation, population,
         rounds (<NA> with continuation), continuation (NaN with a fixed
         length), noise, R, S, T, P, seed)."""
-        document = self._document
-        settings, results = document["settings"], document["results"]
-        counts = [entry["count"] for entry in settings["entries"]]
-        steps = results["steps_to_fixation"]
-        strategies = results["strategies"]
-        rows = len(strategies)
+        settings, tables = self.settings, self._tables
+        counts = self._column("counts")
+        rows = len(counts)
 
         def each(value):
             return [value] * rows
 
         columns = {
-            "name": [strategy["name"] for strategy in strategies],
-            "initial_count": _numpy.array(counts, dtype=_numpy.int64),
-            "fixations": _numpy.array([s["fixations"] for s in strategies], dtype=_numpy.int64),
+            "name": self.names,
+            "initial_count": counts,
+            "fixations": self._column("fixations"),
         }
         for key in ("fixation_probability", "ci_low", "ci_high", "mean_share"):
-            columns[key] = _numpy.array([s[key] for s in strategies], dtype=_numpy.float64)
-        columns["unfixed_runs"] = _numpy.array(each(results["unfixed_runs"]), dtype=_numpy.int64)
-        for key in ("mean", "median"):
-            columns[f"{key}_steps"] = _numpy.array(each(_or_nan(steps[key])),
-                                                   dtype=_numpy.float64)
+            columns[key] = self._column(key)
+        columns["unfixed_runs"] = _numpy.array(each(tables["unfixed_runs"]), dtype=_numpy.int64)
+        for key in ("mean_steps", "median_steps"):
+            columns[key] = _numpy.array(each(tables[key]), dtype=_numpy.float64)
         columns["runs"] = _numpy.array(each(settings["runs"]), dtype=_numpy.int64)
-        columns["max_steps"] = _numpy.array(each(settings["max_steps"]), dtype=_numpy.int64)
+        columns["max_steps"] = _numpy.array(each(settings["generations"]), dtype=_numpy.int64)
         columns["mutation"] = _numpy.array(each(settings["mutation"]), dtype=_numpy.float64)
-        columns["population"] = _numpy.array(each(sum(counts)), dtype=_numpy.int64)
-        columns.update(_game_columns(settings, settings.get("rounds"), each))
+        columns["population"] = _numpy.array(each(int(counts.sum())), dtype=_numpy.int64)
+        columns.update(_game_columns(settings, settings["rounds"], each))
         return _pandas.DataFrame(columns, columns=_FIXATION_COLUMNS)
 
     @property
@@ -254,12 +257,12 @@ class MoranResult(_EvolutionResult):
     @property
     def runs(self):
         """The number of runs."""
-        return self._document["results"]["runs"]
+        return self._tables["runs"]
 
     @property
     def unfixed_runs(self):
         """The runs that reached the step limit before any entry took over."""
-        return self._document["results"]["unfixed_runs"]
+        return self._tables["unfixed_runs"]
 
 
 class SpatialResult(_EvolutionResult):
@@ -268,13 +271,16 @@ class SpatialResult(_EvolutionResult):
     ``settings`` holds what was run (a dict; without "model", the keyword
     arguments of spatial() that run it again); ``json`` the document that
     ``dilemma-evolve spatial --json`` writes for the same settings, and
-    ``to_json(path)`` writes it. The tables are built from that document,
-    so a document read back with dilemma.load() gives the same ones; the
-    document does not hold the lattice, which such a result lacks.
+    ``to_json(path)`` writes it. The tables are the document's numbers
+    (taken from the run without its text), so a document read back with
+    dilemma.load() gives the same ones; the document does not hold the
+    lattice, which such a result lacks.
     """
 
-    def __init__(self, json_text, lattice=None):
-        super().__init__(json_text)
+    def __init__(self, json_text=None, lattice=None, *, run=None):
+        super().__init__(json_text, run=run)
+        if run is not None:
+            lattice = run.lattice()
         self._lattice = lattice
 
     @property
@@ -299,37 +305,30 @@ class SpatialResult(_EvolutionResult):
         rounds (<NA> with continuation, or for allc and alld alone, whose
         games need one round), continuation (NaN with a fixed length),
         noise, R, S, T, P, seed."""
-        document = self._document
-        settings, results = document["settings"], document["results"]
-        strategies = results["strategies"]
-        rows = len(strategies)
+        settings, tables = self.settings, self._tables
+        rows = len(self.names)
 
         def each(value):
             return [value] * rows
 
-        columns = {
-            "name": [strategy["name"] for strategy in strategies],
-            "initial_count": _numpy.array([entry["count"] for entry in settings["entries"]],
-                                          dtype=_numpy.int64),
-        }
+        columns = {"name": self.names, "initial_count": self._column("counts")}
         for key in ("initial_share", "final_share", "mean_share", "sd_share", "runs_mean",
                     "runs_sd", "ci_low", "ci_high"):
-            columns[key] = _numpy.array([_or_nan(s[key]) for s in strategies],
-                                        dtype=_numpy.float64)
-        last_half = results["last_half"]
-        columns["last_half_from"] = _numpy.array(each(last_half["from"]), dtype=_numpy.int64)
-        columns["last_half_to"] = _numpy.array(each(last_half["to"]), dtype=_numpy.int64)
-        columns["runs"] = _numpy.array(each(results["runs"]), dtype=_numpy.int64)
+            columns[key] = self._column(key)
+        last_half_from, last_half_to = tables["last_half"]
+        columns["last_half_from"] = _numpy.array(each(last_half_from), dtype=_numpy.int64)
+        columns["last_half_to"] = _numpy.array(each(last_half_to), dtype=_numpy.int64)
+        columns["runs"] = _numpy.array(each(tables["runs"]), dtype=_numpy.int64)
         columns["size"] = _numpy.array(each(settings["size"]), dtype=_numpy.int64)
         for key in ("neighbourhood", "boundary"):
             columns[key] = each(settings[key])
-        columns["self"] = _numpy.array(each(settings["self"]), dtype=bool)
+        columns["self"] = _numpy.array(each(settings["self_play"]), dtype=bool)
         columns["start"] = each(settings["start"])
         columns["update"] = each(settings["update"])
-        columns["k"] = _numpy.array(each(_or_nan(settings.get("k"))), dtype=_numpy.float64)
-        # allc and alld alone play no matches (the document then has no
-        # repetitions): the table gives no rounds.
-        rounds = settings.get("rounds") if "repetitions" in settings else None
+        columns["k"] = _numpy.array(each(_or_nan(settings["k"])), dtype=_numpy.float64)
+        # allc and alld alone play no matches (no repetitions): the table
+        # gives no rounds.
+        rounds = settings["rounds"] if settings["repetitions"] is not None else None
         columns.update(_game_columns(settings, rounds, each))
         return _pandas.DataFrame(columns, columns=_SPATIAL_COLUMNS)
 
@@ -349,14 +348,13 @@ class SpatialResult(_EvolutionResult):
     @property
     def runs(self):
         """The number of runs."""
-        return self._document["results"]["runs"]
+        return self._tables["runs"]
 
     @property
     def last_half(self):
         """The generations (from, to) over which the mean and SD of the
         shares are taken."""
-        last_half = self._document["results"]["last_half"]
-        return (last_half["from"], last_half["to"])
+        return tuple(self._tables["last_half"])
 
     @property
     def lattice(self):
@@ -380,17 +378,17 @@ def _or_nan(value):
 
 def _game_columns(settings, rounds, each):
     """The summary tables' last columns, the rules of the matches and the
-    seed, one value repeated on every row by `each`: rounds (<NA> for
-    none), continuation (NaN for a fixed length), noise, R, S, T, P, seed."""
-    payoffs = settings["payoffs"]
+    seed (from a result's settings), one value repeated on every row by
+    `each`: rounds (<NA> for none), continuation (NaN for a fixed length),
+    noise, R, S, T, P, seed."""
     columns = {
         "rounds": _pandas.array(each(rounds), dtype="Int64"),
-        "continuation": _numpy.array(each(_or_nan(settings.get("continuation"))),
+        "continuation": _numpy.array(each(_or_nan(settings["continuation"])),
                                      dtype=_numpy.float64),
         "noise": _numpy.array(each(settings["noise"]), dtype=_numpy.float64),
     }
-    for key in ("R", "S", "T", "P"):
-        columns[key] = _numpy.array(each(payoffs[key]), dtype=_numpy.float64)
+    for key, payoff in zip(("R", "S", "T", "P"), settings["payoffs"]):
+        columns[key] = _numpy.array(each(payoff), dtype=_numpy.float64)
     columns["seed"] = _numpy.array(each(settings["seed"]), dtype=_numpy.uint64)
     return columns
 
@@ -425,6 +423,68 @@ def _settings_of(settings):
         found["runs"] = settings["runs"]
     found["seed"] = settings["seed"]
     return found
+
+
+def _tables_of(document):
+    """The columns of a document's tables, as the engine gives them for a
+    run (python/evolution_tables.h)."""
+    settings, results = document["settings"], document["results"]
+    names = [entry["name"] for entry in settings["entries"]]
+    rows = document["trajectory"]
+    # A long run's rows are at a stride, with the times they were taken.
+    times = document.get("trajectory_steps" if settings["model"] == "moran"
+                         else "trajectory_generations", range(len(rows)))
+    tables = {
+        "names": names,
+        "counts": _numpy.array([entry["count"] for entry in settings["entries"]],
+                               dtype=_numpy.int64),
+        "trajectory": _numpy.array(rows, dtype=_numpy.float64).reshape(len(rows), len(names)),
+        "trajectory_times": _numpy.array(times, dtype=_numpy.int64),
+    }
+    strategies = results["strategies"]
+
+    def column(key, dtype=_numpy.float64):
+        return _numpy.array([_or_nan(strategy.get(key)) for strategy in strategies],
+                            dtype=dtype)
+
+    def square(rows):
+        return _numpy.array(rows, dtype=_numpy.float64).reshape(len(names), len(names))
+
+    if settings["model"] == "ecology":
+        below = [strategy["below_0_1_percent_at"] for strategy in strategies]
+        tables.update({
+            "payoff_matrix": square(results["payoff_matrix"]),
+            "below": _numpy.array([0 if at is None else at for at in below], dtype=_numpy.int64),
+            "below_known": _numpy.array([at is not None for at in below], dtype=bool),
+            "generations": results["generations"], "settled": results["settled"],
+            "runs": results.get("runs", 1), "band": None})
+        for key in ("initial_share", "final_share", "runs_mean", "runs_sd", "ci_low",
+                    "ci_high"):
+            tables[key] = column(key)
+        band = results.get("mean_shares_over_runs")
+        if band is not None:
+            generations = _numpy.array(band["generations"], dtype=_numpy.int64)
+            tables["band"] = {"generations": generations}
+            for key in ("mean", "ci_low", "ci_high"):
+                tables["band"][key] = _numpy.array(band[key], dtype=_numpy.float64).reshape(
+                    len(generations), len(names))
+    elif settings["model"] == "moran":
+        steps = results["steps_to_fixation"]
+        tables.update({
+            "fixations": column("fixations", _numpy.int64),
+            "runs": results["runs"], "unfixed_runs": results["unfixed_runs"],
+            "mean_steps": _or_nan(steps["mean"]), "median_steps": _or_nan(steps["median"])})
+        for key in ("fixation_probability", "ci_low", "ci_high", "mean_share"):
+            tables[key] = column(key)
+    else:
+        last_half = results["last_half"]
+        tables.update({
+            "payoff_matrix": square(results["payoff_matrix"]),
+            "runs": results["runs"], "last_half": (last_half["from"], last_half["to"])})
+        for key in ("initial_share", "final_share", "mean_share", "sd_share", "runs_mean",
+                    "runs_sd", "ci_low", "ci_high"):
+            tables[key] = column(key)
+    return tables
 
 
 def result_from_json(text):
@@ -464,8 +524,9 @@ def _entry_arguments(entries):
 
 
 def _run(model, arguments, progress, unit):
+    """The model run, an EvolutionRun of the engine."""
     with _progress.progress_bar(progress, model, unit) as on_progress:
-        return _arguments.call_engine(_dilemma.evolution_json, [model, *arguments], _KEYWORDS,
+        return _arguments.call_engine(_dilemma.run_model, [model, *arguments], _KEYWORDS,
                                       _os.cpu_count() or 1, on_progress, words=_WORD_OPTIONS)
 
 
@@ -509,9 +570,8 @@ def ecology(entries=None, generations=1000, rounds=10, continuation=None, noise=
     arguments += [f"--generations={_arguments.whole_number(generations, 'generations')}",
                   f"--repetitions={_arguments.whole_number(repetitions, 'repetitions')}",
                   f"--runs={_arguments.whole_number(runs, 'runs')}"]
-    json_text, _, _, _ = _run("ecology", arguments + _entry_arguments(entries), progress,
-                           "matches")
-    return EcologyResult(json_text)
+    return EcologyResult(run=_run("ecology", arguments + _entry_arguments(entries), progress,
+                                  "matches"))
 
 
 def moran(entries=None, generations=100000, mutation=0, runs=None, rounds=10,
@@ -552,9 +612,8 @@ def moran(entries=None, generations=100000, mutation=0, runs=None, rounds=10,
                   f"--mutation={_arguments.number(mutation, 'mutation')}"]
     if runs is not None:
         arguments += [f"--runs={_arguments.whole_number(runs, 'runs')}"]
-    json_text, fixed, steps, _ = _run("moran", arguments + _entry_arguments(entries), progress,
-                                   "steps")
-    return MoranResult(json_text, fixed, steps)
+    return MoranResult(run=_run("moran", arguments + _entry_arguments(entries), progress,
+                                "steps"))
 
 
 def _word(value, keyword):
@@ -643,6 +702,5 @@ def spatial(entries=None, size=100, generations=1000, boundary="periodic",
         arguments.append(f"--k={_arguments.number(k, 'k')}")
     if repetitions is not None:
         arguments.append(f"--repetitions={_arguments.whole_number(repetitions, 'repetitions')}")
-    json_text, _, _, lattice = _run("spatial", arguments + _entry_arguments(entries), progress,
-                                    "units")
-    return SpatialResult(json_text, lattice)
+    return SpatialResult(run=_run("spatial", arguments + _entry_arguments(entries), progress,
+                                  "units"))

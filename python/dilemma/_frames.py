@@ -1,8 +1,9 @@
-"""A tournament's JSON document as data frames: the same rows and values as
-the program's --ranking-csv and --csv (without their settings columns), and
-the matrix. Whether the document came from tournament() or from a file,
-the frames are built here from it alone, so that a loaded document gives
-what the run gave."""
+"""A tournament's tables as data frames: the same rows and values as the
+program's --ranking-csv and --csv (without their settings columns), and
+the matrix. The frames are built from columns of numbers, which come either
+straight from the engine (a TournamentRun of the _dilemma module) or out of
+a loaded JSON document (the *_columns_of functions here): the same columns
+either way, so that a loaded document gives what the run gave."""
 
 import numpy as _numpy
 import pandas as _pandas
@@ -13,6 +14,7 @@ _RANKING_COUNTS = ["rank", "wins", "draws", "losses"]
 
 PAIR_COLUMNS = ["focal", "opponent", "mean", "cc", "cd", "dc", "dd", "rounds_played",
                 "wins", "draws", "losses"]
+# The pairs' float columns, in the order of the rows of their "numbers".
 _PAIR_NUMBERS = ["mean", "cc", "cd", "dc", "dd", "wins", "draws", "losses"]
 
 _NAN = float("nan")
@@ -41,35 +43,42 @@ def settings_of(document):
     }
 
 
-def ranking_of(document):
-    """The ranking in rank order, columns RANKING_COLUMNS."""
-    rows = document["ranking"]
-    columns = {}
-    for column in RANKING_COLUMNS:
-        values = [row[column] for row in rows]
-        if column == "name":
-            columns[column] = _pandas.Series(values, dtype=object)
-        elif column in _RANKING_COUNTS:
-            columns[column] = _pandas.Series(values, dtype="int64")
-        else:
-            columns[column] = _pandas.Series([_real(value) for value in values],
-                                             dtype="float64")
-    return _pandas.DataFrame(columns)
-
-
 def names_of(document):
     """The entries' names in the order they were named."""
     return [strategy["name"] for strategy in document["settings"]["strategies"]]
 
 
-def matrix_of(document):
-    """Mean payoff per round of the row entry against the column entry."""
-    names = names_of(document)
-    cells = _numpy.array([[_real(value) for value in row]
-                          for row in document["matrix"]["mean_payoff"]],
-                         dtype="float64").reshape(len(names), len(names))
-    return _pandas.DataFrame(cells, index=_pandas.Index(names, dtype=object),
-                             columns=_pandas.Index(names, dtype=object))
+def _labels(names):
+    """The names as an array to index by entry, each name one shared str."""
+    labels = _numpy.empty(len(names), dtype=object)
+    labels[:] = names
+    return labels
+
+
+# --- Columns read out of a document ----------------------------------------
+# What the engine hands over for a run (python/tournament_tables.h).
+
+def ranking_columns_of(document):
+    """The ranking's columns: rank, entry (index in the order named), the
+    statistics (float64, NaN for null) and the counts (int64)."""
+    rows = document["ranking"]
+    index = {name: k for k, name in enumerate(names_of(document))}
+    columns = {"entry": _numpy.array([index[row["name"]] for row in rows], dtype=_numpy.int64)}
+    for column in RANKING_COLUMNS:
+        if column in _RANKING_COUNTS:
+            columns[column] = _numpy.array([row[column] for row in rows], dtype=_numpy.int64)
+        elif column != "name":
+            columns[column] = _numpy.array([_real(row[column]) for row in rows],
+                                           dtype=_numpy.float64)
+    return columns
+
+
+def matrix_cells_of(document):
+    """The mean payoffs as entries x entries float64, NaN for null."""
+    n = len(names_of(document))
+    return _numpy.array([[_real(value) for value in row]
+                         for row in document["matrix"]["mean_payoff"]],
+                        dtype=_numpy.float64).reshape(n, n)
 
 
 def _count(share, rounds):
@@ -79,8 +88,9 @@ def _count(share, rounds):
 
 
 def _sides(pair):
-    """The pair as both its entries saw it: {(focal, opponent): row}; the
-    entry against itself once, as the mean of both seats."""
+    """The pair as both its entries saw it: {(focal, opponent): numbers},
+    the numbers (cc, cd, dc, dd, rounds, wins, draws, losses); the entry
+    against itself once, as the mean of both seats."""
     row, column = pair["row"], pair["column"]
     rounds = pair["rounds_played"]
     cc, cd, dc, dd = (_real(pair[key]) for key in ("cc", "cd", "dc", "dd"))
@@ -97,26 +107,63 @@ def _sides(pair):
             (column, row): (cc, dc, cd, dd, rounds, column_wins, draws, row_wins)}
 
 
-def pairs_of(document):
-    """One row per ordered pair that played, columns PAIR_COLUMNS: each focal
-    entry in the order named, against its opponents in that order."""
+def pair_columns_of(document):
+    """The pairs' columns: focal and opponent (indices in the order named),
+    rounds_played (int64) and "numbers", 8 x rows float64 in the order of
+    _PAIR_NUMBERS; each focal entry in order against its opponents in
+    order."""
     names = names_of(document)
-    cells = document["matrix"]["mean_payoff"]
+    cells = matrix_cells_of(document)
     sides = {}
     for pair in document["pairs"]:
         sides.update(_sides(pair))
-    rows = []
-    for i, focal in enumerate(names):
-        for j, opponent in enumerate(names):
-            side = sides.get((focal, opponent))
+    focal, opponent, rounds, numbers = [], [], [], []
+    for i, row in enumerate(names):
+        for j, column in enumerate(names):
+            side = sides.get((row, column))
             if side is None:
                 continue
-            cc, cd, dc, dd, rounds, wins, draws, losses = side
-            rows.append((focal, opponent, _real(cells[i][j]), cc, cd, dc, dd, rounds,
-                         wins, draws, losses))
-    table = _pandas.DataFrame.from_records(rows, columns=PAIR_COLUMNS)
-    table["focal"] = table["focal"].astype(object)
-    table["opponent"] = table["opponent"].astype(object)
-    table["rounds_played"] = table["rounds_played"].astype("int64")
-    table[_PAIR_NUMBERS] = table[_PAIR_NUMBERS].astype("float64")
+            cc, cd, dc, dd, played, wins, draws, losses = side
+            focal.append(i)
+            opponent.append(j)
+            rounds.append(played)
+            numbers.append((cells[i, j], cc, cd, dc, dd, wins, draws, losses))
+    return {"focal": _numpy.array(focal, dtype=_numpy.int64),
+            "opponent": _numpy.array(opponent, dtype=_numpy.int64),
+            "rounds_played": _numpy.array(rounds, dtype=_numpy.int64),
+            "numbers": _numpy.array(numbers, dtype=_numpy.float64).reshape(
+                len(focal), len(_PAIR_NUMBERS)).T.copy()}
+
+
+# --- Frames built from the columns -----------------------------------------
+# Each takes columns of its own, which the frame may hold without a copy.
+
+def ranking_frame(columns, names):
+    """The ranking in rank order, columns RANKING_COLUMNS."""
+    frame = {}
+    for column in RANKING_COLUMNS:
+        if column == "name":
+            frame[column] = _pandas.Series(_labels(names)[columns["entry"]], dtype=object)
+        else:
+            frame[column] = _pandas.Series(columns[column], dtype="int64" if column in
+                                           _RANKING_COUNTS else "float64")
+    return _pandas.DataFrame(frame)
+
+
+def matrix_frame(cells, names):
+    """Mean payoff per round of the row entry against the column entry."""
+    return _pandas.DataFrame(cells, index=_pandas.Index(_labels(names), dtype=object),
+                             columns=_pandas.Index(_labels(names), dtype=object), copy=False)
+
+
+def pairs_frame(columns, names):
+    """One row per ordered pair that played, columns PAIR_COLUMNS. The float
+    columns keep the block of "numbers" as it is (one block, no copy: the
+    pairs of a large tournament are most of its memory)."""
+    labels = _labels(names)
+    table = _pandas.DataFrame(columns["numbers"].T, columns=_PAIR_NUMBERS, copy=False)
+    table.insert(0, "focal", labels[columns["focal"]])
+    table.insert(1, "opponent", labels[columns["opponent"]])
+    table.insert(PAIR_COLUMNS.index("rounds_played"), "rounds_played",
+                 columns["rounds_played"])
     return table

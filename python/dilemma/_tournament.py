@@ -1,7 +1,6 @@
 """dilemma.tournament(): the round robin of dilemma-tournament, and its
 results as data frames."""
 
-import json as _json
 import os as _os
 import secrets as _secrets
 
@@ -23,26 +22,38 @@ class TournamentResult(DocumentResult):
       (None with random lengths), continuation (None with a fixed length),
       noise, payoffs (R, S, T, P), repetitions, self_play, seed.
     - ``json``: the document ``dilemma-tournament --json`` writes for the
-      same settings, byte for byte; ``to_json(path)`` writes it.
+      same settings, byte for byte; ``to_json(path)`` writes it. For a
+      result of tournament() it is formatted on first use (a large
+      tournament's document is far larger than its tables).
     - ``ranking``, ``matrix``, ``pairs``: pandas DataFrames (see each).
     - ``scores``: numpy array of the per-repetition scores, or None.
 
-    The data frames are built from the document once, on first use; each
-    call returns a copy, free to change.
+    The data frames of a result of tournament() are built from the engine's
+    results on each use; those of a loaded document from the document, once.
+    Each call returns a frame of its own, free to change.
     """
 
-    def __init__(self, settings, json_text, scores=None):
-        super().__init__(json_text)
+    def __init__(self, settings, json_text=None, scores=None, *, run=None):
+        # A result holds either its document (loaded) or the played run
+        # (from tournament()), which gives its tables and document.
+        super().__init__(json_text, run)
         self.settings = settings
         self._scores = scores
+        self._names = None
         self._document = None
         self._frames = {}
 
     def _frame(self, name, build):
+        if self._run is not None:
+            if self._names is None:
+                self._names = self._run.names()
+            # The engine's columns are new arrays, the frame's own.
+            return build(getattr(self._run, name)(), self._names)
         if name not in self._frames:
             if self._document is None:
                 self._document = self.document()
-            self._frames[name] = build(self._document)
+            self._frames[name] = build(_DOCUMENT_COLUMNS[name](self._document),
+                                       _frames.names_of(self._document))
         return self._frames[name].copy()
 
     @property
@@ -54,14 +65,14 @@ class TournamentResult(DocumentResult):
         sd (over the per-repetition scores), cooperation (share of its moves
         that cooperated), wins, draws, losses. Counts are int64, names
         object, the rest float64 (NaN where the results give none)."""
-        return self._frame("ranking", _frames.ranking_of)
+        return self._frame("ranking", _frames.ranking_frame)
 
     @property
     def matrix(self):
         """Entries x entries in the order given (index and columns are the
         names): the row entry's mean payoff per round against the column
         entry; NaN on the diagonal without self-play."""
-        return self._frame("matrix", _frames.matrix_of)
+        return self._frame("matrix", _frames.matrix_frame)
 
     @property
     def pairs(self):
@@ -72,7 +83,7 @@ class TournamentResult(DocumentResult):
         repetition), wins, draws, losses (the focal's matches). The entry
         against itself is one row, the mean of both seats (so its wins and
         losses may be halves: they are float64, as are the shares)."""
-        return self._frame("pairs", _frames.pairs_of)
+        return self._frame("pairs", _frames.pairs_frame)
 
     @property
     def scores(self):
@@ -80,11 +91,18 @@ class TournamentResult(DocumentResult):
         of ``--scores-csv``: a float64 numpy array, entries in the order
         given x repetitions (a copy); NaN for an entry that meets no one.
         None for a result loaded without its scores file."""
+        if self._run is not None:
+            return self._run.scores()
         return None if self._scores is None else self._scores.copy()
 
     def __repr__(self):
         entries = ", ".join(self.settings["entries"])
         return f"<dilemma tournament of {entries}, seed {self.settings['seed']}>"
+
+
+# A loaded document's columns, as the engine gives them for a run.
+_DOCUMENT_COLUMNS = {"ranking": _frames.ranking_columns_of, "matrix": _frames.matrix_cells_of,
+                     "pairs": _frames.pair_columns_of}
 
 
 def tournament(entries, rounds=10, continuation=None, noise=0, payoffs=(3, 0, 5, 1),
@@ -135,6 +153,6 @@ def tournament(entries, rounds=10, continuation=None, noise=0, payoffs=(3, 0, 5,
     arguments += ["--", *entries]
     default_jobs = _os.cpu_count() or 1
     with _progress.progress_bar(progress, "tournament", "matches") as on_progress:
-        json_text, scores = _arguments.call_engine(_dilemma.tournament_json, arguments,
-                                                   _KEYWORDS, default_jobs, on_progress)
-    return TournamentResult(_frames.settings_of(_json.loads(json_text)), json_text, scores)
+        run = _arguments.call_engine(_dilemma.play_tournament, arguments, _KEYWORDS,
+                                     default_jobs, on_progress)
+    return TournamentResult(run.settings(), run=run)

@@ -222,7 +222,7 @@ def test_the_engine_writes_no_files(option, tmp_path, monkeypatch):
     # The pictures and tables are the caller's to write from the result.
     monkeypatch.chdir(tmp_path)
     with pytest.raises(ValueError, match="only the settings of a whole run"):
-        _dilemma.evolution_json(["spatial", "--seed", "1", *option, "allc", "alld"], 1)
+        _dilemma.run_model(["spatial", "--seed", "1", *option, "allc", "alld"], 1)
     assert list(tmp_path.iterdir()) == []
 
 
