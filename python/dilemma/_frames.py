@@ -158,12 +158,13 @@ def matrix_frame(cells, names):
 
 def pairs_frame(columns, names):
     """One row per ordered pair that played, columns PAIR_COLUMNS. The float
-    columns keep the block of "numbers" as it is (one block, no copy: the
-    pairs of a large tournament are most of its memory)."""
+    columns keep the block of "numbers" as it is, and every other column is
+    let go of once the frame holds its copy: the pairs of a large
+    tournament are most of its memory. Empties `columns`."""
     labels = _labels(names)
-    table = _pandas.DataFrame(columns["numbers"].T, columns=_PAIR_NUMBERS, copy=False)
-    table.insert(0, "focal", labels[columns["focal"]])
-    table.insert(1, "opponent", labels[columns["opponent"]])
+    table = _pandas.DataFrame(columns.pop("numbers").T, columns=_PAIR_NUMBERS, copy=False)
+    table.insert(0, "focal", labels[columns.pop("focal")])
+    table.insert(1, "opponent", labels[columns.pop("opponent")])
     table.insert(PAIR_COLUMNS.index("rounds_played"), "rounds_played",
-                 columns["rounds_played"])
+                 columns.pop("rounds_played"))
     return table
