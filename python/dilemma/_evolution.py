@@ -56,6 +56,14 @@ class _EvolutionResult(DocumentResult):
             self.settings = _settings_of(document["settings"])
             self._tables = _tables_of(document)
 
+    def __getstate__(self):
+        # The engine's run does not pickle: a copy holds the document
+        # instead; the tables' columns are plain arrays.
+        state = dict(self.__dict__)
+        if self._run is not None:
+            state.update(_text=self.json, _run=None)
+        return state
+
     @property
     def names(self):
         """The entries' names as the tables show them, in the order given."""

@@ -95,6 +95,14 @@ class TournamentResult(DocumentResult):
             return self._run.scores()
         return None if self._scores is None else self._scores.copy()
 
+    def __getstate__(self):
+        # The engine's run does not pickle: a copy holds the document and
+        # the scores instead, and builds its frames from them as load() does.
+        state = dict(self.__dict__)
+        if self._run is not None:
+            state.update(_text=self.json, _scores=self._run.scores(), _run=None, _names=None)
+        return state
+
     def __repr__(self):
         entries = ", ".join(self.settings["entries"])
         return f"<dilemma tournament of {entries}, seed {self.settings['seed']}>"

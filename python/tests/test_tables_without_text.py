@@ -5,6 +5,7 @@ the program's --json, byte for byte; and a tournament of 1,296 entries,
 whose document is about 290 MB, fits in an address space of 1 GiB."""
 
 import os
+import pickle
 import subprocess
 import sys
 import textwrap
@@ -110,6 +111,26 @@ def test_frames_are_the_callers_own():
     trajectory = ecology.trajectory
     trajectory.iloc[0, 0] = -1.0
     assert ecology.trajectory.iloc[0, 0] != -1.0
+
+
+@pytest.mark.parametrize("function, keywords", [
+    (dilemma.tournament, dict(entries=["tft", "random"], noise=0.1, seed=2)),
+    (dilemma.moran, dict(entries={"tft": 2, "alld": 2}, runs=10, seed=2)),
+    (dilemma.spatial, dict(entries=["tft", "alld"], size=5, generations=3, seed=2)),
+])
+def test_a_pickled_result_keeps_its_tables(function, keywords):
+    # The engine's run does not travel: the copy holds the document.
+    result = function(**keywords)
+    copy = pickle.loads(pickle.dumps(result))
+    assert copy.json == result.json
+    for name in PROPERTIES[type(result)]:
+        assert_same(getattr(copy, name), getattr(result, name), name)
+    if function is dilemma.tournament:
+        assert np.array_equal(copy.scores, result.scores)
+    elif function is dilemma.moran:
+        pd.testing.assert_frame_equal(copy.outcomes, result.outcomes)
+    else:
+        assert np.array_equal(copy.lattice, result.lattice)
 
 
 def test_pairs_follow_from_the_rules():
