@@ -41,6 +41,11 @@ CASES = [
                               payoffs=(4, 0, 7, 1), self_play=False, seed=2**64 - 1),
      [TOURNAMENT, "--seed", str(2**64 - 1), "--continuation", "0.8", "--payoffs", "4,0,7,1",
       "--no-self-play", "pavlov", "random", "tf2t"]),
+    # A family's grid: 81 entries named and spelt by the engine.
+    (dilemma.tournament, dict(entries="memone-grid:step=0.5", rounds=3, repetitions=2,
+                              seed=9),
+     [TOURNAMENT, "--seed", "9", "--rounds", "3", "--repetitions", "2",
+      "memone-grid:step=0.5"]),
     # One entry meeting no one: every statistic missing, no pairs.
     (dilemma.tournament, dict(entries=["tft"], self_play=False, seed=1),
      [TOURNAMENT, "--seed", "1", "--no-self-play", "tft"]),
