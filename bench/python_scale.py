@@ -40,18 +40,19 @@ def peak_kb():
             if line.startswith("VmHWM:"):
                 return int(line.split()[1])
 
-start = time.perf_counter()
+start, start_cpu = time.perf_counter(), time.process_time()
 result = dilemma.tournament(%r, rounds=1, repetitions=1, seed=%d)
 played = time.perf_counter() - start
 played_peak = peak_kb()
 frames = result.ranking, result.matrix, result.pairs, result.scores
-print(played, time.perf_counter() - start, played_peak)
+print(played, time.perf_counter() - start, time.process_time() - start_cpu, played_peak)
 """ % (ENTRIES, SEED)
 
 
 def measured(command):
-    """Runs `command` in a child; its standard output, wall time in seconds
-    and peak resident set in MB (its own, from wait4)."""
+    """Runs `command` in a child; its standard output, wall and CPU time
+    (user and system, every thread) in seconds and peak resident set in MB,
+    its own, from wait4."""
     start = time.perf_counter()
     child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     output = child.stdout.read()
@@ -60,22 +61,22 @@ def measured(command):
     wall = time.perf_counter() - start
     if child.returncode != 0:
         sys.exit(f"python_scale: {command[0]} failed with status {child.returncode}")
-    return output, wall, usage.ru_maxrss / 1024
+    return output, wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024
 
 
 def program_run(program):
-    """The program's wall time and peak MB."""
-    _, wall, peak = measured([program, "--seed", str(SEED), "--rounds", "1",
-                              "--repetitions", "1", *ENTRIES])
-    return wall, peak
+    """The program's wall time, CPU time and peak MB."""
+    _, wall, cpu, peak = measured([program, "--seed", str(SEED), "--rounds", "1",
+                                   "--repetitions", "1", *ENTRIES])
+    return wall, cpu, peak
 
 
 def module_run(module):
-    """The module's call time, call-and-frames time, peak MB after the call
-    and peak MB of the whole process."""
-    output, _, peak = measured([sys.executable, "-c", CHILD, module])
-    played, with_frames, played_peak_kb = output.split()
-    return float(played), float(with_frames), int(played_peak_kb) / 1024, peak
+    """The module's wall time of the call, of the call and the frames, their
+    CPU time, the peak MB after the call and that of the whole process."""
+    output, _, _, peak = measured([sys.executable, "-c", CHILD, module])
+    played, with_frames, cpu, played_peak_kb = output.split()
+    return float(played), float(with_frames), float(cpu), int(played_peak_kb) / 1024, peak
 
 
 def main():
@@ -86,23 +87,26 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     options = parser.parse_args()
     runs = max(1, options.runs)
-    program_best = (float("inf"), float("inf"))
-    module_best = (float("inf"),) * 4
+    program_best = (float("inf"),) * 3
+    module_best = (float("inf"),) * 5
     for _ in range(runs):
         program_best = tuple(map(min, program_best, program_run(options.tournament)))
         module_best = tuple(map(min, module_best, module_run(os.path.abspath(options.module))))
-    program_wall, program_peak = program_best
-    played, with_frames, played_peak, module_peak = module_best
+    program_wall, program_cpu, program_peak = program_best
+    played, with_frames, module_cpu, played_peak, module_peak = module_best
     ratio = with_frames / program_wall
     time_met = ratio <= TIME_TARGET
     memory_met = module_peak < MEMORY_TARGET_MB
     print(f"\nPython module against dilemma-tournament: {ENTRIES[0]} (1,296 entries), 1 round, "
           f"1 repetition, seed {SEED}; best of {runs} fresh processes each")
-    print(f"  program, whole process:            {program_wall * 1000:7.0f} ms {program_peak:6.0f} MB")
-    print(f"  module, tournament() alone:        {played * 1000:7.0f} ms {played_peak:6.0f} MB "
-          "(interpreter and imports included)")
-    print(f"  module, with ranking, matrix, pairs and scores: {with_frames * 1000:7.0f} ms "
-          f"{module_peak:6.0f} MB")
+    print(f"  {'':48} {'wall':>8} {'CPU':>8} {'peak':>7}")
+    print(f"  {'program, whole process (its report: 12.7 MB)':48} {program_wall * 1000:5.0f} ms "
+          f"{program_cpu * 1000:5.0f} ms {program_peak:4.0f} MB")
+    print(f"  {'module, tournament() alone':48} {played * 1000:5.0f} ms {'':8} "
+          f"{played_peak:4.0f} MB")
+    print(f"  {'module, with ranking, matrix, pairs, scores':48} {with_frames * 1000:5.0f} ms "
+          f"{module_cpu * 1000:5.0f} ms {module_peak:4.0f} MB")
+    print("  (the module's peaks include the interpreter and its imports of numpy and pandas)")
     print(f"  time: {ratio:.2f} times the program's (target: at most {TIME_TARGET}): "
           f"{'met' if time_met else 'MISSED'}")
     print(f"  memory: {module_peak:.0f} MB (target: under {MEMORY_TARGET_MB} MB): "

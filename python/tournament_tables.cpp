@@ -96,11 +96,9 @@ pybind11::dict pair_columns(const run_setup& setup, const round_robin_results& r
   const size_t n = setup.entries.size();
   const size_t rows = setup.self_play ? n * n : n * n - n;
   const auto count = static_cast<ssize_t>(rows);
-  pybind11::array_t<int64_t> focal(count), opponent(count), rounds(count);
+  pybind11::array_t<int64_t> rounds(count);
   constexpr ssize_t numbers_per_row = 8;
   pybind11::array_t<double> numbers({numbers_per_row, count});
-  int64_t* focal_out = focal.mutable_data();
-  int64_t* opponent_out = opponent.mutable_data();
   int64_t* rounds_out = rounds.mutable_data();
   // One column of `numbers` after another, each `rows` long.
   double* column_of[numbers_per_row];
@@ -114,8 +112,6 @@ pybind11::dict pair_columns(const run_setup& setup, const round_robin_results& r
       for (size_t j = 0; j < n; ++j) {
         if (!is_played(setup, i, j)) continue;
         const focal_outcome side = outcome_from_side(results, i, j);
-        focal_out[k] = static_cast<int64_t>(i);
-        opponent_out[k] = static_cast<int64_t>(j);
         rounds_out[k] = static_cast<int64_t>(side.rounds);
         const double values[numbers_per_row] = {side.mean,      side.shares.cc,
                                                 side.shares.cd, side.shares.dc,
@@ -127,8 +123,7 @@ pybind11::dict pair_columns(const run_setup& setup, const round_robin_results& r
     }
   }
   pybind11::dict columns;
-  columns["focal"] = focal;
-  columns["opponent"] = opponent;
+  columns["self_play"] = setup.self_play;
   columns["rounds_played"] = rounds;
   columns["numbers"] = numbers;
   return columns;

@@ -31,9 +31,11 @@ pybind11::array_t<double> matrix_cells(const run_setup& setup,
                                        const round_robin_results& results);
 
 // One row per ordered pair that played, each focal entry in order against
-// its opponents in order: focal, opponent, rounds_played (int64), and
-// "numbers", a float64 array of 8 x rows holding mean, cc, cd, dc, dd,
-// wins, draws, losses, the focal's side of the pair (outcome_from_side()).
+// its opponents in order (itself included only with self-play):
+// self_play, rounds_played (int64), and "numbers", a float64 array of 8 x
+// rows holding mean, cc, cd, dc, dd, wins, draws, losses, the focal's side
+// of the pair (outcome_from_side()). The order names each row's entries,
+// which the columns leave out: index arrays would only add to the peak.
 // Fills the columns with the interpreter's lock released.
 pybind11::dict pair_columns(const run_setup& setup, const round_robin_results& results);
 

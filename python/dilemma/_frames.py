@@ -108,31 +108,27 @@ def _sides(pair):
 
 
 def pair_columns_of(document):
-    """The pairs' columns: focal and opponent (indices in the order named),
-    rounds_played (int64) and "numbers", 8 x rows float64 in the order of
-    _PAIR_NUMBERS; each focal entry in order against its opponents in
-    order."""
+    """The pairs' columns: self_play, rounds_played (int64) and "numbers",
+    8 x rows float64 in the order of _PAIR_NUMBERS; each focal entry in
+    order against its opponents in order, itself only with self-play."""
     names = names_of(document)
     cells = matrix_cells_of(document)
     sides = {}
     for pair in document["pairs"]:
         sides.update(_sides(pair))
-    focal, opponent, rounds, numbers = [], [], [], []
+    self_play = document["settings"]["self_play"]
+    rounds, numbers = [], []
     for i, row in enumerate(names):
         for j, column in enumerate(names):
-            side = sides.get((row, column))
-            if side is None:
+            if i == j and not self_play:
                 continue
-            cc, cd, dc, dd, played, wins, draws, losses = side
-            focal.append(i)
-            opponent.append(j)
+            cc, cd, dc, dd, played, wins, draws, losses = sides[(row, column)]
             rounds.append(played)
             numbers.append((cells[i, j], cc, cd, dc, dd, wins, draws, losses))
-    return {"focal": _numpy.array(focal, dtype=_numpy.int64),
-            "opponent": _numpy.array(opponent, dtype=_numpy.int64),
+    return {"self_play": self_play,
             "rounds_played": _numpy.array(rounds, dtype=_numpy.int64),
             "numbers": _numpy.array(numbers, dtype=_numpy.float64).reshape(
-                len(focal), len(_PAIR_NUMBERS)).T.copy()}
+                len(rounds), len(_PAIR_NUMBERS)).T.copy()}
 
 
 # --- Frames built from the columns -----------------------------------------
@@ -156,15 +152,24 @@ def matrix_frame(cells, names):
                              columns=_pandas.Index(_labels(names), dtype=object), copy=False)
 
 
+def _pair_entries(labels, self_play, focal):
+    """The focal (or the opponent) entry of every row of the pairs: each
+    focal entry once per opponent, the opponents in turn, an entry against
+    itself only with self-play."""
+    n = len(labels)
+    values = _numpy.repeat(labels, n) if focal else _numpy.tile(labels, n)
+    return values if self_play else values[~_numpy.eye(n, dtype=bool).ravel()]
+
+
 def pairs_frame(columns, names):
     """One row per ordered pair that played, columns PAIR_COLUMNS. The float
-    columns keep the block of "numbers" as it is, and every other column is
-    let go of once the frame holds its copy: the pairs of a large
-    tournament are most of its memory. Empties `columns`."""
-    labels = _labels(names)
+    columns keep the block of "numbers" as it is, and each other column is
+    let go of as soon as the frame holds its copy: the pairs of a large
+    tournament are most of its memory. Takes the arrays out of `columns`."""
     table = _pandas.DataFrame(columns.pop("numbers").T, columns=_PAIR_NUMBERS, copy=False)
-    table.insert(0, "focal", labels[columns.pop("focal")])
-    table.insert(1, "opponent", labels[columns.pop("opponent")])
-    table.insert(PAIR_COLUMNS.index("rounds_played"), "rounds_played",
+    table.insert(PAIR_COLUMNS.index("rounds_played") - 2, "rounds_played",
                  columns.pop("rounds_played"))
+    labels = _labels(names)
+    table.insert(0, "focal", _pair_entries(labels, columns["self_play"], focal=True))
+    table.insert(1, "opponent", _pair_entries(labels, columns["self_play"], focal=False))
     return table
