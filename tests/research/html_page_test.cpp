@@ -54,6 +54,14 @@ TEST(HtmlPageTest, QuotesShellWordsOnlyWhenNeeded) {
       {"it's", "'it'\\''s'"},
       {"a;b", "'a;b'"},
       {"~", "'~'"},
+      {"caf\xc3\xa9 1", "'caf\xc3\xa9 1'"},  // UTF-8 as it is
+      // Control characters and bytes that are not UTF-8 escaped as the
+      // messages show them, in $'...', which reads them back; its own
+      // backslashes and quotes escaped too.
+      {"a\x1b[31m.html", "$'a\\x1b[31m.html'"},
+      {"r\xff.html", "$'r\\xff.html'"},
+      {"line\nbreak", "$'line\\nbreak'"},
+      {"it's\t\\", "$'it\\'s\\t\\\\'"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.quoted, shell_quoted(c.word)) << c.word;
   EXPECT_EQ("dilemma-evolve moran 'tft*9' alld",
