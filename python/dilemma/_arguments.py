@@ -15,7 +15,7 @@ CUT_START = 24
 
 
 def one_line(text):
-    """`text` as the programs' messages show it: \n and \t as those two
+    r"""`text` as the programs' messages show it: \n and \t as those two
     characters, other control characters as \xHH; a lone surrogate that
     os.fsdecode() made of a byte that is not UTF-8 as that byte, \xHH, the
     programs' form for such a byte; any other lone surrogate as \uHHHH."""
@@ -46,10 +46,8 @@ def quoted(text):
 
 
 def shown(value):
-    """A value the user gave, for a message: text quoted (and cut) as the
-    programs quote it; anything else as its repr, cut alike."""
-    if isinstance(value, str):
-        return quoted(value)
+    """A value of the wrong type, for a message: its repr ('10' for text),
+    cut as the programs cut a value."""
     text = repr(value)
     if len(text) <= SHOWN_LIMIT:
         return text

@@ -453,7 +453,7 @@ def _entry_arguments(entries):
         arguments = []
         for spelling, count in entries.items():
             if isinstance(count, bool) or not isinstance(count, (int, _numpy.integer)):
-                raise ValueError(f"the count of {_arguments.shown(spelling)} must be a whole "
+                raise ValueError(f"the count of {_arguments.quoted(spelling)} must be a whole "
                                  f"number, not {_arguments.shown(count)}")
             arguments.append(f"{_arguments.entry(spelling)}*{int(count)}")
     else:

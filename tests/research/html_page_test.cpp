@@ -187,5 +187,21 @@ TEST(HtmlPageTest, PageIsSelfContainedEscapedAndPrintable) {
   EXPECT_LT(text.find("</table>"), text.find("<script>"));  // tables stand without it
 }
 
+TEST(HtmlPageTest, ListsTheLinesARunReadFromStandardInput) {
+  html_page without("run");
+  without.add_commands({"dilemma-tournament --entries - --seed 1"});
+  EXPECT_EQ(std::string::npos, without.text().find("standard input"));
+  html_page page("run");
+  page.add_commands({"dilemma-tournament --entries - --seed 1"}, {"tft", "a<b>\x1b\xff"});
+  const std::string text = page.text();
+  EXPECT_NE(std::string::npos,
+            text.find("<p>The run read --entries - from standard input: to run it again, give "
+                      "the command these 2 lines there.</p>\n"
+                      "<pre class=\"command\" id=\"standard-input\"><code>tft\n"
+                      "a&lt;b&gt;\\x1b\\xff\n</code></pre>"));
+  // After the command it goes with.
+  EXPECT_LT(text.find("--entries - --seed 1"), text.find("standard-input"));
+}
+
 }  // namespace
 }  // namespace dilemma
