@@ -35,7 +35,10 @@ std::vector<series_look> distinct_looks(const std::vector<std::string>& names) {
   const std::vector<rgb>& palette = strategy_palette();
   std::vector<size_t> slots(names.size());
   std::vector<size_t> wanted(palette.size(), 0);
-  for (size_t k = 0; k < names.size(); ++k) ++wanted[slots[k] = colour_slot(names[k])];
+  for (size_t k = 0; k < names.size(); ++k) {
+    slots[k] = colour_slot(names[k]);
+    ++wanted[slots[k]];
+  }
   std::vector<bool> taken(palette.size(), false);
   std::vector<size_t> moving;
   for (size_t k = 0; k < names.size(); ++k) {
