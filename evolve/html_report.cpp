@@ -225,7 +225,8 @@ std::vector<std::string> evolve_commands(const evolve_options& options,
   return commands;
 }
 
-std::string format_evolve_html(const evolution& run, const std::vector<std::string>& commands) {
+std::string format_evolve_html(const evolution& run, const std::vector<std::string>& commands,
+                               const std::vector<std::string>& standard_input) {
   html_page page(std::string(program) + " " + model_name(run.options.model) + ": " +
                  std::to_string(run.options.counts.size()) + " strategies");
   page.add_heading("Settings");
@@ -245,7 +246,7 @@ std::string format_evolve_html(const evolution& run, const std::vector<std::stri
   if (run.options.model == evolve_model::ecology) add_pairs(run, page);
   page.add_heading(commands.size() > 1 ? "Commands (the shards, then the merge)"
                                        : "Command");
-  page.add_commands(commands);
+  page.add_commands(commands, standard_input);
   return page.text();
 }
 

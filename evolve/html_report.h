@@ -33,8 +33,10 @@ std::vector<std::string> evolve_commands(const evolve_options& options,
 // "shares"; spatial: the shares, id "shares", and over several runs id
 // "runs"), the figure of --svg at --svg-size (id "trajectory"), the payoff
 // matrix as one row per ordered pair (id "pairs", ecology, at most
-// html_pair_entries entries) and `commands`.
-std::string format_evolve_html(const evolution& run, const std::vector<std::string>& commands);
+// html_pair_entries entries) and `commands` with the lines of
+// `standard_input` they read (the run's --entries -).
+std::string format_evolve_html(const evolution& run, const std::vector<std::string>& commands,
+                               const std::vector<std::string>& standard_input = {});
 
 }  // namespace dilemma
 

@@ -67,7 +67,8 @@ class evolve_program : public research_program {
         {"--html", common.html_path,
          [this] {
            invocation_.seed_given = options_.common.seed_given;
-           return format_evolve_html(*done_, evolve_commands(done_->options, invocation_));
+           return format_evolve_html(*done_, evolve_commands(done_->options, invocation_),
+                                     options_.common.standard_input_entries);
          }},
     };
   }

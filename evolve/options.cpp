@@ -24,14 +24,26 @@ void add_entry(const std::string& argument, evolve_options& options) {
     try {
       count = static_cast<uint32_t>(parse_count("count", count_text, 1, max_count));
     } catch (const usage_error&) {
-      throw usage_error("bad count \"" + count_text + "\" in \"" + argument +
-                        "\": a whole number from 1 to " + std::to_string(max_count) +
+      throw usage_error("bad count " + quoted_value(count_text) + " in " +
+                        quoted_value(argument) + ": a whole number from 1 to " +
+                        std::to_string(max_count) +
                         " is expected");
     }
   }
   // A grid's count is each member's.
   append_entries(spelling, options.common.setup.entries);
   options.counts.resize(options.common.setup.entries.size(), count);
+}
+
+// Whether `argument` reads as an entry ("tft", "tft*9").
+bool is_entry(const std::string& argument) {
+  evolve_options scratch;
+  try {
+    add_entry(argument, scratch);
+  } catch (const usage_error&) {
+    return false;
+  }
+  return true;
 }
 
 void refuse_negative_payoffs(const payoff_values& v) {
@@ -172,7 +184,7 @@ void check_spatial_options(const command_line& line, evolve_options& options,
   if (spatial.start == spatial_start::centre) {
     if (entries != 2) {
       throw usage_error("--start centre takes exactly two entries (the sea, then the centre); " +
-                        std::to_string(entries) + " were given");
+                        std::to_string(entries) + (entries == 1 ? " was given" : " were given"));
     }
     for (const uint32_t count : options.counts) {
       if (count != 1) {
@@ -224,8 +236,18 @@ evolve_options parse_evolve_options(const std::vector<std::string>& arguments,
   command_line line;
   evolve_options_given given;
   declare_evolve_options(line, options, given);
-  parse_command_line(line, rest, default_jobs, common,
-                     [&](const std::string& entry) { add_entry(entry, options); });
+  try {
+    parse_command_line(line, rest, default_jobs, common,
+                       [&](const std::string& entry) { add_entry(entry, options); });
+  } catch (const usage_error&) {
+    // A first word that is neither a model nor an entry was meant as the
+    // model: say so rather than that it is no strategy.
+    if (!model && !rest.empty() && !rest[0].empty() && rest[0][0] != '-' && !is_entry(rest[0])) {
+      throw usage_error("unknown model " + quoted_value(rest[0]) +
+                        " (models: ecology, moran, spatial)");
+    }
+    throw;
+  }
   if (common.show_help || common.show_version) return options;
   // The shard files hold the model, which can only be moran.
   if (!model && common.merge) model = evolve_model::moran;

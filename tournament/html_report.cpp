@@ -122,7 +122,8 @@ std::vector<std::string> tournament_commands(const run_setup& setup,
 }
 
 std::string format_html(const run_setup& setup, const round_robin_results& results,
-                        const std::vector<std::string>& commands, figure_size size) {
+                        const std::vector<std::string>& commands, figure_size size,
+                        const std::vector<std::string>& standard_input) {
   html_page page(std::string(program) + ": " + std::to_string(setup.entries.size()) +
                  " strategies");
   page.add_heading("Settings");
@@ -147,7 +148,7 @@ std::string format_html(const run_setup& setup, const round_robin_results& resul
   }
   page.add_heading(commands.size() > 1 ? "Commands (the shards, then the merge)"
                                        : "Command");
-  page.add_commands(commands);
+  page.add_commands(commands, standard_input);
   return page.text();
 }
 

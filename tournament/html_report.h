@@ -31,10 +31,12 @@ std::vector<std::string> tournament_commands(const run_setup& setup,
 // The page: "dilemma-tournament: N strategies", the heading's lines, the
 // ranking (table id "ranking"), the figures of --svg and --boxplot (ids
 // "heatmap", "boxplot"), the pairs as in --csv (table id "pairs") for at
-// most html_pair_entries entries, and `commands`. The figures take
+// most html_pair_entries entries, and `commands` with the lines of
+// `standard_input` they read (the run's --entries -). The figures take
 // `size` as --svg-size gives it.
 std::string format_html(const run_setup& setup, const round_robin_results& results,
-                        const std::vector<std::string>& commands, figure_size size = {});
+                        const std::vector<std::string>& commands, figure_size size = {},
+                        const std::vector<std::string>& standard_input = {});
 
 }  // namespace dilemma
 

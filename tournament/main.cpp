@@ -72,7 +72,8 @@ class tournament_program : public research_program {
          [this] {
            invocation_.seed_given = options_.common.seed_given;
            return format_html(setup(), *results_, tournament_commands(setup(), invocation_),
-                              options_.common.svg_size);
+                              options_.common.svg_size,
+                              options_.common.standard_input_entries);
          }},
     };
   }

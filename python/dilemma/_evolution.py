@@ -521,8 +521,8 @@ def _entry_arguments(entries):
         arguments = []
         for spelling, count in entries.items():
             if isinstance(count, bool) or not isinstance(count, (int, _numpy.integer)):
-                raise ValueError(f"the count of \"{spelling}\" must be a whole number, "
-                                 f"not {count!r}")
+                raise ValueError(f"the count of {_arguments.quoted(spelling)} must be a whole "
+                                 f"number, not {_arguments.shown(count)}")
             arguments.append(f"{_arguments.entry(spelling)}*{int(count)}")
     else:
         arguments = [_arguments.entry(entry) for entry in entries]
@@ -627,7 +627,7 @@ def moran(entries=None, generations=100000, mutation=0, runs=None, rounds=10,
 def _word(value, keyword):
     """A setting named by a word ("periodic"), as the command line takes it."""
     if not isinstance(value, str):
-        raise ValueError(f"{keyword} must be a word (text), not {value!r}")
+        raise ValueError(f"{keyword} must be a word (text), not {_arguments.shown(value)}")
     return value
 
 

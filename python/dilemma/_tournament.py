@@ -144,8 +144,13 @@ def tournament(entries, rounds=10, continuation=None, noise=0, payoffs=(3, 0, 5,
     """
     if isinstance(entries, str):
         entries = [entries]
+    if hasattr(entries, "items"):
+        # Iterating would keep the names and drop the counts.
+        raise ValueError(f"entries must be a list of strategies, not a mapping of counts "
+                         f"({_arguments.shown(entries)}): a tournament takes names, each "
+                         f"playing once; counts are for ecology(), moran() and spatial()")
     if not hasattr(entries, "__iter__"):
-        raise ValueError(f"entries must be a list of strategies, not {entries!r}")
+        raise ValueError(f"entries must be a list of strategies, not {_arguments.shown(entries)}")
     entries = [_arguments.entry(entry) for entry in entries]
     if not entries:
         raise ValueError("at least one strategy is needed")

@@ -107,7 +107,7 @@ void command_line::parse(const std::vector<std::string>& arguments, entry_action
     const bool has_value = equals != std::string::npos;
     const declared_option* declared = find(read.name);
     if (declared == nullptr) {
-      read.problem = "unknown option \"" + read.name + "\"";
+      read.problem = "unknown option " + quoted_value(read.name);
     } else if (is_flag(declared->option)) {
       if (has_value) read.problem = "option " + read.name + " takes no value";
     } else if (has_value) {

@@ -39,14 +39,17 @@ payoff_values parse_payoffs(const std::string& option, const std::string& value)
 
 // The entries of an --entries file, handed on one by one as if given here.
 void take_entries_file(const command_line& line, const std::string& path,
-                       bool& standard_input_read) {
+                       bool& standard_input_read, std::vector<std::string>& standard_input) {
   if (path.empty()) throw usage_error("option --entries needs a file name");
   if (path == "-") {
     // Read once, it is at its end: a second "-" would add nothing.
     if (standard_input_read) throw usage_error("option --entries reads standard input only once");
     standard_input_read = true;
   }
-  read_entries_file(path, [&line](const std::string& entry) { line.take_entry(entry); });
+  read_entries_file(path, [&](const std::string& entry) {
+    if (path == "-") standard_input.push_back(entry);
+    line.take_entry(entry);
+  });
 }
 
 // The value of --shard, "K/N": shard K from 1 to N of N from 1 to
@@ -90,7 +93,7 @@ void add_continuation_option(command_line& line, common_options& options,
         if (!chance) refuse_value(name, value, "a probability from 0 to below 1");
         // Below 1 as typed, but 1 as the run would use it: every match endless.
         if (*chance >= 1) {
-          throw usage_error("bad value \"" + value + "\" for " + name +
+          throw usage_error("bad value " + quoted_value(value) + " for " + name +
                             ": it rounds to 1 in double precision; a probability from 0 to "
                             "below 1 is expected");
         }
@@ -135,7 +138,8 @@ void add_entries_option(command_line& line, common_options& options, option_role
   line.valued("--entries", "FILE", role, description,
               [&line, &options, standard_input_read = false](const std::string&,
                                                              const std::string& value) mutable {
-                take_entries_file(line, value, standard_input_read);
+                take_entries_file(line, value, standard_input_read,
+                                  options.standard_input_entries);
                 options.entries_files.push_back(value);
               });
 }
@@ -263,7 +267,7 @@ void check_shard_options(const command_line& line, const common_options& options
 
 void refuse_value(const std::string& option, const std::string& value,
                   const std::string& expected) {
-  throw usage_error("bad value \"" + value + "\" for " + option + ": " + expected +
+  throw usage_error("bad value " + quoted_value(value) + " for " + option + ": " + expected +
                     " is expected");
 }
 
@@ -307,8 +311,8 @@ void refuse_shared_names(const std::vector<strategy_spec>& entries) {
     const strategy_spec& a = entries[order[k - 1]];
     const strategy_spec& b = entries[order[k]];
     if (a.name == b.name) {
-      throw usage_error("entries \"" + a.spelling + "\" and \"" + b.spelling +
-                        "\" are both named \"" + a.name + "\"");
+      throw usage_error("entries " + quoted_value(a.spelling) + " and " +
+                        quoted_value(b.spelling) + " are both named " + quoted_value(a.name));
     }
   }
 }
@@ -334,10 +338,10 @@ void refuse_repeated_entries(const std::vector<strategy_spec>& entries) {
   }
   if (second != entries.size()) {
     if (entries[first].spelling == entries[second].spelling) {
-      throw usage_error("entry \"" + entries[second].spelling + "\" given twice");
+      throw usage_error("entry " + quoted_value(entries[second].spelling) + " given twice");
     }
-    throw usage_error("entries \"" + entries[first].spelling + "\" and \"" +
-                      entries[second].spelling + "\" are the same strategy");
+    throw usage_error("entries " + quoted_value(entries[first].spelling) + " and " +
+                      quoted_value(entries[second].spelling) + " are the same strategy");
   }
   refuse_shared_names(entries);
 }

@@ -40,6 +40,9 @@ struct common_options {
   bool show_help = false;
   bool show_version = false;
   std::vector<std::string> entries_files;  // as given to --entries, "-" included
+  // The entries "--entries -" read, in order: the run's commands need them
+  // again on standard input.
+  std::vector<std::string> standard_input_entries;
   // --shard K/N: only shard K of N (index K - 1) is played, its results
   // going to json_path.
   bool sharded = false;

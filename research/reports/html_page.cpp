@@ -1,5 +1,7 @@
 #include "research/reports/html_page.h"
 
+#include "research/setup/shown_text.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -172,10 +174,18 @@ void html_page::add_figure(std::string_view svg_document, const std::string& nam
   body_ += html_figure_markup(svg_document, name, caption);
 }
 
-void html_page::add_commands(const std::vector<std::string>& command_lines) {
+void html_page::add_commands(const std::vector<std::string>& command_lines,
+                             const std::vector<std::string>& standard_input) {
   for (const std::string& line : command_lines) {
     body_ += "<pre class=\"command\"><code>" + html_escaped(line) + "</code></pre>\n";
   }
+  if (standard_input.empty()) return;
+  add_paragraph("The run read --entries - from standard input: to run it again, give the "
+                "command these " + std::to_string(standard_input.size()) +
+                (standard_input.size() == 1 ? " line" : " lines") + " there.");
+  body_ += "<pre class=\"command\" id=\"standard-input\"><code>";
+  for (const std::string& entry : standard_input) body_ += html_escaped(one_line(entry)) + "\n";
+  body_ += "</code></pre>\n";
 }
 
 std::string html_page::text() const {

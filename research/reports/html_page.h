@@ -71,8 +71,11 @@ class html_page {
   // A figure: an SVG document (html_figure_markup()), `name` its id.
   void add_figure(std::string_view svg_document, const std::string& name,
                   const std::string& caption);
-  // Command lines, each in its own <pre>, as they are to be typed.
-  void add_commands(const std::vector<std::string>& command_lines);
+  // Command lines, each in its own <pre>, as they are to be typed; when
+  // the run read its entries from standard input, `standard_input` holds
+  // them, listed after the commands as the lines to give them there.
+  void add_commands(const std::vector<std::string>& command_lines,
+                    const std::vector<std::string>& standard_input = {});
 
   // The whole document: doctype, head with the style, the body and the
   // sorting script.

@@ -2,6 +2,7 @@
 
 #include "console/require.h"
 #include "research/reports/number_text.h"
+#include "research/setup/shown_text.h"
 
 namespace dilemma {
 
@@ -18,15 +19,24 @@ std::string shell_quoted(std::string_view word) {
   bool plain = !word.empty();
   for (const char c : word) plain = plain && shell_plain(c);
   if (plain) return std::string(word);
-  std::string out = "'";
+  std::string quoted;
   for (const char c : word) {
     if (c == '\'') {
-      out += "'\\''";
+      quoted += "'\\''";
     } else {
-      out += c;
+      quoted += c;
     }
   }
-  return out + "'";
+  if (one_line(word) == word) return "'" + quoted + "'";
+  // Control characters and bytes that are not UTF-8 cannot be shown as
+  // they are: $'...' reads back the escapes one_line() writes, once its
+  // own backslashes and quotes are escaped.
+  std::string escaped;
+  for (const char c : word) {
+    if (c == '\\' || c == '\'') escaped += '\\';
+    escaped += c;
+  }
+  return "$'" + one_line(escaped) + "'";
 }
 
 std::string shell_command(const std::vector<std::string>& words) {

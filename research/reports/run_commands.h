@@ -14,7 +14,11 @@
 namespace dilemma {
 
 // One word for a POSIX shell: as it is when it holds only characters no
-// shell treats specially, else in single quotes ('\'' for a quote).
+// shell treats specially, else in single quotes ('\'' for a quote); a word
+// with control characters or bytes that are not UTF-8 in $'...' with them
+// escaped as the programs' messages show them (\t, \x1b, \xff:
+// one_line()), so that the line is one line of UTF-8 that gives the word
+// again.
 std::string shell_quoted(std::string_view word);
 
 // The words quoted and joined by blanks: a command line to paste.

@@ -14,29 +14,65 @@ const std::vector<rgb>& strategy_palette() {
   return palette;
 }
 
-rgb strategy_colour(const std::string& name) {
+namespace {
+
+// The place of `name`'s colour in the palette.
+size_t colour_slot(const std::string& name) {
   // FNV-1a: a hash fixed by the bytes alone, the same on every machine.
   uint32_t hash = 2166136261u;
   for (const char c : name) {
     hash ^= static_cast<unsigned char>(c);
     hash *= 16777619u;
   }
-  const std::vector<rgb>& palette = strategy_palette();
-  return palette[hash % palette.size()];
+  return hash % strategy_palette().size();
 }
 
-std::vector<series_look> figure_looks(const std::vector<std::string>& names) {
-  std::vector<series_look> looks;
-  std::vector<int> taken(strategy_palette().size(), 0);
-  for (const std::string& name : names) {
-    const rgb colour = strategy_colour(name);
-    const std::vector<rgb>& palette = strategy_palette();
-    size_t slot = 0;
-    while (palette[slot].red != colour.red || palette[slot].green != colour.green ||
-           palette[slot].blue != colour.blue) {
-      ++slot;
+// At most a palette's worth of names, each with a colour of its own: the
+// names alone on their colour keep it, the others take the colours left,
+// in the palette's order, in the order of their names (not of the figure,
+// so that the same names get the same colours in every figure).
+std::vector<series_look> distinct_looks(const std::vector<std::string>& names) {
+  const std::vector<rgb>& palette = strategy_palette();
+  std::vector<size_t> slots(names.size());
+  std::vector<size_t> wanted(palette.size(), 0);
+  for (size_t k = 0; k < names.size(); ++k) {
+    slots[k] = colour_slot(names[k]);
+    ++wanted[slots[k]];
+  }
+  std::vector<bool> taken(palette.size(), false);
+  std::vector<size_t> moving;
+  for (size_t k = 0; k < names.size(); ++k) {
+    if (wanted[slots[k]] == 1) {
+      taken[slots[k]] = true;
+    } else {
+      moving.push_back(k);
     }
-    looks.push_back({colour, taken[slot]++});
+  }
+  std::stable_sort(moving.begin(), moving.end(),
+                   [&](size_t a, size_t b) { return names[a] < names[b]; });
+  size_t free = 0;
+  for (const size_t k : moving) {
+    while (taken[free]) ++free;
+    taken[free] = true;
+    slots[k] = free;
+  }
+  std::vector<series_look> looks;
+  for (const size_t slot : slots) looks.push_back({palette[slot], 0});
+  return looks;
+}
+
+}  // namespace
+
+rgb strategy_colour(const std::string& name) { return strategy_palette()[colour_slot(name)]; }
+
+std::vector<series_look> figure_looks(const std::vector<std::string>& names) {
+  const std::vector<rgb>& palette = strategy_palette();
+  if (names.size() <= palette.size()) return distinct_looks(names);
+  std::vector<series_look> looks;
+  std::vector<int> taken(palette.size(), 0);
+  for (const std::string& name : names) {
+    const size_t slot = colour_slot(name);
+    looks.push_back({palette[slot], taken[slot]++});
   }
   return looks;
 }

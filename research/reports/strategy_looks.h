@@ -2,9 +2,10 @@
 #define DILEMMA_RESEARCH_REPORTS_STRATEGY_LOOKS_H_
 
 // How a strategy looks in every figure of both programs: a colour keyed by
-// its name alone, so tft has the same colour whatever else is drawn, and a
-// second channel (a dash pattern for lines, a marker shape for points) for
-// names that want the same colour in one figure. Which entries a legend
+// its name, so tft has the same colour whatever else is drawn wherever it
+// can; in a figure of at most eight names a colour of its own for each;
+// above eight, a second channel (a dash pattern for lines, a marker shape
+// for points) for names that want the same colour. Which entries a legend
 // names when there are too many to list.
 
 #include <cstddef>
@@ -31,8 +32,12 @@ struct series_look {
 };
 
 // The looks of `names` drawn together in one figure, in the order given
-// (the legend's order): each takes its name's colour, and a name whose
-// colour an earlier name took gets the next variant of that colour.
+// (the legend's order). At most eight names: each its own colour, variant
+// 0; a name keeps its name's colour when no other name here has the same,
+// and the names that share one take the colours no name keeps, in the
+// palette's order, in the byte order of the names. More names: each its
+// name's colour, and a name whose colour an earlier name took the next
+// variant of that colour.
 std::vector<series_look> figure_looks(const std::vector<std::string>& names);
 
 // The stroke-dasharray of a variant: "" (solid) for 0, then patterns

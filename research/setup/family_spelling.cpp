@@ -10,7 +10,7 @@ namespace dilemma {
 
 namespace {
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) { return quoted_value(text); }
 
 [[noreturn]] void refuse(std::string_view entry, const std::string& problem) {
   throw usage_error(problem + " in " + quoted(entry));

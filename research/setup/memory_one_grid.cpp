@@ -15,8 +15,8 @@ namespace {
 constexpr std::string_view grid_name = "memone-grid";
 
 [[noreturn]] void bad_parameter(std::string_view text, std::string_view parameter) {
-  throw usage_error("bad parameter \"" + std::string(parameter) + "\" in \"" + std::string(text) +
-                    "\" (memone-grid takes step,open)");
+  throw usage_error("bad parameter " + quoted_value(parameter) + " in " + quoted_value(text) +
+                    " (memone-grid takes step,open)");
 }
 
 }  // namespace
@@ -41,16 +41,16 @@ memory_one_grid parse_memory_one_grid(std::string_view text) {
     }
     bool& given = key == "step" ? step_given : open_given;
     if (given) {
-      throw usage_error("parameter \"" + std::string(key) + "\" given twice in \"" +
-                        std::string(text) + "\"");
+      throw usage_error("parameter " + quoted_value(key) + " given twice in " +
+                        quoted_value(text));
     }
     given = true;
     const std::string_view value = parameter.substr(equals + 1);
     if (key == "step") {
       const std::optional<unsigned> steps = reciprocal_of(value, max_grid_steps);
       if (!steps) {
-        throw usage_error("bad value \"" + std::string(value) + "\" for step in \"" +
-                          std::string(text) + "\": 1/m for a whole number m from 1 to " +
+        throw usage_error("bad value " + quoted_value(value) + " for step in " +
+                          quoted_value(text) + ": 1/m for a whole number m from 1 to " +
                           std::to_string(max_grid_steps) + " (0.25, 1/3, ...) is expected");
       }
       grid.steps = *steps;
@@ -62,8 +62,8 @@ memory_one_grid parse_memory_one_grid(std::string_view text) {
     parameters.remove_prefix(comma + 1);
   }
   if (!step_given) {
-    throw usage_error("missing parameter \"step\" in \"" + std::string(text) +
-                      "\" (memone-grid takes step,open)");
+    throw usage_error("missing parameter \"step\" in " + quoted_value(text) +
+                      " (memone-grid takes step,open)");
   }
   // Any spelling of C is memone's default and goes unsaid in the names.
   if (grid.open == 1.0f) grid.open_text.clear();

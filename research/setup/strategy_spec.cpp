@@ -44,8 +44,8 @@ std::string synopsis(const strategy_row& row) {
 
 [[noreturn]] void refuse_parameter_value(std::string_view entry, std::string_view key,
                                          std::string_view value, const char* expected) {
-  throw usage_error("bad value \"" + std::string(value) + "\" for " + std::string(key) +
-                    " in \"" + std::string(entry) + "\": " + expected);
+  throw usage_error("bad value " + quoted_value(value) + " for " + std::string(key) + " in " +
+                    quoted_value(entry) + ": " + expected);
 }
 
 float parse_probability(std::string_view entry, std::string_view key, std::string_view value) {
@@ -147,7 +147,7 @@ strategy_spec parse_strategy_spec(std::string_view text) {
     if (enterable(candidate) && name == candidate.name) row = &candidate;
   }
   if (row == nullptr) {
-    throw usage_error("unknown strategy \"" + std::string(name) + "\" (known: " + known_names() +
+    throw usage_error("unknown strategy " + quoted_value(name) + " (known: " + known_names() +
                       ")");
   }
   strategy_spec spec;
@@ -179,15 +179,15 @@ strategy_spec parse_strategy_spec(std::string_view text) {
     }
     if (taken == nullptr) {
       const std::string row_name(row->name);
-      throw usage_error("bad parameter \"" + std::string(parameter) + "\" in \"" +
-                        std::string(text) + "\"" +
+      throw usage_error("bad parameter " + quoted_value(parameter) + " in " +
+                        quoted_value(text) +
                         (!row->parameters.empty()
                              ? " (" + row_name + " takes " + parameter_keys(*row) + ")"
                              : " (" + row_name + " takes no parameters)"));
     }
     if (!seen.insert(key).second) {
-      throw usage_error("parameter \"" + std::string(key) + "\" given twice in \"" +
-                        std::string(text) + "\"");
+      throw usage_error("parameter " + quoted_value(key) + " given twice in " +
+                        quoted_value(text));
     }
     set_parameter(spec, text, *taken, parameter.substr(equals + 1));
     if (comma == std::string_view::npos) break;

@@ -8,14 +8,17 @@
 #include <stdexcept>
 #include <string>
 
+#include "research/setup/shown_text.h"
+
 namespace dilemma {
 
 enum exit_code { exit_success = 0, exit_failure = 1, exit_usage = 2 };
 
 class run_error : public std::runtime_error {
  public:
-  // Control characters of the user's text that the message quotes are
-  // shown escaped (\n, \t, \x1b), so that the message stays one line.
+  // Control characters and bytes that are not UTF-8 in the user's text
+  // that the message quotes are shown escaped (\n, \t, \x1b, \xff:
+  // one_line()), so that the message stays one line of UTF-8.
   run_error(const std::string& message, int status);
   int status() const { return status_; }
 
@@ -29,9 +32,6 @@ class usage_error : public run_error {
  public:
   explicit usage_error(const std::string& message);
 };
-
-// `text` with its control characters escaped as run_error shows them.
-std::string one_line(const std::string& text);
 
 }  // namespace dilemma
 

@@ -36,6 +36,12 @@ TEST(EvolveOptionsTest, RefusedCommandLines) {
   static const refused_line cases[] = {
       {{}, "a model is expected: ecology, moran or spatial"},
       {{"tft"}, "unknown model \"tft\": ecology, moran or spatial is expected first"},
+      // A first word that is no strategy either was meant for the model.
+      {{"Moran", "tft", "alld"}, "unknown model \"Moran\" (models: ecology, moran, spatial)"},
+      {{"eco", "--seed", "1"}, "unknown model \"eco\" (models: ecology, moran, spatial)"},
+      {{"--seed", "1", "Moran"},
+       "unknown strategy \"Moran\" (known: alld, allc, tft, pavlov, tf2t, spiteful, random, "
+       "stochastic, tft-forgive, memone, gtft, extort2, firm-but-fair, zdgtft2, 2tft, hard-tft, forgiving-tf2t, gradual, prober, alternator, soft-majority, hard-majority, handshake, anti-tft, bully, fortress3, fortress4, fsm, lookup, cycler, wsls, grudger, grim)"},
       {{"ecology", "bogus"},
        "unknown strategy \"bogus\" (known: alld, allc, tft, pavlov, tf2t, spiteful, random, "
        "stochastic, tft-forgive, memone, gtft, extort2, firm-but-fair, zdgtft2, 2tft, hard-tft, forgiving-tf2t, gradual, prober, alternator, soft-majority, hard-majority, handshake, anti-tft, bully, fortress3, fortress4, fsm, lookup, cycler, wsls, grudger, grim)"},
@@ -149,6 +155,8 @@ TEST(EvolveOptionsTest, RefusedSpatialCommandLines) {
        "options --temptation and --payoffs exclude each other"},
       {{"spatial", "--start", "centre", "allc", "alld", "tft"},
        "--start centre takes exactly two entries (the sea, then the centre); 3 were given"},
+      {{"spatial", "--start", "centre", "allc"},
+       "--start centre takes exactly two entries (the sea, then the centre); 1 was given"},
       {{"spatial", "--start", "centre", "allc*9", "alld"},
        "--start centre takes entries without counts: counts are the weights of --start random"},
       {{"spatial", "--every", "5"}, "option --every needs --frames or --animation"},

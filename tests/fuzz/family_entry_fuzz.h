@@ -85,7 +85,7 @@ inline void check_family_entry(std::string_view prefix, const uint8_t* data, siz
   } catch (const usage_error& error) {
     // One line, quoting the entry as typed, its control characters escaped.
     const std::string_view message = error.what();
-    const std::string quoted = one_line(" in \"" + text + "\"");
+    const std::string quoted = one_line(" in " + quoted_value(text));
     if (message.size() <= quoted.size() || !message.ends_with(quoted)) std::abort();
     if (message.find('\n') != std::string_view::npos) std::abort();
     return;

@@ -27,12 +27,54 @@ TEST(StrategyLooksTest, ColourIsTheNamesHashIntoThePalette) {
   EXPECT_TRUE(same(palette[4], strategy_colour("a")));
   // The colour depends on the name alone, not on its company or order.
   const std::vector<series_look> one = figure_looks({"tft", "alld", "grim"});
-  const std::vector<series_look> two = figure_looks({"wsls", "grim", "tft"});
+  const std::vector<series_look> two = figure_looks({"allc", "grim", "tft"});
   EXPECT_TRUE(same(one[0].colour, two[2].colour));
   EXPECT_TRUE(same(one[2].colour, two[1].colour));
 }
 
+struct colour_case {
+  std::vector<std::string> names;
+  std::vector<size_t> slots;  // each name's colour, as a place in the palette
+};
+
+// The names' hashed places, from FNV-1a modulo 8 worked out by hand: alld,
+// stochastic, zdgtft2, s2, s11: 0; tft, pavlov, tf2t: 1; random: 2; gtft:
+// 4; allc: 5; grim, wsls, s0, s8: 6; extort2: 7.
+TEST(StrategyLooksTest, UpToEightNamesEachTakeAColourOfTheirOwn) {
+  const colour_case cases[] = {
+      // tft and pavlov share 1: alld keeps 0, and the two, pavlov first by
+      // name, take the free 1 and 2.
+      {{"tft", "alld", "pavlov"}, {2, 0, 1}},
+      {{"pavlov", "alld", "tft"}, {1, 0, 2}},
+      // No two alike: every name keeps its own.
+      {{"allc", "grim", "random", "gtft", "extort2"}, {5, 6, 2, 4, 7}},
+      // Four on 6: tft keeps 1; grim, s0, s8, wsls take 0, 2, 3, 4.
+      {{"wsls", "s8", "tft", "s0", "grim"}, {4, 3, 1, 2, 0}},
+      // Eight names on two colours: all move, in name order, to 0 to 7.
+      {{"tft", "s2", "zdgtft2", "alld", "tf2t", "stochastic", "pavlov", "s11"},
+       {6, 3, 7, 0, 5, 4, 1, 2}},
+      {{"tft"}, {1}},
+  };
+  const std::vector<rgb>& palette = strategy_palette();
+  for (const colour_case& c : cases) {
+    const std::vector<series_look> looks = figure_looks(c.names);
+    ASSERT_EQ(c.names.size(), looks.size());
+    for (size_t k = 0; k < looks.size(); ++k) {
+      EXPECT_TRUE(same(palette[c.slots[k]], looks[k].colour))
+          << c.names[k] << " among " << c.names.size();
+      EXPECT_EQ(0, looks[k].variant) << c.names[k];
+    }
+  }
+}
+
 TEST(StrategyLooksTest, NamesSharingAColourGetDistinctVariantsInOrder) {
+  // Nine names share eight colours: above eight, the colours are the
+  // names' own, told apart by variants as before.
+  const std::vector<series_look> nine =
+      figure_looks({"tft", "alld", "pavlov", "allc", "grim", "wsls", "random", "gtft", "tf2t"});
+  const std::vector<int> variants = {0, 0, 1, 0, 0, 1, 0, 0, 2};
+  for (size_t k = 0; k < nine.size(); ++k) EXPECT_EQ(variants[k], nine[k].variant) << k;
+  EXPECT_TRUE(same(strategy_palette()[1], nine[2].colour));
   // Twenty names share eight colours: within a colour, the variants count
   // up in the order given, so every (colour, variant) pair is distinct.
   std::vector<std::string> names;

@@ -54,6 +54,14 @@ TEST(HtmlPageTest, QuotesShellWordsOnlyWhenNeeded) {
       {"it's", "'it'\\''s'"},
       {"a;b", "'a;b'"},
       {"~", "'~'"},
+      {"caf\xc3\xa9 1", "'caf\xc3\xa9 1'"},  // UTF-8 as it is
+      // Control characters and bytes that are not UTF-8 escaped as the
+      // messages show them, in $'...', which reads them back; its own
+      // backslashes and quotes escaped too.
+      {"a\x1b[31m.html", "$'a\\x1b[31m.html'"},
+      {"r\xff.html", "$'r\\xff.html'"},
+      {"line\nbreak", "$'line\\nbreak'"},
+      {"it's\t\\", "$'it\\'s\\t\\\\'"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.quoted, shell_quoted(c.word)) << c.word;
   EXPECT_EQ("dilemma-evolve moran 'tft*9' alld",
@@ -177,6 +185,22 @@ TEST(HtmlPageTest, PageIsSelfContainedEscapedAndPrintable) {
   EXPECT_NE(std::string::npos, text.find("@page { size: A4;"));
   EXPECT_NE(std::string::npos, text.find("max-width: 100%"));
   EXPECT_LT(text.find("</table>"), text.find("<script>"));  // tables stand without it
+}
+
+TEST(HtmlPageTest, ListsTheLinesARunReadFromStandardInput) {
+  html_page without("run");
+  without.add_commands({"dilemma-tournament --entries - --seed 1"});
+  EXPECT_EQ(std::string::npos, without.text().find("standard input"));
+  html_page page("run");
+  page.add_commands({"dilemma-tournament --entries - --seed 1"}, {"tft", "a<b>\x1b\xff"});
+  const std::string text = page.text();
+  EXPECT_NE(std::string::npos,
+            text.find("<p>The run read --entries - from standard input: to run it again, give "
+                      "the command these 2 lines there.</p>\n"
+                      "<pre class=\"command\" id=\"standard-input\"><code>tft\n"
+                      "a&lt;b&gt;\\x1b\\xff\n</code></pre>"));
+  // After the command it goes with.
+  EXPECT_LT(text.find("--entries - --seed 1"), text.find("standard-input"));
 }
 
 }  // namespace
