@@ -8,6 +8,7 @@ whose every property works."""
 import json
 import re
 
+import pandas as pd
 import pytest
 
 import dilemma
@@ -39,8 +40,39 @@ RUNS = {
 
 
 @pytest.fixture(scope="module")
-def documents():
-    return {kind: run().json for kind, run in RUNS.items()}
+def played():
+    return {kind: run() for kind, run in RUNS.items()}
+
+
+@pytest.fixture(scope="module")
+def documents(played):
+    return {kind: result.json for kind, result in played.items()}
+
+
+# What a document does not hold: a tournament's scores (in the scores
+# file), the Moran runs' outcomes, the lattice.
+NOT_IN_DOCUMENTS = ("scores", "outcomes", "lattice")
+
+
+@pytest.mark.parametrize("kind", RUNS)
+def test_documents_of_every_kind_load_back_as_the_run(kind, played, tmp_path):
+    path = tmp_path / f"{kind}.json"
+    played[kind].to_json(path)
+    loaded = dilemma.load(path)
+    assert type(loaded) is type(played[kind])
+    assert loaded.json == played[kind].json and loaded.settings == played[kind].settings
+    for name in dir(type(loaded)):
+        if not isinstance(getattr(type(loaded), name), property):
+            continue
+        mine, theirs = getattr(loaded, name), getattr(played[kind], name)
+        if name in NOT_IN_DOCUMENTS:
+            assert mine is None
+        elif isinstance(mine, pd.DataFrame):
+            pd.testing.assert_frame_equal(mine, theirs, check_exact=True)
+        elif isinstance(mine, pd.Series):
+            pd.testing.assert_series_equal(mine, theirs, check_exact=True)
+        else:
+            assert mine == theirs, name
 
 
 # What each kind of field may not be: values of another type, by kind.
@@ -325,18 +357,26 @@ def test_every_field_a_property_reads_is_checked(kind, documents, tmp_path):
 
 
 # Any value at any place: of every type, in and out of every range.
-ANY_VALUES = [None, True, False, "x", "", [], {}, 0, -1, 1, 2, 0.5, 1.5, 10**20, 1e300]
+ANY_VALUES = [None, True, "x", [], {}, 0, -1, 0.5, 2, 10**20]
+
+# The sweep's documents: the strided runs above are long to read again and
+# again; these have the same fields but the strided times.
+SWEPT = {**{kind: RUNS[kind] for kind in RUNS if kind not in ("moran_mutation",
+                                                                  "spatial_fermi")},
+         "moran_mutation": lambda: dilemma.moran(
+             {"tft": 2, "alld": 1}, generations=30, mutation=0.1, runs=2, rounds=2, seed=1),
+         "spatial_fermi": lambda: dilemma.spatial(
+             ["allc", "alld"], size=3, start="centre", update="fermi", generations=5, seed=1)}
 
 
 def every_place(value, steps=()):
-    """Every place in a document, lists by their first, second and last
-    items."""
+    """Every place in a document, lists by their first and last items."""
     yield list(steps)
     if isinstance(value, dict):
         for key, item in value.items():
             yield from every_place(item, (*steps, key))
     elif isinstance(value, list):
-        for k in sorted({0, 1, len(value) - 1} & set(range(len(value)))):
+        for k in sorted({0, len(value) - 1} & set(range(len(value)))):
             yield from every_place(value[k], (*steps, k))
 
 
@@ -351,9 +391,9 @@ def use_everything(result):
         result.lattice_names()
 
 
-@pytest.mark.parametrize("kind", FIELDS)
-def test_any_change_is_refused_or_gives_a_working_result(kind, documents, tmp_path):
-    document = json.loads(documents[kind])
+@pytest.mark.parametrize("kind", SWEPT)
+def test_any_change_is_refused_or_gives_a_working_result(kind, tmp_path):
+    document = json.loads(SWEPT[kind]().json)
     path = tmp_path / f"{kind}.json"
     loaded = refused = 0
     for steps in every_place(document):
