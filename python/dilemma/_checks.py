@@ -32,9 +32,10 @@ def is_whole(value):
 
 
 def is_number(value):
-    """A JSON number read as int or float (reading refuses the infinite)."""
-    return isinstance(value, (int, float)) and not isinstance(value, bool) \
-        and _math.isfinite(value)
+    """A JSON number read as int or float, and finite."""
+    if isinstance(value, float):
+        return _math.isfinite(value)
+    return is_whole(value)
 
 
 def member(item, key, where):
@@ -90,17 +91,20 @@ def whole(item, key, where, low=0, high=LARGEST_WHOLE, null=False):
     return value
 
 
-def number(item, key, where, low=-_math.inf, high=_math.inf, null=False, below=False):
-    """A number from `low` to `high` (below `high` when `below`); None
-    when `null` allows a JSON null."""
+def number(item, key, where, low=-_math.inf, high=_math.inf, null=False, below=False,
+           slack=0):
+    """A number from `low` to `high` (below `high` when `below`), give or
+    take `slack` for rounding; None when `null` allows a JSON null."""
     value = member(item, key, where)
-    return number_value(value, place(where, key), low, high, null, below)
+    return number_value(value, place(where, key), low, high, null, below, slack)
 
 
-def number_value(value, where, low=-_math.inf, high=_math.inf, null=False, below=False):
+def number_value(value, where, low=-_math.inf, high=_math.inf, null=False, below=False,
+                 slack=0):
     if value is None and null:
         return None
-    if not is_number(value) or not (low <= value and (value < high if below else value <= high)):
+    if not is_number(value) or not (low - slack <= value and (
+            value < high if below else value <= high + slack)):
         raise Refused(f"{where} must be {_number_words(low, high, null, below)}")
     return value
 
@@ -124,17 +128,19 @@ def listing(item, key, where, length=None, of=None, least=0):
     return value
 
 
-def numbers(item, key, where, length, of, low=-_math.inf, high=_math.inf, null=False):
-    """A list of `length` numbers from `low` to `high` (or null)."""
+def numbers(item, key, where, length, of, low=-_math.inf, high=_math.inf, null=False,
+            slack=0):
+    """A list of `length` numbers from `low` to `high`, give or take
+    `slack` (or null)."""
     values = listing(item, key, where, length, of)
     # The common case at the speed of the built-ins: long lists of numbers
-    # (reading refuses the infinite, and JSON has no NaN).
+    # within finite bounds (JSON has no NaN).
     if not null and all(type(value) in _PLAIN_NUMBERS for value in values) and \
-            (not values or low <= min(values) and max(values) <= high):
+            (not values or low - slack <= min(values) and max(values) <= high + slack):
         return values
     named = place(where, key)
     for k, value in enumerate(values):
-        number_value(value, place(named, k), low, high, null)
+        number_value(value, place(named, k), low, high, null, slack=slack)
     return values
 
 

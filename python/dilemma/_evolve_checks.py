@@ -54,8 +54,8 @@ class _Game:
         self.width = len(names)
         self.per_entry = f"one per item of settings.entries ({len(names)})"
         # A mean payoff per round lies within the payoffs, up to rounding.
-        slack = 1e-9 * max(1.0, *(abs(p) for p in payoffs))
-        self.payoff_range = (min(payoffs) - slack, max(payoffs) + slack)
+        self.payoff_range = (min(payoffs), max(payoffs))
+        self.payoff_slack = 1e-9 * max(1.0, *(abs(p) for p in payoffs))
 
 
 def _check_settings(settings, model):
@@ -67,7 +67,7 @@ def _check_settings(settings, model):
         names.append(text(entry, "name", where))
         spelling = text(entry, "spelling", where) if "spelling" in entry else names[-1]
         require(spelling not in spellings,
-                f"{where}.spelling: the entry \"{_cut(spelling)}\" appears twice")
+                f"{where}: the entry \"{_cut(spelling)}\" appears twice in settings.entries")
         spellings.add(spelling)
         counts.append(whole(entry, "count", where, 1, _MAX_COUNT))
     require(len(set(names)) == len(names), "settings.entries: a name appears twice")
@@ -294,7 +294,8 @@ def _check_payoff_matrix(results, game):
     rows = listing(results, "payoff_matrix", "results", game.width, game.per_entry)
     low, high = game.payoff_range
     for r in range(len(rows)):
-        numbers(rows, r, "results.payoff_matrix", game.width, game.per_entry, low, high)
+        numbers(rows, r, "results.payoff_matrix", game.width, game.per_entry, low, high,
+                slack=game.payoff_slack)
 
 
 def _check_band(results, game, asked):

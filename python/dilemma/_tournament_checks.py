@@ -54,8 +54,8 @@ def check_tournament(document):
     whole(settings, "seed", "settings")
 
     # A mean payoff per round lies within the payoffs, up to rounding.
-    slack = 1e-9 * max(1.0, *(abs(p) for p in payoffs))
-    payoff_range = (min(payoffs) - slack, max(payoffs) + slack)
+    payoff_range = dict(low=min(payoffs), high=max(payoffs),
+                        slack=1e-9 * max(1.0, *(abs(p) for p in payoffs)))
     _check_ranking(document, names, payoff_range)
     _check_matrix(document, names, self_play, payoff_range)
     _check_pairs(document, names, self_play, repetitions, rounds)
@@ -83,7 +83,7 @@ def _check_ranking(document, names, payoff_range):
             elif key == "sd":
                 number(row, key, where, 0, null=True)
             elif key in ("mean", "median"):
-                number(row, key, where, *payoff_range, null=True)
+                number(row, key, where, null=True, **payoff_range)
             else:
                 number(row, key, where, null=True)
 
@@ -101,7 +101,7 @@ def _check_matrix(document, names, self_play, payoff_range):
             if i == j and not self_play:
                 require(cell is None, f"{where} must be null: settings.self_play is false")
             else:
-                number_value(cell, where, *payoff_range)
+                number_value(cell, where, **payoff_range)
 
 
 def _check_pairs(document, names, self_play, repetitions, rounds):

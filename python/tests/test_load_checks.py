@@ -357,7 +357,7 @@ def test_every_field_a_property_reads_is_checked(kind, documents, tmp_path):
 
 
 # Any value at any place: of every type, in and out of every range.
-ANY_VALUES = [None, True, "x", [], {}, 0, -1, 0.5, 2, 10**20]
+ANY_VALUES = [None, True, "x", [], {}, 0, -1, 0.5, 2, 10**20, 10**400]
 
 # The sweep's documents: the strided runs above are long to read again and
 # again; these have the same fields but the strided times.
