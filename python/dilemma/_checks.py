@@ -5,9 +5,12 @@ the member's value or raises Refused naming the member's place and what
 it must be."""
 
 import math as _math
+import sys as _sys
 
 # The largest whole number the programs write (a seed: 64 bits).
 LARGEST_WHOLE = (1 << 64) - 1
+
+_LARGEST_DOUBLE = _sys.float_info.max
 
 
 # The types a JSON number is read as (bool, a subclass of int, is not one).
@@ -32,10 +35,11 @@ def is_whole(value):
 
 
 def is_number(value):
-    """A JSON number read as int or float, and finite."""
+    """A JSON number read as int or float, finite and within the range of
+    a double (what the tables hold)."""
     if isinstance(value, float):
         return _math.isfinite(value)
-    return is_whole(value)
+    return is_whole(value) and abs(value) <= _LARGEST_DOUBLE
 
 
 def member(item, key, where):
@@ -134,9 +138,11 @@ def numbers(item, key, where, length, of, low=-_math.inf, high=_math.inf, null=F
     `slack` (or null)."""
     values = listing(item, key, where, length, of)
     # The common case at the speed of the built-ins: long lists of numbers
-    # within finite bounds (JSON has no NaN).
+    # within the bounds and a double's range (JSON has no NaN).
+    lowest = max(low - slack, -_LARGEST_DOUBLE)
+    highest = min(high + slack, _LARGEST_DOUBLE)
     if not null and all(type(value) in _PLAIN_NUMBERS for value in values) and \
-            (not values or low - slack <= min(values) and max(values) <= high + slack):
+            (not values or lowest <= min(values) and max(values) <= highest):
         return values
     named = place(where, key)
     for k, value in enumerate(values):

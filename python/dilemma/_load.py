@@ -91,6 +91,8 @@ def _parse(path, text):
         raise ValueError(f"{path}: not JSON: nested too deep") from None
     except _json.JSONDecodeError as wrong:
         raise ValueError(f"{path}: not JSON: {wrong.msg}") from None
+    except ValueError as wrong:  # any other the decoder may raise, on one line
+        raise ValueError(f"{path}: not JSON: {' '.join(str(wrong).split())}") from None
 
 
 def _refuse_shard_file(path, document):

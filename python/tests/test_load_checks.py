@@ -15,12 +15,14 @@ import dilemma
 
 # Small runs of every kind of document: few entries, few rounds.
 RUNS = {
+    # An entry with a label: its spelling is not its name.
     "tournament": lambda: dilemma.tournament(
-        ["tft", "alld", "random"], rounds=5, repetitions=3, noise=0.1, seed=1),
+        ["tft", "alld", "cycler:CCD,name=ccd"], rounds=5, repetitions=3, noise=0.1, seed=1),
     "tournament_continuation": lambda: dilemma.tournament(
         ["tft", "alld", "gtft"], continuation=0.5, repetitions=3, self_play=False, seed=2),
     "ecology": lambda: dilemma.ecology(
-        {"tft": 2, "alld": 1, "pavlov": 1}, generations=4, rounds=5, repetitions=2, seed=1),
+        {"tft": 2, "alld": 1, "cycler:CCD,name=ccd": 1}, generations=4, rounds=5,
+        repetitions=2, seed=1),
     "ecology_runs": lambda: dilemma.ecology(
         {"tft": 2, "alld": 1, "random": 1}, generations=4, continuation=0.5, repetitions=2,
         runs=3, noise=0.1, seed=1),
@@ -128,7 +130,10 @@ ECOLOGY_COMMON = SETTINGS_COMMON + RESULTS_TABLE + TRAJECTORY + PAYOFF_MATRIX + 
     ("results.strategies[*].final_share", SHARE),
     ("results.strategies[*].below_0_1_percent_at", dict(kind="whole", null=True, out=[-1, 5])),
 ]
-ECOLOGY = ECOLOGY_COMMON + [("settings.rounds", dict(kind="whole", out=[0, 100001]))]
+ECOLOGY = ECOLOGY_COMMON + [
+    ("settings.rounds", dict(kind="whole", out=[0, 100001])),
+    ("settings.entries[2].spelling", dict(kind="text", optional=True)),
+]
 ECOLOGY_RUNS = ECOLOGY_COMMON + [
     ("settings.continuation", dict(kind="number", out=[-0.5, 1])),
     ("settings.runs", dict(kind="whole", out=[0, 2])),
@@ -162,7 +167,7 @@ MORAN = SETTINGS_COMMON + RESULTS_TABLE + TRAJECTORY + [
     ("results.steps_to_fixation.median", dict(kind="number", null=True, out=[-1, 10**6])),
 ]
 MORAN_MUTATION = MORAN + [
-    ("trajectory_steps", dict(kind="list", resize=True, optional=True)),
+    ("trajectory_steps", dict(kind="list", resize=True)),
     ("trajectory_steps[*]", dict(kind="whole", out=[-1, 10**6])),
 ]
 SPATIAL = SETTINGS_COMMON + RESULTS_TABLE + TRAJECTORY + PAYOFF_MATRIX + [
@@ -195,7 +200,7 @@ SPATIAL_FERMI = [field for field in SPATIAL if field[0] not in (
     ("settings.generations", dict(kind="whole", out=[0, 4099])),
     ("settings.runs", dict(kind="whole", out=[0, 2])),
     ("results.runs", dict(kind="whole", out=[0, 2])),
-    ("trajectory_generations", dict(kind="list", resize=True, optional=True)),
+    ("trajectory_generations", dict(kind="list", resize=True)),
     ("trajectory_generations[*]", dict(kind="whole", out=[-1, 10**6])),
 ]
 TOURNAMENT = [
@@ -236,7 +241,10 @@ TOURNAMENT = [
     ("pairs[*].rounds_played", dict(kind="whole", out=[-1, 0])),
     *[(f"pairs[*].{key}", SHARE) for key in ("cc", "cd", "dc", "dd")],
 ]
-TOURNAMENT_ROUNDS = TOURNAMENT + [("settings.length.rounds", dict(kind="whole", out=[0, 6]))]
+TOURNAMENT_ROUNDS = TOURNAMENT + [
+    ("settings.length.rounds", dict(kind="whole", out=[0, 6])),
+    ("settings.strategies[2].spelling", dict(kind="text", optional=True)),
+]
 TOURNAMENT_CONTINUATION = TOURNAMENT + [
     ("settings.length.continuation", dict(kind="number", out=[-0.5, 1])),
     # Null only where an entry meets itself, and self-play is off.
@@ -380,6 +388,12 @@ def every_place(value, steps=()):
             yield from every_place(value[k], (*steps, k))
 
 
+def described(steps, change):
+    """A change as a message shows it: the place and the change, cut short."""
+    text = f"{shown(steps)} {change}"
+    return text if len(text) <= 100 else text[:100] + "..."
+
+
 def use_everything(result):
     """Reads every property of a result and calls its readers."""
     repr(result)
@@ -416,7 +430,7 @@ def test_any_change_is_refused_or_gives_a_working_result(kind, tmp_path):
             try:
                 use_everything(result)
             except Exception as failed:  # every failure of a loaded result is a fault
-                raise AssertionError(f"{shown(steps)} {change}: loaded, then "
+                raise AssertionError(f"{described(steps, change)}: loaded, then "
                                      f"{type(failed).__name__}: {failed}") from failed
             loaded += 1
     # The sweep reached both ends: changes refused and changes that load.
