@@ -139,10 +139,10 @@ def _check_ecology(document, settings, results, game):
     require(generations <= asked, "results.generations is past settings.generations")
     settled = truth(results, "settled", "results")
     require(settled or generations == asked,
-            f"results.generations: {generations} generations unsettled where "
-            f"settings.generations asks for {asked}")
+            "results.generations is below settings.generations, but results.settled "
+            "is false")
     require(not settled or generations < asked,
-            "results.settled: settled after the last generation asked for")
+            "results.settled is true, but results.generations is settings.generations")
     if runs > 1 or "runs" in results:
         require(whole(results, "runs", "results", 1, _MAX_RUNS) == runs,
                 "results.runs differs from settings.runs")
