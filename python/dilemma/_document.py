@@ -2,7 +2,10 @@
 
 import json as _json
 import os as _os
-import tempfile as _tempfile
+import secrets as _secrets
+
+# Attempts at a fresh name for the temporary file before giving up.
+_NAME_ATTEMPTS = 100
 
 
 class DocumentResult:
@@ -24,16 +27,16 @@ class DocumentResult:
         """Writes the JSON document to ``path`` (when given); returns its text.
 
         The file is written whole beside ``path`` and then renamed over it,
-        so that a failed write leaves whatever was there before."""
+        so that a failed write leaves whatever was there before. It gets the
+        mode a new file gets from the process's umask (0644 under 022)."""
         if path is not None:
             folder = _os.path.dirname(_os.fspath(path)) or "."
-            descriptor, temporary = _tempfile.mkstemp(prefix=".dilemma-", dir=folder)
+            descriptor, temporary = _create_beside(folder)
             try:
                 with open(descriptor, "w", encoding="utf-8") as out:
                     out.write(self.json)
                     out.flush()
                     _os.fsync(out.fileno())
-                _os.chmod(temporary, 0o666 & ~_current_umask())
                 _os.replace(temporary, path)
             except BaseException:
                 _os.unlink(temporary)
@@ -45,7 +48,16 @@ class DocumentResult:
         return _json.loads(self.json)
 
 
-def _current_umask():
-    mask = _os.umask(0)
-    _os.umask(mask)
-    return mask
+def _create_beside(folder):
+    """A new file of a fresh name in `folder`, open for writing: (descriptor,
+    path). Created with mode 0666 for the kernel to apply the umask to, as
+    every program does: the umask is process-wide, and setting it even for
+    a moment to learn it would change the files other threads create."""
+    flags = _os.O_WRONLY | _os.O_CREAT | _os.O_EXCL | getattr(_os, "O_CLOEXEC", 0)
+    for _ in range(_NAME_ATTEMPTS):
+        temporary = _os.path.join(folder, f".dilemma-{_secrets.token_hex(8)}")
+        try:
+            return _os.open(temporary, flags, 0o666), temporary
+        except FileExistsError:
+            continue
+    raise FileExistsError(f"no fresh temporary name in {folder}")

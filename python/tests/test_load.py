@@ -2,6 +2,9 @@
 module returns, a merge of shards too; hostile files refused."""
 
 import json
+import os
+import subprocess
+import threading
 
 import numpy as np
 import pandas as pd
@@ -71,7 +74,7 @@ HOSTILE = [
     ('{"program": "dilemma-tournament", "program": "x"}', "appears twice"),
     ('["dilemma-tournament"]', "not a document of dilemma-tournament"),
     ('{"program": "other"}', "not a document of dilemma-tournament"),
-    (lambda: edited(lambda d: d.pop("ranking")), "\"ranking\""),
+    (lambda: edited(lambda d: d.pop("ranking")), "ranking is missing"),
     (lambda: edited(lambda d: d["settings"]["strategies"].append({"name": "tft"})),
      "appears twice"),
     (lambda: edited(lambda d: d["matrix"]["mean_payoff"].pop()), "mean_payoff"),
@@ -108,7 +111,7 @@ def test_files_over_the_bound_are_refused(tmp_path, monkeypatch):
     path = tmp_path / "run.json"
     played.to_json(path)
     monkeypatch.setattr(_load, "MAX_BYTES", len(played.json) - 1)
-    with pytest.raises(ValueError, match="larger than"):
+    with pytest.raises(ValueError, match=f"the document is larger than {len(played.json) - 1} "):
         dilemma.load(path)
     with pytest.raises(ValueError, match="cannot read"):
         dilemma.load(tmp_path / "missing.json")
@@ -133,10 +136,121 @@ def test_scores_files_that_do_not_fit_are_refused(edit, words, tmp_path):
 
 def test_evolve_documents_go_to_the_evolution_results(tmp_path, monkeypatch):
     evolution = pytest.importorskip("dilemma._evolution")
-    if not hasattr(evolution, "result_from_json"):
-        pytest.skip("the evolution results are not in this build")
-    text = json.dumps({"program": "dilemma-evolve", "version": "1.0.0"}) + "\n"
-    monkeypatch.setattr(evolution, "result_from_json", lambda read: ("evolution", read))
+    played = dilemma.ecology(["tft", "alld"], generations=3, rounds=2, repetitions=1, seed=4)
     path = tmp_path / "evolve.json"
-    path.write_text(text, encoding="utf-8")
-    assert dilemma.load(path) == ("evolution", text)
+    played.to_json(path)
+    # Once checked, the document's text is built as the run's own.
+    monkeypatch.setattr(evolution, "result_from_json", lambda read: ("evolution", read))
+    assert dilemma.load(path) == ("evolution", played.json)
+
+
+def moran_document():
+    return json.loads(dilemma.moran({"tft": 3, "alld": 2}, generations=50, runs=4, rounds=2,
+                                    seed=3).json)
+
+
+# Damaged dilemma-evolve documents: (the change, the field the message names).
+EVOLVE_DAMAGE = [
+    (lambda d: d["settings"].pop("entries"), "settings.entries is missing"),
+    (lambda d: d.__setitem__("settings", []), "settings must be an object"),
+    (lambda d: d.__setitem__("trajectory", []), "trajectory must hold at least 1 item"),
+    (lambda d: d["settings"]["entries"][0].__setitem__("count", -5),
+     "settings.entries[0].count must be a whole number from 1"),
+    (lambda d: d["settings"].__setitem__("model", None), "settings.model must be one of"),
+]
+
+
+@pytest.mark.parametrize("change, words", EVOLVE_DAMAGE)
+def test_damaged_evolve_documents_are_refused_naming_the_field(change, words, tmp_path):
+    document = moran_document()
+    change(document)
+    path = tmp_path / "moran.json"
+    path.write_text(json.dumps(document), encoding="utf-8")
+    with pytest.raises(ValueError) as refused:
+        dilemma.load(path)
+    assert str(refused.value).startswith(f"{path}: not a document dilemma-evolve writes: ")
+    assert words in str(refused.value)
+
+
+@pytest.mark.parametrize("number, words", [
+    ("1" * 5000, "a whole number of 5000 digits, too long for Python to convert"),
+    ("-" + "9" * 4301, "a whole number of 4301 digits, too long for Python to convert"),
+    ("1e400", "a number beyond the range of double precision"),
+    ("-1e400", "a number beyond the range of double precision"),
+])
+def test_numbers_python_cannot_hold_are_refused_as_such(number, words, tmp_path):
+    path = tmp_path / "numbers.json"
+    path.write_text('{"program": "dilemma-evolve", "seed": ' + number + "}", encoding="utf-8")
+    with pytest.raises(ValueError) as refused:
+        dilemma.load(path)
+    assert str(refused.value) == f"{path}: not a result document: {words}"
+
+
+@pytest.mark.parametrize("program, model, entries", [
+    ("tournament", [], ["tft", "alld", "random"]),
+    ("evolve", ["moran", "--runs", "4"], ["tft", "alld"]),
+])
+def test_shard_files_are_refused_as_shard_files(program, model, entries, tmp_path):
+    path = tmp_path / "shard.json"
+    executable = os.environ["DILEMMA_TOURNAMENT" if program == "tournament" else
+                            "DILEMMA_EVOLVE"]
+    program_name = f"dilemma-{program}"
+    subprocess.run([executable, *model, "--shard", "1/2", "--json", str(path), "--seed", "5",
+                    *entries], check=True, capture_output=True)
+    with pytest.raises(ValueError) as refused:
+        dilemma.load(path)
+    assert str(refused.value) == (
+        f"{path}: a shard file of {program_name}, not a result document: "
+        f"{program_name} --merge turns a run's shard files into its result document")
+
+
+def bytes_read_by(call):
+    """The bytes the process reads while `call` runs (/proc/self/io counts
+    them; its own text, read first, is taken off)."""
+    def read_count():
+        with open("/proc/self/io", "rb", buffering=0) as io:
+            text = io.read(4096)
+        return int(text.split(b"rchar:")[1].split()[0]), len(text)
+    before, own = read_count()
+    call()
+    after, _ = read_count()
+    return after - before - own
+
+
+def test_a_device_is_read_no_further_than_one_byte_past_the_bound(monkeypatch):
+    monkeypatch.setattr(_load, "MAX_BYTES", 100000)
+
+    def refused():
+        with pytest.raises(ValueError) as refusal:
+            dilemma.load("/dev/zero")
+        assert str(refusal.value) == "/dev/zero: the document is larger than 100000 bytes"
+
+    assert bytes_read_by(refused) == 100001
+
+
+def test_a_fifo_fed_without_end_is_read_no_further_than_the_bound(tmp_path, monkeypatch):
+    monkeypatch.setattr(_load, "MAX_BYTES", 100000)
+    fifo = tmp_path / "endless"
+    os.mkfifo(fifo)
+    written = []
+
+    def feed():
+        try:
+            with open(fifo, "wb") as out:
+                while True:
+                    out.write(b" " * 4096)
+                    out.flush()
+                    written.append(4096)
+        except BrokenPipeError:  # the reader stopped
+            pass
+
+    feeder = threading.Thread(target=feed)
+    feeder.start()
+    try:
+        def refused():
+            with pytest.raises(ValueError, match="the document is larger than 100000 bytes"):
+                dilemma.load(fifo)
+        assert bytes_read_by(refused) == 100001
+    finally:
+        feeder.join(timeout=30)
+    assert not feeder.is_alive() and sum(written) > 100000
