@@ -30,6 +30,14 @@ class usage_error : public run_error {
   explicit usage_error(const std::string& message);
 };
 
+// A run whose tables cannot fit into the memory this process can have,
+// refused before they are made: status 1, and "out of memory: " before
+// `problem`, which names the table and the sizes.
+class out_of_memory : public run_error {
+ public:
+  explicit out_of_memory(const std::string& problem);
+};
+
 // `text` with its control characters escaped as run_error shows them.
 std::string one_line(const std::string& text);
 
