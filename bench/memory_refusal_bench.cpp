@@ -1,7 +1,10 @@
 // How soon and how cheaply a run that cannot fit is refused: dilemma-evolve
-// moran with a million distinct entries of one individual each (memone
-// with cc over the millionths, from an --entries file), whose table of the
-// entries' matches would take 33 TB, from a fresh process each time.
+// moran with a million distinct entries of one individual each (gtft with
+// g over the millionths, from an --entries file), whose table of the
+// entries' matches would take 33 TB, from a fresh process each time. The
+// entries themselves take about 140 MB: names of at most 15 characters are
+// kept inside each entry (a longer spelling, memone:cc=0.000001,..., puts
+// two copies of it on the heap, about 100 MB more).
 //
 //   memory_refusal_bench --evolve PATH --work DIR [--runs N]
 //
@@ -45,7 +48,7 @@ int main(int argc, char** argv) {
     std::ofstream out(entries, std::ios::binary);
     char line[64];
     for (int k = 0; k < 1000000; ++k) {
-      std::snprintf(line, sizeof line, "memone:cc=0.%06d,cd=0,dc=1,dd=0\n", k);
+      std::snprintf(line, sizeof line, "gtft:g=0.%06d\n", k);
       out << line;
     }
     if (!out) {

@@ -6,13 +6,13 @@
 #   memory_refusals.sh DILEMMA-TOURNAMENT DILEMMA-EVOLVE
 set -u
 source "$(dirname "$0")/lib.sh"
-tournament=$1
-evolve=$2
+tournament=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+evolve=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 cd "$work" || exit 2
 
-# A million distinct entries: memone with cc running over millionths.
-awk 'BEGIN { for (k = 1; k <= 1000000; k++) printf "memone:cc=0.%06d,cd=0,dc=1,dd=0\n", k - 1 }' \
-  >million.txt
+# A million distinct entries: generous tit for tat forgiving with every
+# chance of six decimals below 1.
+awk 'BEGIN { for (k = 0; k < 1000000; k++) printf "gtft:g=0.%06d\n", k }' >million.txt
 
 # refused NAME COMMAND ARG...: runs COMMAND with 1,000,000 kB of address
 # space in $work/NAME.{out,err} (status in $status), with a --json result
