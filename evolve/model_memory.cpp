@@ -20,7 +20,7 @@ std::string square_text(uint64_t count, const char* things) {
 // `table` once for each of `copies` threads or runs (`of` says which).
 memory_table each_of(memory_table table, uint64_t copies, const char* of) {
   if (copies <= 1) return table;
-  table.name += ", one for each of " + std::to_string(copies) + " " + of;
+  table.name += " (one for each of " + std::to_string(copies) + " " + of + ")";
   table.bytes = bytes_times(table.bytes, copies);
   return table;
 }
@@ -95,8 +95,8 @@ std::vector<memory_table> moran_tables_of(const moran_view& view, shard_position
                               entries,
                           moran_sums_bytes(points, n)};
   if (share_grid_per_thread(points, n, threads)) {
-    tables.push_back({grid.name + ", one for each of " + std::to_string(threads) +
-                          " threads and one for their sum",
+    tables.push_back({grid.name + " (one for each of " + std::to_string(threads) +
+                          " threads and one for their sum)",
                       bytes_times(grid.bytes, threads + 1)});
   } else {
     tables.push_back(grid);

@@ -9,7 +9,7 @@ import dilemma
 # Sizes no machine holds: refused whatever its memory.
 REFUSED = [
     # 10^6 random individuals: each one's matches with every other.
-    (lambda: dilemma.moran({"random": 999999, "alld": 1}, seed=1),
+    (lambda: dilemma.moran({"random": 999999, "alld": 1}, seed=1, jobs=1),
      "the table of matches of 1000000 x 1000000 individuals needs 16 TB"),
     # The memory-one grid of step 0.05: 194481 entries, each pair's
     # outcomes kept twice, 72 bytes each.
@@ -17,8 +17,9 @@ REFUSED = [
      "the table of 18911526921 pairs of 194481 entries needs 2.7 TB"),
     (lambda: dilemma.ecology(["memone-grid:step=0.05"], seed=1),
      "the table of 18911526921 pairs of 194481 entries needs 2.7 TB"),
-    (lambda: dilemma.spatial(["memone-grid:step=0.1"], seed=1),
-     "the table of 107186761 pairs of 14641 entries needs 15 GB"),
+    # The spatial model takes at most 65535 entries: 50625 here.
+    (lambda: dilemma.spatial(["memone-grid:step=1/14"], seed=1),
+     "the table of 1281470625 pairs of 50625 entries needs 185 GB"),
 ]
 
 

@@ -99,8 +99,8 @@ TEST(ModelMemoryTest, MoranTablesCountedByHand) {
   const std::vector<memory_table> pure_tables = moran_tables(pure, {0, 1});
   EXPECT_FALSE(has_table(pure_tables, "the table of matches of 10 x 10 individuals"));
   EXPECT_EQ(3 * (66u * 2 * 16 + 2 * 16),
-            named(pure_tables, "the share grid of 66 points x 2 entries, one for each of 2 "
-                               "threads and one for their sum")
+            named(pure_tables, "the share grid of 66 points x 2 entries (one for each of 2 "
+                               "threads and one for their sum)")
                 .bytes);
   EXPECT_EQ(1000u * 2 * 8, named(pure_tables, "the table of count sums of 1000 pieces of runs x 2 entries").bytes);
 
