@@ -161,8 +161,8 @@ bench:
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target dilemma dilemma-tournament reader_bench \
 	  listing_bench tournament_bench evolve_bench strict_floor scenario_bench shard_bench \
 	  dilemma-evolve moran_memory_bench rule_speed_bench lattice_pictures_bench spatial_bench \
-	  _dilemma >/dev/null
-	@mkdir -p $(BENCH_DIR)/shards $(BENCH_DIR)/moran
+	  memory_refusal_bench _dilemma >/dev/null
+	@mkdir -p $(BENCH_DIR)/shards $(BENCH_DIR)/moran $(BENCH_DIR)/refusal
 	@status=0; \
 	$(BENCH_DIR)/bench/scenario_bench --dilemma $(BENCH_DIR)/dilemma --floor $(BENCH_DIR)/bench/strict_floor \
 	  --micro $(BENCH_DIR)/bench/reader_bench \
@@ -174,6 +174,8 @@ bench:
 	  --work $(BENCH_DIR)/shards || status=$$?; \
 	$(BENCH_DIR)/bench/moran_memory_bench --evolve $(BENCH_DIR)/dilemma-evolve \
 	  --work $(BENCH_DIR)/moran || status=$$?; \
+	$(BENCH_DIR)/bench/memory_refusal_bench --evolve $(BENCH_DIR)/dilemma-evolve \
+	  --work $(BENCH_DIR)/refusal || status=$$?; \
 	$(BENCH_DIR)/bench/rule_speed_bench || status=$$?; \
 	$(BENCH_DIR)/bench/lattice_pictures_bench || status=$$?; \
 	$(PYTHON) bench/python_overhead.py --tournament $(BENCH_DIR)/dilemma-tournament \

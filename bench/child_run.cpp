@@ -21,7 +21,7 @@ double now_ms() {
 }
 
 measure run(const char* bench_name, const std::vector<std::string>& argv,
-            const std::string& out) {
+            const std::string& out, int expected_status, const std::string& err) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -35,6 +35,11 @@ measure run(const char* bench_name, const std::vector<std::string>& argv,
     const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) _exit(127);
     ::dup2(fd, 1);
+    if (!err.empty()) {
+      const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (err_fd < 0) _exit(127);
+      ::dup2(err_fd, 2);
+    }
     ::execv(args[0], args.data());
     _exit(127);
   }
@@ -44,7 +49,7 @@ measure run(const char* bench_name, const std::vector<std::string>& argv,
     std::fprintf(stderr, "%s: wait4: %s\n", bench_name, std::strerror(errno));
     std::exit(1);
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != expected_status) {
     std::fprintf(stderr, "%s: %s failed\n", bench_name, argv[0].c_str());
     std::exit(1);
   }

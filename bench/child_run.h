@@ -18,10 +18,11 @@ struct measure {
 // Milliseconds on the monotonic clock.
 double now_ms();
 
-// Runs argv (argv[0] a path) with standard output to the file `out`; ends
-// the benchmark with status 1, naming `bench_name`, unless it exits 0.
+// Runs argv (argv[0] a path) with standard output to the file `out` (and
+// standard error to the file `err`, when given); ends the benchmark with
+// status 1, naming `bench_name`, unless it exits with `expected_status`.
 measure run(const char* bench_name, const std::vector<std::string>& argv,
-            const std::string& out);
+            const std::string& out, int expected_status = 0, const std::string& err = "");
 
 // The median of `values`. REQUIRES: values not empty.
 double median(std::vector<double> values);

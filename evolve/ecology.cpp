@@ -2,6 +2,10 @@
 
 #include <cmath>
 #include <numeric>
+#include <string>
+
+#include "research/setup/usage_error.h"
+#include "research/simulation/memory_need.h"
 
 namespace dilemma {
 
@@ -21,8 +25,10 @@ std::vector<double> ecology_generation(const payoff_matrix& a, const std::vector
 }
 
 ecology_result run_ecology(const payoff_matrix& a, const std::vector<double>& initial,
-                           uint64_t generations) {
+                           uint64_t generations, uint64_t most_bytes) {
   ecology_result result;
+  // The rows that `most_bytes` holds, each a vector of its own.
+  const uint64_t most_rows = most_bytes / (initial.size() * sizeof(double) + sizeof(initial));
   const double sum = std::accumulate(initial.begin(), initial.end(), 0.0);
   std::vector<double> shares = initial;
   for (double& share : shares) share /= sum;
@@ -45,6 +51,12 @@ ecology_result run_ecology(const payoff_matrix& a, const std::vector<double>& in
       break;
     }
     shares = std::move(next);
+    if (result.trajectory.size() >= most_rows) {
+      throw out_of_memory("the trajectory of " + count_text(shares.size(), "entry", "entries") +
+                          " over " + std::to_string(generations) + " generations outgrew the " +
+                          size_text(most_bytes) + " left for it at generation " +
+                          std::to_string(t));
+    }
     result.trajectory.push_back(shares);
     note_extinctions(t);
   }

@@ -35,9 +35,10 @@ struct ecology_result {
 
 // Runs the map from `initial` (proportions, normalised here) for
 // `generations` generations or until no share changes by more than
-// settled_change. REQUIRES: initial not all zero, none negative.
+// settled_change. Throws out_of_memory when the trajectory would take more
+// than `most_bytes`. REQUIRES: initial not all zero, none negative.
 ecology_result run_ecology(const payoff_matrix& a, const std::vector<double>& initial,
-                           uint64_t generations);
+                           uint64_t generations, uint64_t most_bytes = UINT64_MAX);
 
 }  // namespace dilemma
 

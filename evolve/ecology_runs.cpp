@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "evolve/model_memory.h"
 #include "research/simulation/parallel_pieces.h"
 #include "research/simulation/round_robin.h"
 #include "research/simulation/seed_mixing.h"
@@ -100,6 +101,9 @@ uint64_t ecology_band_stride(uint64_t generations) {
 
 ecology_runs run_ecology_runs(const run_setup& game, const std::vector<double>& initial,
                               uint64_t generations, uint64_t runs, work_progress* done) {
+  // What the tables leave is shared by the trajectories of the runs at once.
+  const uint64_t trajectory_bytes =
+      require_memory(ecology_tables(game, generations, runs)) / ecology_runs_at_once(game, runs);
   ecology_runs out;
   const uint64_t stride = ecology_band_stride(generations);
   // One run has no band to draw.
@@ -122,7 +126,7 @@ ecology_runs run_ecology_runs(const run_setup& game, const std::vector<double>& 
           setup.seed = ecology_run_seed(game.seed, run);
           setup.jobs = std::max(1u, jobs / side_by_side);
           payoff_matrix matrix = mean_payoff_matrix(play_round_robin(setup, done));
-          ecology_result played = run_ecology(matrix, initial, generations);
+          ecology_result played = run_ecology(matrix, initial, generations, trajectory_bytes);
           samples[piece] = samples_of(played, stride, grid);
           if (run == 0) {
             out.matrix = std::move(matrix);

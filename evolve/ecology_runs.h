@@ -58,7 +58,9 @@ struct ecology_runs {
 // Runs the model `runs` times from `initial` for at most `generations`
 // generations each; `game` is the round robin's (with self-play), its seed
 // and jobs read as the runs' seeds and threads. `done`, when not null,
-// counts the matches played. REQUIRES: runs >= 1; as run_ecology().
+// counts the matches played. Throws out_of_memory before any run when its
+// tables (evolve/model_memory.h) cannot fit, and as run_ecology() when the
+// trajectories outgrow what is left. REQUIRES: runs >= 1; as run_ecology().
 ecology_runs run_ecology_runs(const run_setup& game, const std::vector<double>& initial,
                               uint64_t generations, uint64_t runs,
                               work_progress* done = nullptr);

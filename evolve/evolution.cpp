@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "evolve/model_memory.h"
 #include "evolve/trajectory_sampling.h"
 #include "research/statistics/statistics.h"
 
@@ -133,8 +134,13 @@ uint64_t evolution_work(const evolve_options& options) {
 
 evolution run_evolution(const evolve_options& options, work_progress* done,
                         const lattice_observer& observe) {
+  if (options.model == evolve_model::moran) {
+    // Refused before the entries are copied into the run's setup.
+    require_memory(moran_tables(options));
+    return moran_evolution(options, run_moran(moran_setup_of(options), done));
+  }
+  // The options are copied into the result once the run is done.
   evolution result;
-  result.options = options;
   if (options.model == evolve_model::spatial) {
     const spatial_setup setup = spatial_setup_of(options);
     const spatial_results played = run_spatial(setup, frame_every(options), observe, done);
@@ -143,6 +149,7 @@ evolution run_evolution(const evolve_options& options, work_progress* done,
     result.trajectory_stride = trajectory_stride(options.generations);
     result.spatial =
         summarize_spatial(played, options.generations, plays_pure_strategies(setup.game.entries));
+    result.options = options;
     return result;
   }
   if (options.model == evolve_model::ecology) {
@@ -161,9 +168,9 @@ evolution run_evolution(const evolve_options& options, work_progress* done,
       result.band = share_band{std::move(band.generations), std::move(band.mean),
                                std::move(band.low), std::move(band.high), runs};
     }
-    return result;
   }
-  return moran_evolution(options, run_moran(moran_setup_of(options), done));
+  result.options = options;
+  return result;
 }
 
 }  // namespace dilemma

@@ -63,7 +63,9 @@ uint64_t evolution_work(const evolve_options& options);
 // Runs the model. `done`, when not null, counts the units of work done
 // and can stop it (research/simulation/work_progress.h). The spatial
 // model shows `observe` run 1's lattice every frame_every() generations.
-// Throws std::bad_alloc when memory runs out.
+// Throws out_of_memory before anything is played when the model's tables
+// (evolve/model_memory.h) cannot fit, std::bad_alloc when memory runs out
+// later.
 evolution run_evolution(const evolve_options& options, work_progress* done = nullptr,
                         const lattice_observer& observe = {});
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "console/require.h"
+#include "evolve/model_memory.h"
 #include "evolve/trajectory_sampling.h"
 #include "research/simulation/match.h"
 #include "research/simulation/parallel_pieces.h"
@@ -114,8 +115,10 @@ struct run_tally {
 // What each thread keeps for itself between runs.
 class moran_worker {
  public:
-  moran_worker(const moran_plan& plan, work_progress* steps_done, moran_sums& sums)
-      : plan_(plan), steps_done_(steps_done), grid_(sums, plan.setup->max_steps) {}
+  // `shared_grid` as share_grid_recorder takes it.
+  moran_worker(const moran_plan& plan, work_progress* steps_done, moran_sums& sums,
+               std::mutex* shared_grid)
+      : plan_(plan), steps_done_(steps_done), grid_(sums, plan.setup->max_steps, shared_grid) {}
 
   // Runs run r; `trajectory`, when not null, receives its counts after
   // the steps that evolve/trajectory_sampling.h keeps.
@@ -365,7 +368,7 @@ class moran_worker {
   std::vector<outcome_counts> individual_sums_;
   std::vector<pair_counts> pairs_;  // i's side of its match with j at i * N + j
   run_tally* tally_ = nullptr;
-  share_grid_recorder grid_;  // into this thread's sums
+  share_grid_recorder grid_;  // into this thread's sums or the part's
   std::optional<trajectory_recorder> recorder_;  // run 0's, while it runs
   uint64_t unreported_ = 0;
 };
@@ -415,6 +418,23 @@ void make_plan(const moran_setup& setup, moran_plan& plan) {
 
 }  // namespace
 
+bool moran_follows_entries(const run_setup& game, const std::vector<uint32_t>& counts,
+                           double mutation) {
+  if (!caches_pairs(game)) return false;
+  const bool mutating = mutation > 0;
+  for (size_t a = 0; a < game.entries.size(); ++a) {
+    const bool appears = counts[a] > 0 || mutating;
+    if (appears && !is_deterministic(game.entries[a])) return false;
+  }
+  return true;
+}
+
+uint64_t moran_threads(const moran_setup& setup, shard_position shard) {
+  const moran_pieces pieces = moran_piece_plan(setup);
+  const uint64_t piece_count = pieces.pieces_in(shard_runs(setup, shard));
+  return std::max<uint64_t>(1, std::min<uint64_t>(setup.game.jobs, piece_count));
+}
+
 moran_pieces moran_piece_plan(const moran_setup& setup) {
   moran_pieces pieces;
   pieces.runs = setup.runs;
@@ -457,6 +477,7 @@ moran_part run_moran_part(const moran_setup& setup, shard_position shard,
   DILEMMA_REQUIRE(setup.mutation >= 0 && setup.mutation <= 1);
   DILEMMA_REQUIRE(setup.max_steps >= 1 && setup.runs >= 1);
   DILEMMA_REQUIRE(shard.index < shard.count);
+  require_memory(moran_tables(setup, shard));
 
   moran_part part;
   part.range = shard_runs(setup, shard);
@@ -472,13 +493,19 @@ moran_part run_moran_part(const moran_setup& setup, shard_position shard,
   moran_plan plan;
   make_plan(setup, plan);
   std::vector<uint64_t> piece_played(piece_count);
-  // Each thread sums into its own: whole numbers, added up in any order.
+  // Small grids: each thread sums into its own, whole numbers added up in
+  // any order. Large ones, or one thread: every thread into the part's.
+  const uint64_t threads = moran_threads(setup, shard);
+  const bool own_grids = share_grid_per_thread(grid_points, n, threads);
   std::deque<moran_sums> thread_sums;
   std::mutex thread_sums_lock;
   const auto make_worker = [&] {
+    if (!own_grids) {
+      return moran_worker(plan, steps_done, part.sums, threads > 1 ? &thread_sums_lock : nullptr);
+    }
     const std::lock_guard<std::mutex> guard(thread_sums_lock);
     thread_sums.emplace_back().resize(grid_points, n);
-    return moran_worker(plan, steps_done, thread_sums.back());
+    return moran_worker(plan, steps_done, thread_sums.back(), nullptr);
   };
   run_pieces(piece_count, game.jobs, make_worker,
              [&](size_t piece, moran_worker& worker) {
@@ -502,8 +529,7 @@ moran_combiner::moran_combiner(const moran_setup& setup)
     : pieces_(moran_piece_plan(setup)),
       entries_(setup.game.entries.size()),
       population_(0),
-      cached_matches_(cached_match_count(setup)),
-      grid_points_(share_grid_points(setup.max_steps)) {
+      cached_matches_(cached_match_count(setup)) {
   for (const uint32_t count : setup.counts) population_ += count;
 }
 
@@ -516,7 +542,6 @@ moran_results moran_combiner::finish() {
   const size_t n = entries_;
   moran_results results;
   results.matches_played = cached_matches_;
-  results.sums.resize(static_cast<size_t>(grid_points_), n);
   std::vector<double> sums(n);
   double states = 0;
   for (moran_part& part : parts_) {
@@ -540,7 +565,12 @@ moran_results moran_combiner::finish() {
       results.runs.insert(results.runs.end(), part.runs.begin(), part.runs.end());
     }
     results.matches_played += part.matches_played;
-    results.sums.add(part.sums);
+    // The first part's grid becomes the results': one copy the less.
+    if (results.sums.counts.empty() && results.sums.run_squares.empty()) {
+      results.sums = std::move(part.sums);
+    } else {
+      results.sums.add(part.sums);
+    }
     if (part.range.holds(0)) results.trajectory = std::move(part.trajectory);
     part = moran_part{};
   }

@@ -88,7 +88,9 @@ struct moran_results {
 // payoff >= 0; mutation in [0, 1]; max_steps >= 1; runs >= 1.
 // `steps_done`, when not null, counts the steps taken so far, for a
 // progress display on another thread, and ends the runs with work_stopped
-// once a stop is asked for. Throws std::bad_alloc when memory runs out.
+// once a stop is asked for. Throws out_of_memory before any run when its
+// tables (evolve/model_memory.h) cannot fit, std::bad_alloc when memory
+// runs out later.
 moran_results run_moran(const moran_setup& setup, work_progress* steps_done = nullptr);
 
 // --- Shards ---------------------------------------------------------------
@@ -147,9 +149,19 @@ struct moran_part {
 };
 
 // Runs one shard, on threads as run_moran() does, with the same
-// requirements.
+// requirements and refusals.
 moran_part run_moran_part(const moran_setup& setup, shard_position shard,
                           work_progress* steps_done = nullptr);
+
+// Whether the runs of entries `game.entries` with `counts` and `mutation`
+// follow the counts per entry alone (every pair that can meet is cached)
+// rather than every individual.
+bool moran_follows_entries(const run_setup& game, const std::vector<uint32_t>& counts,
+                           double mutation);
+
+// The threads that run shard `shard`: setup.game.jobs, at most one per
+// piece of its runs, at least one.
+uint64_t moran_threads(const moran_setup& setup, shard_position shard);
 
 // The matches played once before the runs for the cached pairs: one per
 // pair of deterministic entries, itself included, when pairs are cached.
@@ -176,7 +188,6 @@ class moran_combiner {
   size_t entries_;
   uint64_t population_;
   uint64_t cached_matches_;
-  uint64_t grid_points_;
   std::vector<moran_part> parts_;
 };
 

@@ -1,5 +1,9 @@
 #include "evolve/share_grid.h"
 
+#include <atomic>
+
+#include "research/simulation/memory_need.h"
+
 namespace dilemma {
 
 namespace {
@@ -36,18 +40,41 @@ void moran_sums::add(const moran_sums& other) {
   for (size_t e = 0; e < run_squares.size(); ++e) run_squares[e] += other.run_squares[e];
 }
 
-share_grid_recorder::share_grid_recorder(moran_sums& sums, uint64_t max_steps)
+uint64_t moran_sums_bytes(uint64_t grid_points, uint64_t entries) {
+  // A count and its square at each point, a run square per entry.
+  return bytes_plus(bytes_times(grid_points, entries, 2 * sizeof(uint64_t)),
+                    bytes_times(entries, sizeof(wide_count)));
+}
+
+bool share_grid_per_thread(uint64_t grid_points, uint64_t entries, uint64_t threads) {
+  constexpr uint64_t most_per_thread = uint64_t{64} << 20;
+  return threads > 1 && moran_sums_bytes(grid_points, entries) <= most_per_thread;
+}
+
+share_grid_recorder::share_grid_recorder(moran_sums& sums, uint64_t max_steps,
+                                         std::mutex* shared)
     : sums_(&sums),
+      shared_(shared),
       max_steps_(max_steps),
       points_(share_grid_points(max_steps)),
       next_step_(share_grid_step(max_steps, 0)) {}
 
 void share_grid_recorder::add(const std::vector<uint32_t>& counts) {
   const size_t at = static_cast<size_t>(next_point_) * counts.size();
-  for (size_t e = 0; e < counts.size(); ++e) {
-    const uint64_t count = counts[e];
-    sums_->counts[at + e] += count;
-    sums_->squares[at + e] += count * count;
+  if (shared_ != nullptr) {
+    for (size_t e = 0; e < counts.size(); ++e) {
+      const uint64_t count = counts[e];
+      if (count == 0) continue;
+      std::atomic_ref<uint64_t>(sums_->counts[at + e]).fetch_add(count, std::memory_order_relaxed);
+      std::atomic_ref<uint64_t>(sums_->squares[at + e])
+          .fetch_add(count * count, std::memory_order_relaxed);
+    }
+  } else {
+    for (size_t e = 0; e < counts.size(); ++e) {
+      const uint64_t count = counts[e];
+      sums_->counts[at + e] += count;
+      sums_->squares[at + e] += count * count;
+    }
   }
   ++next_point_;
   next_step_ = share_grid_step(max_steps_, next_point_);
@@ -56,6 +83,8 @@ void share_grid_recorder::add(const std::vector<uint32_t>& counts) {
 void share_grid_recorder::finish(const std::vector<uint32_t>& counts,
                                  const std::vector<uint64_t>& time_sums) {
   while (next_point_ < points_) add(counts);
+  std::unique_lock<std::mutex> guard;
+  if (shared_ != nullptr) guard = std::unique_lock<std::mutex>(*shared_);
   for (size_t e = 0; e < time_sums.size(); ++e) {
     const wide_count time_sum = time_sums[e];
     sums_->run_squares[e] += time_sum * time_sum;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace dilemma {
@@ -41,12 +42,24 @@ struct moran_sums {
   void add(const moran_sums& other);
 };
 
+// The bytes of one moran_sums of `grid_points` points and `entries`
+// entries (unlimited_bytes past 2^64 - 1, research/simulation/memory_need.h).
+uint64_t moran_sums_bytes(uint64_t grid_points, uint64_t entries);
+
+// Whether runs on `threads` threads sum into a moran_sums of their own each,
+// added up at the end, rather than all into one: only while those copies
+// are small (at most 64 MB each), since a shared one costs an atomic
+// addition per count.
+bool share_grid_per_thread(uint64_t grid_points, uint64_t entries, uint64_t threads);
+
 // Adds one run at a time to a moran_sums as the run goes.
 class share_grid_recorder {
  public:
   // REQUIRES: `sums` sized for share_grid_points(max_steps) and the
-  // entries; it must outlive the recorder.
-  share_grid_recorder(moran_sums& sums, uint64_t max_steps);
+  // entries; it must outlive the recorder. With `shared`, recorders on
+  // other threads add to the same `sums` while this one does: the grid's
+  // sums are added atomically, the runs' squares under `*shared`.
+  share_grid_recorder(moran_sums& sums, uint64_t max_steps, std::mutex* shared = nullptr);
 
   // A run starts.
   void start() {
@@ -66,6 +79,7 @@ class share_grid_recorder {
   void add(const std::vector<uint32_t>& counts);
 
   moran_sums* sums_;
+  std::mutex* shared_;
   uint64_t max_steps_;
   uint64_t points_;
   uint64_t next_point_ = 0;

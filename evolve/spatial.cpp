@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "evolve/lattice_starts.h"
+#include "evolve/model_memory.h"
 #include "evolve/trajectory_sampling.h"
 #include "research/simulation/mean_payoffs.h"
 #include "research/simulation/parallel_pieces.h"
@@ -173,6 +174,7 @@ uint64_t spatial_work(const spatial_setup& setup) {
 
 spatial_results run_spatial(const spatial_setup& setup, uint64_t every,
                             const lattice_observer& observe, work_progress* done) {
+  require_memory(spatial_tables(setup));
   spatial_results results;
   results.payoffs = spatial_payoffs(setup.game, done);
   results.runs.resize(setup.runs);

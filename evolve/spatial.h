@@ -67,7 +67,8 @@ using lattice_observer =
 
 // Plays the runs, spread over game.jobs threads; run r's draws come from
 // the seed and r alone, so the results do not depend on the threads.
-// Throws work_stopped when `done` is asked to stop.
+// Throws work_stopped when `done` is asked to stop, out_of_memory before
+// any run when its tables (evolve/model_memory.h) cannot fit.
 spatial_results run_spatial(const spatial_setup& setup, uint64_t every,
                             const lattice_observer& observe, work_progress* done);
 

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,6 +112,17 @@ PYBIND11_MODULE(_dilemma, module) {
   module.doc() = "The dilemma research engine; use the dilemma package instead.";
   // A setting the programs refuse is a bad argument to the function.
   pybind11::register_exception<dilemma::usage_error>(module, "UsageError", PyExc_ValueError);
+  // A run whose tables cannot fit: too little memory, for settings that ask too much.
+  pybind11::register_exception<dilemma::out_of_memory>(
+      module, "OutOfMemory",
+      pybind11::make_tuple(pybind11::handle(PyExc_MemoryError), pybind11::handle(PyExc_ValueError)));
+  pybind11::register_exception_translator([](std::exception_ptr failure) {
+    try {
+      if (failure) std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+      PyErr_SetString(PyExc_MemoryError, "out of memory: the system refused memory the run needed");
+    }
+  });
   module.def("strategy_columns", &dilemma::strategy_columns,
              "The strategy catalogue as a dict of columns.");
   pybind11::class_<dilemma::tournament_run>(

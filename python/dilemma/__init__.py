@@ -15,6 +15,7 @@ bit.
 """
 
 from dilemma._catalogue import strategies
+from dilemma._dilemma import OutOfMemory
 from dilemma._load import load
 from dilemma._match import match
 from dilemma._tournament import TournamentResult, tournament
@@ -24,3 +25,4 @@ from dilemma._evolution import (EcologyResult, MoranResult, SpatialResult, ecolo
 
 __all__ = ["strategies", "tournament", "TournamentResult", "load", "match"]
 __all__ += ["ecology", "moran", "spatial", "EcologyResult", "MoranResult", "SpatialResult"]
+__all__ += ["OutOfMemory"]

@@ -11,6 +11,9 @@ _Path = Union[str, os.PathLike]
 
 def strategies() -> pandas.DataFrame: ...
 
+# A run whose tables cannot fit into the memory the process can have.
+class OutOfMemory(MemoryError, ValueError): ...
+
 class TournamentResult:
     settings: Dict[str, Any]
     @property

@@ -33,6 +33,14 @@ class usage_error : public run_error {
   explicit usage_error(const std::string& message);
 };
 
+// A run whose tables cannot fit into the memory this process can have,
+// refused before they are made: status 1, and "out of memory: " before
+// `problem`, which names the table and the sizes.
+class out_of_memory : public run_error {
+ public:
+  explicit out_of_memory(const std::string& problem);
+};
+
 }  // namespace dilemma
 
 #endif  // DILEMMA_RESEARCH_SETUP_USAGE_ERROR_H_

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "research/simulation/parallel_pieces.h"
+#include "research/simulation/round_robin_memory.h"
 #include "research/simulation/seed_mixing.h"
 
 namespace dilemma {
@@ -334,6 +335,7 @@ pair_range shard_pairs(const run_setup& setup, shard_position shard) {
 
 round_robin_results play_round_robin(const run_setup& setup,
                                      work_progress* matches_done) {
+  require_memory(round_robin_tables(setup));
   const size_t n = setup.entries.size();
   const size_t opponents = opponents_of(setup);
   round_robin_results results(n, setup.repetitions);
@@ -354,6 +356,7 @@ round_robin_results play_round_robin(const run_setup& setup,
 
 round_robin_part play_round_robin_part(const run_setup& setup, shard_position shard,
                                        work_progress* matches_done) {
+  require_memory(round_robin_part_tables(setup, shard));
   const size_t n = setup.entries.size();
   const uint64_t repetitions = setup.repetitions;
   round_robin_part part;
@@ -368,8 +371,19 @@ round_robin_part play_round_robin_part(const run_setup& setup, shard_position sh
   return part;
 }
 
+namespace {
+
+// The combiner's tallies, entries x repetitions, once its tables are known
+// to fit.
+size_t combined_tallies(const run_setup& setup) {
+  require_memory(round_robin_combiner_tables(setup));
+  return setup.entries.size() * setup.repetitions;
+}
+
+}  // namespace
+
 round_robin_combiner::round_robin_combiner(const run_setup& setup)
-    : setup_(setup), tallies_(setup.entries.size() * setup.repetitions) {}
+    : setup_(setup), tallies_(combined_tallies(setup)) {}
 
 void round_robin_combiner::add(round_robin_part part) {
   for (size_t t = 0; t < tallies_.size(); ++t) tallies_[t] += part.tallies[t];

@@ -118,7 +118,9 @@ class round_robin_results {
 // more; threads the system refuses are done without. `matches_done`, when
 // not null, counts the matches played so far, for a progress display on
 // another thread, and ends the play with work_stopped once a stop is asked
-// for. Throws std::bad_alloc when memory runs out.
+// for. Throws out_of_memory before anything is played when its tables
+// (research/simulation/round_robin_memory.h) cannot fit, std::bad_alloc
+// when memory runs out later.
 round_robin_results play_round_robin(const run_setup& setup,
                                      work_progress* matches_done = nullptr);
 
@@ -169,14 +171,15 @@ struct round_robin_part {
   std::vector<outcome_counts> tallies;
 };
 
-// Plays one shard, on threads as play_round_robin() does.
+// Plays one shard, on threads as play_round_robin() does, refusing as it
+// does.
 round_robin_part play_round_robin_part(const run_setup& setup, shard_position shard,
                                        work_progress* matches_done = nullptr);
 
 // Adds up the parts of a tournament, one at a time in any order, into the
 // results play_round_robin() gives. Keeps entries * repetitions tallies of
 // 32 bytes each and the parts' pairs; the results are made only when every
-// pair has come in.
+// pair has come in. Throws out_of_memory when they cannot fit.
 class round_robin_combiner {
  public:
   explicit round_robin_combiner(const run_setup& setup);

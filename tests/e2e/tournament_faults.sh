@@ -186,7 +186,9 @@ EOF
       --svg old.svg "${entries[@]}") >out 2>err
     status=$?
     expect_status 1
-    expect_stderr "dilemma-tournament: out of memory"
+    # Refused before any match, the table named.
+    [[ $(cat err) == "dilemma-tournament: out of memory: the table of 4501500 pairs of 3000 entries needs 648 MB; this process can have at most "*" (its address-space limit)" ]] ||
+      fail "standard error holds '$(cat err)'"
     expect_untouched
     expect_no_temporary
     ;;

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "evolve/evolution.h"
@@ -81,6 +83,38 @@ TEST(ShareGridTest, HandWorkedRunsSumExactly) {
   EXPECT_EQ(a.counts, b.counts);
   EXPECT_EQ(a.squares, b.squares);
   EXPECT_TRUE(a.run_squares == b.run_squares);
+}
+
+// Recorders on several threads adding into one shared moran_sums give the
+// sums of the same runs recorded one after another.
+TEST(ShareGridTest, SharedSumsAddUpAsOneThreadsDo) {
+  constexpr int threads = 4, rounds = 500;
+  moran_sums shared;
+  shared.resize(4, 2);
+  std::mutex lock;
+  std::vector<std::thread> workers;
+  for (int t = 0; t < threads; ++t) {
+    workers.emplace_back([&] {
+      share_grid_recorder recorder(shared, 3, &lock);
+      for (int r = 0; r < rounds; ++r) {
+        recorder.start();
+        const std::vector<std::vector<uint32_t>> run = {{2, 2}, {1, 3}, {1, 3}, {0, 4}};
+        for (size_t step = 0; step < run.size(); ++step) recorder.note(step, run[step]);
+        recorder.finish(run.back(), {4, 12});
+      }
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  // Run B of two_hand_runs() threads x rounds times.
+  constexpr uint64_t times = threads * rounds;
+  EXPECT_EQ((std::vector<uint64_t>{2 * times, 2 * times, times, 3 * times, times, 3 * times, 0,
+                                   4 * times}),
+            shared.counts);
+  EXPECT_EQ((std::vector<uint64_t>{4 * times, 4 * times, times, 9 * times, times, 9 * times, 0,
+                                   16 * times}),
+            shared.squares);
+  EXPECT_TRUE(shared.run_squares[0] == 16 * times);
+  EXPECT_TRUE(shared.run_squares[1] == 144 * times);
 }
 
 // A real run of at most 300 steps keeps every state in its trajectory
