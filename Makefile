@@ -178,4 +178,6 @@ bench:
 	$(BENCH_DIR)/bench/lattice_pictures_bench || status=$$?; \
 	$(PYTHON) bench/python_overhead.py --tournament $(BENCH_DIR)/dilemma-tournament \
 	  --module $(BENCH_DIR)/python --work $(BENCH_DIR)/python-overhead || status=$$?; \
+	$(PYTHON) bench/interrupt_latency.py --module $(BENCH_DIR)/python \
+	  --work $(BENCH_DIR)/interrupts || status=$$?; \
 	exit $$status

@@ -21,7 +21,7 @@ std::vector<double> ecology_generation(const payoff_matrix& a, const std::vector
 }
 
 ecology_result run_ecology(const payoff_matrix& a, const std::vector<double>& initial,
-                           uint64_t generations) {
+                           uint64_t generations, const work_progress* stop) {
   ecology_result result;
   const double sum = std::accumulate(initial.begin(), initial.end(), 0.0);
   std::vector<double> shares = initial;
@@ -35,6 +35,7 @@ ecology_result run_ecology(const payoff_matrix& a, const std::vector<double>& in
   result.trajectory.push_back(shares);
   note_extinctions(0);
   for (uint64_t t = 1; t <= generations; ++t) {
+    check_stop(stop);
     std::vector<double> next = ecology_generation(a, shares);
     double change = 0;
     for (size_t i = 0; i < shares.size(); ++i) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "research/simulation/mean_payoffs.h"
+#include "research/simulation/work_progress.h"
 
 namespace dilemma {
 
@@ -35,9 +36,11 @@ struct ecology_result {
 
 // Runs the map from `initial` (proportions, normalised here) for
 // `generations` generations or until no share changes by more than
-// settled_change. REQUIRES: initial not all zero, none negative.
+// settled_change. `stop`, when not null, ends the run with work_stopped at
+// the next generation once a stop is asked for. REQUIRES: initial not all
+// zero, none negative.
 ecology_result run_ecology(const payoff_matrix& a, const std::vector<double>& initial,
-                           uint64_t generations);
+                           uint64_t generations, const work_progress* stop = nullptr);
 
 }  // namespace dilemma
 

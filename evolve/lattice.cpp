@@ -72,9 +72,11 @@ double lattice::score_of(const pair_payoffs& payoffs, uint32_t row, uint32_t col
   return score_against(payoffs, own, opponents.data(), games);
 }
 
-std::vector<double> lattice::scores(const pair_payoffs& payoffs) const {
+std::vector<double> lattice::scores(const pair_payoffs& payoffs,
+                                    const work_progress* stop) const {
   std::vector<double> result(cells_.size(), 0.0);
   for (uint32_t row = 0; row < size_; ++row) {
+    check_stop(stop);
     for (uint32_t column = 0; column < size_; ++column) {
       result[index(row, column)] = score_of(payoffs, row, column);
     }
@@ -82,21 +84,22 @@ std::vector<double> lattice::scores(const pair_payoffs& payoffs) const {
   return result;
 }
 
-void lattice::step_best(const pair_payoffs& payoffs) {
+void lattice::step_best(const pair_payoffs& payoffs, const work_progress* stop) {
   cover_entries(payoffs.entries);
   if (payoffs.entries == 2) {
-    step_best_two(payoffs);
+    step_best_two(payoffs, stop);
   } else {
-    step_best_general(payoffs);
+    step_best_general(payoffs, stop);
   }
 }
 
-void lattice::step_best_general(const pair_payoffs& payoffs) {
-  const std::vector<double> score = scores(payoffs);
+void lattice::step_best_general(const pair_payoffs& payoffs, const work_progress* stop) {
+  const std::vector<double> score = scores(payoffs, stop);
   std::vector<uint16_t> next(cells_.size());
   std::fill(counts_.begin(), counts_.end(), 0);
   std::array<size_t, kMostNeighbours> around{};
   for (uint32_t row = 0; row < size_; ++row) {
+    check_stop(stop);
     for (uint32_t column = 0; column < size_; ++column) {
       const size_t here = index(row, column);
       const size_t count = neighbours_of(row, column, around.data());

@@ -92,7 +92,7 @@ class lattice_run {
       const bool pictured = observe != nullptr && (t % every == 0 || t == generations);
       if (pictured) before.assign(grid_.cells().begin(), grid_.cells().end());
       if (!absorbed) {
-        step();
+        step(done);
         read_counts(grid_, counts_);
         absorbed = one_entry_left();
       }
@@ -106,11 +106,11 @@ class lattice_run {
   }
 
  private:
-  void step() {
+  void step(const work_progress* stop) {
     if (setup_.lattice.update == spatial_update::best) {
-      grid_.step_best(payoffs_);
+      grid_.step_best(payoffs_, stop);
     } else {
-      grid_.step_fermi(payoffs_, setup_.lattice.k, draws_);
+      grid_.step_fermi(payoffs_, setup_.lattice.k, draws_, stop);
     }
   }
 
