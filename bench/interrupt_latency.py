@@ -18,8 +18,10 @@ scenarios:
   itself done before the interrupt.
 
 Each is interrupted at 0.3, 1 and 3 seconds into the call (the document at
-0.3 and 1 s, while it is written). Exits with status 3 when a latency is
-0.25 s or more, or when a call ended before its interrupt.
+0.1 and 0.3 s, while it is written: on a fast disk the whole call may end
+first, which is shown and not counted). Exits with status 3 when a latency
+is 0.25 s or more, or when no interrupt of a scenario came in time to be
+measured.
 """
 
 import argparse
@@ -62,7 +64,7 @@ except KeyboardInterrupt:
 SCENARIOS = (
     ("tournament", "round robin, memone-grid:step=0.25, 1000 rounds, 2 jobs", (0.3, 1, 3)),
     ("ecology", "ecology, tft random gtft, 10^8 repetitions, noise 0.1", (0.3, 1, 3)),
-    ("document", "to_json() of the 1,296-entry tournament", (0.3, 1)),
+    ("document", "to_json() of the 1,296-entry tournament", (0.1, 0.3)),
 )
 
 
@@ -105,15 +107,19 @@ def main():
         os.makedirs(work, exist_ok=True)
         for scenario, label, delays in SCENARIOS:
             figures = []
+            measured = 0
             for delay in delays:
                 seconds = latency(options.module, scenario, delay, work)
                 if seconds is None:
-                    all_met = False
-                    figures.append(f"at {delay:g} s: ENDED FIRST")
+                    figures.append(f"at {delay:g} s: the call ended first")
                     continue
+                measured += 1
                 met = seconds < TARGET
                 all_met = all_met and met
                 figures.append(f"at {delay:g} s: {seconds:.3f} s{'' if met else ' MISSED'}")
+            if measured == 0:
+                all_met = False
+                figures.append("NOTHING MEASURED")
             print(f"  {label}\n    " + ", ".join(figures))
     print(f"  every interrupt within {TARGET} s: {'met' if all_met else 'MISSED'}")
     return 0 if all_met else 3

@@ -4,6 +4,9 @@ import json as _json
 import os as _os
 import tempfile as _tempfile
 
+# Characters written to a file in one call: milliseconds of work.
+_WRITE_PIECE = 1 << 20
+
 
 class DocumentResult:
     """A result held as the text of the program's --json document."""
@@ -21,7 +24,10 @@ class DocumentResult:
             descriptor, temporary = _tempfile.mkstemp(prefix=".dilemma-", dir=folder)
             try:
                 with open(descriptor, "w", encoding="utf-8") as out:
-                    out.write(self.json)
+                    # A piece at a time: Ctrl-C is heard between pieces, not
+                    # only after hundreds of megabytes.
+                    for start in range(0, len(self.json), _WRITE_PIECE):
+                        out.write(self.json[start:start + _WRITE_PIECE])
                     out.flush()
                     _os.fsync(out.fileno())
                 _os.chmod(temporary, 0o666 & ~_current_umask())
