@@ -42,6 +42,7 @@
 
 #include "research/simulation/seed_mixing.h"
 #include "research/simulation/work_progress.h"
+#include "research/simulation/zeroed_array.h"
 
 namespace dilemma {
 
@@ -110,6 +111,8 @@ class lattice {
   size_t neighbours_of(uint32_t row, uint32_t column, size_t* out) const;
   // The score of one cell by the definition above.
   double score_of(const pair_payoffs& payoffs, uint32_t row, uint32_t column) const;
+  // Every cell's score into out[0] to out[cells - 1].
+  void write_scores(const pair_payoffs& payoffs, double* out, const work_progress* stop) const;
   void step_best_two(const pair_payoffs& payoffs, const work_progress* stop);
   void step_best_general(const pair_payoffs& payoffs, const work_progress* stop);
 
@@ -124,8 +127,12 @@ class lattice {
   std::vector<offset> offsets_;  // in scan order, the cell itself excluded
   std::vector<uint16_t> cells_;
   std::vector<uint64_t> counts_;
-  // Scratch of the two-entry `best` update, kept between generations.
+  // Scratch of the `best` updates, kept between generations: for two
+  // entries the cells' keys, else every cell's score (from calloc, first
+  // touched row by row as the scores are written) and the next cells.
   std::vector<int16_t> keys_;
+  zeroed_array<double> score_scratch_;
+  std::vector<uint16_t> next_cells_;
 };
 
 }  // namespace dilemma

@@ -60,7 +60,8 @@ class share_moments {
 // One run: the lattice from its start through every generation.
 class lattice_run {
  public:
-  lattice_run(const spatial_setup& setup, const pair_payoffs& payoffs, uint64_t run)
+  lattice_run(const spatial_setup& setup, const pair_payoffs& payoffs, uint64_t run,
+              const work_progress* stop)
       : setup_(setup),
         payoffs_(payoffs),
         grid_(setup.lattice.size, setup.lattice.hood, setup.lattice.edge, setup.lattice.self),
@@ -71,7 +72,7 @@ class lattice_run {
     if (setup.lattice.start == spatial_start::centre) {
       place_centre(grid_);
     } else {
-      fill_random(grid_, setup.counts, draws_);
+      fill_random(grid_, setup.counts, draws_, stop);
     }
     read_counts(grid_, counts_);
   }
@@ -179,7 +180,7 @@ spatial_results run_spatial(const spatial_setup& setup, uint64_t every,
   run_pieces(
       setup.runs, setup.game.jobs, [] { return 0; },
       [&](size_t run, int) {
-        lattice_run played(setup, results.payoffs, run);
+        lattice_run played(setup, results.payoffs, run, done);
         const bool first = run == 0;
         results.runs[run] = played.play(first ? &results.trajectory : nullptr, every,
                                         first && observe ? &observe : nullptr, done);

@@ -2,7 +2,7 @@
 // engine at its next check, within a unit far smaller than the whole: a
 // match of the round robin, not a repetition of every pair; a step or row
 // of pairs of the Moran process; a row or batch of cells of a lattice's
-// generation; a value of a JSON document. And a run's tables of gigabytes
+// generation or random start; a value of a JSON document. And a run's tables of gigabytes
 // cost nothing until written.
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 
 #include "evolve/ecology.h"
 #include "evolve/lattice.h"
+#include "evolve/lattice_starts.h"
 #include "evolve/moran.h"
 #include "evolve/report.h"
 #include "research/cli/json_text.h"
@@ -156,6 +157,8 @@ TEST(StopRequestsTest, EachLongLoopChecksTheStop) {
   EXPECT_THROW(grid.scores(three, &stopped), work_stopped);
   splitmix64 draws(9);
   EXPECT_THROW(grid.step_fermi(three, 0.1, draws, &stopped), work_stopped);
+  const std::vector<uint32_t> weights{1, 1, 1};
+  EXPECT_THROW(fill_random(grid, weights, draws, &stopped), work_stopped);
   // Without a stop, the same steps go through.
   work_progress running;
   grid.step_best(two, &running);
