@@ -182,4 +182,6 @@ bench:
 	  --module $(BENCH_DIR)/python --work $(BENCH_DIR)/python-overhead || status=$$?; \
 	$(PYTHON) bench/python_scale.py --tournament $(BENCH_DIR)/dilemma-tournament \
 	  --module $(BENCH_DIR)/python || status=$$?; \
+	$(PYTHON) bench/interrupt_latency.py --module $(BENCH_DIR)/python \
+	  --work $(BENCH_DIR)/interrupts || status=$$?; \
 	exit $$status

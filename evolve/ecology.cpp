@@ -25,7 +25,8 @@ std::vector<double> ecology_generation(const payoff_matrix& a, const std::vector
 }
 
 ecology_result run_ecology(const payoff_matrix& a, const std::vector<double>& initial,
-                           uint64_t generations, uint64_t most_bytes) {
+                           uint64_t generations, const work_progress* stop,
+                           uint64_t most_bytes) {
   ecology_result result;
   // The rows that `most_bytes` holds, each a vector of its own.
   const uint64_t most_rows = most_bytes / (initial.size() * sizeof(double) + sizeof(initial));
@@ -41,6 +42,7 @@ ecology_result run_ecology(const payoff_matrix& a, const std::vector<double>& in
   result.trajectory.push_back(shares);
   note_extinctions(0);
   for (uint64_t t = 1; t <= generations; ++t) {
+    check_stop(stop);
     std::vector<double> next = ecology_generation(a, shares);
     double change = 0;
     for (size_t i = 0; i < shares.size(); ++i) {

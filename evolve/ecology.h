@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "research/simulation/mean_payoffs.h"
+#include "research/simulation/work_progress.h"
 
 namespace dilemma {
 
@@ -35,10 +36,13 @@ struct ecology_result {
 
 // Runs the map from `initial` (proportions, normalised here) for
 // `generations` generations or until no share changes by more than
-// settled_change. Throws out_of_memory when the trajectory would take more
-// than `most_bytes`. REQUIRES: initial not all zero, none negative.
+// settled_change. `stop`, when not null, ends the run with work_stopped at
+// the next generation once a stop is asked for. Throws out_of_memory when
+// the trajectory would take more than `most_bytes`. REQUIRES: initial not
+// all zero, none negative.
 ecology_result run_ecology(const payoff_matrix& a, const std::vector<double>& initial,
-                           uint64_t generations, uint64_t most_bytes = UINT64_MAX);
+                           uint64_t generations, const work_progress* stop = nullptr,
+                           uint64_t most_bytes = UINT64_MAX);
 
 }  // namespace dilemma
 

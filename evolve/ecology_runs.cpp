@@ -126,7 +126,8 @@ ecology_runs run_ecology_runs(const run_setup& game, const std::vector<double>& 
           setup.seed = ecology_run_seed(game.seed, run);
           setup.jobs = std::max(1u, jobs / side_by_side);
           payoff_matrix matrix = mean_payoff_matrix(play_round_robin(setup, done));
-          ecology_result played = run_ecology(matrix, initial, generations, trajectory_bytes);
+          ecology_result played =
+              run_ecology(matrix, initial, generations, done, trajectory_bytes);
           samples[piece] = samples_of(played, stride, grid);
           if (run == 0) {
             out.matrix = std::move(matrix);

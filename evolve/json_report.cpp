@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "evolve/report.h"
+#include "research/cli/json_text.h"
 
 namespace dilemma {
 
@@ -176,7 +177,8 @@ json band_of(const share_band& band, evolve_model model) {
 
 }  // namespace
 
-std::string format_evolve_json(const evolution& run, const char* version) {
+std::string format_evolve_json(const evolution& run, const char* version,
+                               const work_progress* stop) {
   json document = {{"program", "dilemma-evolve"}, {"version", version}};
   document["settings"] = settings_of(run.options);
   switch (run.options.model) {
@@ -185,7 +187,12 @@ std::string format_evolve_json(const evolution& run, const char* version) {
     case evolve_model::spatial: document["results"] = spatial_results_of(run); break;
   }
   if (run.band) document["mean_share_band"] = band_of(*run.band, run.options.model);
-  document["trajectory"] = run.trajectory;  // shares, one array per generation or step
+  json trajectory = json::array();  // shares, one array per generation or step
+  for (const std::vector<double>& shares : run.trajectory) {
+    check_stop(stop);
+    trajectory.push_back(shares);
+  }
+  document["trajectory"] = std::move(trajectory);
   // A long run's rows are at a stride: their steps or generations say which.
   if (run.trajectory_stride > 1) {
     json times = json::array();
@@ -194,7 +201,10 @@ std::string format_evolve_json(const evolution& run, const char* version) {
                                                       : "trajectory_generations"] =
         std::move(times);
   }
-  return document.dump(2) + "\n";
+  std::string text;
+  json_text_writer(text, stop).append(document);
+  text += '\n';
+  return text;
 }
 
 }  // namespace dilemma

@@ -72,31 +72,44 @@ double lattice::score_of(const pair_payoffs& payoffs, uint32_t row, uint32_t col
   return score_against(payoffs, own, opponents.data(), games);
 }
 
-std::vector<double> lattice::scores(const pair_payoffs& payoffs) const {
-  std::vector<double> result(cells_.size(), 0.0);
+void lattice::write_scores(const pair_payoffs& payoffs, double* out,
+                           const work_progress* stop) const {
   for (uint32_t row = 0; row < size_; ++row) {
+    check_stop(stop);
     for (uint32_t column = 0; column < size_; ++column) {
-      result[index(row, column)] = score_of(payoffs, row, column);
+      out[index(row, column)] = score_of(payoffs, row, column);
     }
   }
+}
+
+std::vector<double> lattice::scores(const pair_payoffs& payoffs,
+                                    const work_progress* stop) const {
+  std::vector<double> result(cells_.size(), 0.0);
+  write_scores(payoffs, result.data(), stop);
   return result;
 }
 
-void lattice::step_best(const pair_payoffs& payoffs) {
+void lattice::step_best(const pair_payoffs& payoffs, const work_progress* stop) {
   cover_entries(payoffs.entries);
   if (payoffs.entries == 2) {
-    step_best_two(payoffs);
+    step_best_two(payoffs, stop);
   } else {
-    step_best_general(payoffs);
+    step_best_general(payoffs, stop);
   }
 }
 
-void lattice::step_best_general(const pair_payoffs& payoffs) {
-  const std::vector<double> score = scores(payoffs);
-  std::vector<uint16_t> next(cells_.size());
+void lattice::step_best_general(const pair_payoffs& payoffs, const work_progress* stop) {
+  // Buffers of hundreds of megabytes on the largest lattices: made once,
+  // not filled and freed every generation.
+  if (score_scratch_.size() != cells_.size()) score_scratch_ = zeroed_array<double>(cells_.size());
+  write_scores(payoffs, score_scratch_.data(), stop);
+  const zeroed_array<double>& score = score_scratch_;
+  std::vector<uint16_t>& next = next_cells_;
+  next.resize(cells_.size());
   std::fill(counts_.begin(), counts_.end(), 0);
   std::array<size_t, kMostNeighbours> around{};
   for (uint32_t row = 0; row < size_; ++row) {
+    check_stop(stop);
     for (uint32_t column = 0; column < size_; ++column) {
       const size_t here = index(row, column);
       const size_t count = neighbours_of(row, column, around.data());
@@ -110,7 +123,7 @@ void lattice::step_best_general(const pair_payoffs& payoffs) {
       ++counts_[next[here]];
     }
   }
-  cells_ = std::move(next);
+  cells_.swap(next);
 }
 
 }  // namespace dilemma

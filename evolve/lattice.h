@@ -41,6 +41,8 @@
 #include <vector>
 
 #include "research/simulation/seed_mixing.h"
+#include "research/simulation/work_progress.h"
+#include "research/simulation/zeroed_array.h"
 
 namespace dilemma {
 
@@ -78,10 +80,16 @@ class lattice {
 
   // Every cell's score, row by row. REQUIRES: every cell's entry below
   // payoffs.entries.
-  std::vector<double> scores(const pair_payoffs& payoffs) const;
+  //
+  // This and the steps below end with work_stopped, the lattice then half
+  // updated, once `stop` (when not null) asks for it: they check it every
+  // row or every batch of updates, so that a large lattice stops within
+  // milliseconds.
+  std::vector<double> scores(const pair_payoffs& payoffs,
+                             const work_progress* stop = nullptr) const;
 
   // One generation of the `best` update. REQUIRES: as for scores.
-  void step_best(const pair_payoffs& payoffs);
+  void step_best(const pair_payoffs& payoffs, const work_progress* stop = nullptr);
 
   // One Monte Carlo step of the `fermi` update with noise `k`, drawing from
   // `rng` (uniform_draws.h) in this order, so that a seed gives one run:
@@ -90,7 +98,8 @@ class lattice {
   // draw_below(x's neighbours on the lattice) in scan order and, only if
   // x and y hold different entries, draw_unit() < the probability of
   // adoption. REQUIRES: as for scores, k > 0.
-  void step_fermi(const pair_payoffs& payoffs, double k, splitmix64& rng);
+  void step_fermi(const pair_payoffs& payoffs, double k, splitmix64& rng,
+                  const work_progress* stop = nullptr);
 
   // Makes counts() cover entries 0 to entries - 1 at least.
   void cover_entries(uint32_t entries);
@@ -102,8 +111,10 @@ class lattice {
   size_t neighbours_of(uint32_t row, uint32_t column, size_t* out) const;
   // The score of one cell by the definition above.
   double score_of(const pair_payoffs& payoffs, uint32_t row, uint32_t column) const;
-  void step_best_two(const pair_payoffs& payoffs);
-  void step_best_general(const pair_payoffs& payoffs);
+  // Every cell's score into out[0] to out[cells - 1].
+  void write_scores(const pair_payoffs& payoffs, double* out, const work_progress* stop) const;
+  void step_best_two(const pair_payoffs& payoffs, const work_progress* stop);
+  void step_best_general(const pair_payoffs& payoffs, const work_progress* stop);
 
   struct offset {
     int row, column;
@@ -116,8 +127,12 @@ class lattice {
   std::vector<offset> offsets_;  // in scan order, the cell itself excluded
   std::vector<uint16_t> cells_;
   std::vector<uint64_t> counts_;
-  // Scratch of the two-entry `best` update, kept between generations.
+  // Scratch of the `best` updates, kept between generations: for two
+  // entries the cells' keys, else every cell's score (from calloc, first
+  // touched row by row as the scores are written) and the next cells.
   std::vector<int16_t> keys_;
+  zeroed_array<double> score_scratch_;
+  std::vector<uint16_t> next_cells_;
 };
 
 }  // namespace dilemma

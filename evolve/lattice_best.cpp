@@ -60,7 +60,7 @@ inline int16_t larger(int16_t best, const int16_t* key, int priority) {
 
 }  // namespace
 
-void lattice::step_best_two(const pair_payoffs& payoffs) {
+void lattice::step_best_two(const pair_payoffs& payoffs, const work_progress* stop) {
   const std::array<key_table, kMostGames> keys = rank_keys(two_entry_scores(payoffs, self_));
   const size_t side = size_;
   const size_t width = side + 2;
@@ -73,6 +73,7 @@ void lattice::step_best_two(const pair_payoffs& payoffs) {
 
   // Pass 1: every cell's key.
   for (size_t row = 0; row < side; ++row) {
+    check_stop(stop);
     const bool top = row == 0, bottom = row + 1 == side;
     const uint16_t* here = &cells_[row * side];
     const uint16_t* up = !top ? here - side : periodic ? &cells_[(side - 1) * side] : off_lattice.data();
@@ -120,6 +121,7 @@ void lattice::step_best_two(const pair_payoffs& payoffs) {
   // Pass 2: every cell's new entry.
   uint64_t total_ones = 0;
   for (size_t row = 0; row < side; ++row) {
+    check_stop(stop);
     const int16_t* above = &keys_[row * width];
     const int16_t* level = above + width;
     const int16_t* below = level + width;

@@ -23,7 +23,8 @@ constexpr uint32_t kBatch = 64;
 
 }  // namespace
 
-void lattice::step_fermi(const pair_payoffs& payoffs, double k, splitmix64& rng) {
+void lattice::step_fermi(const pair_payoffs& payoffs, double k, splitmix64& rng,
+                         const work_progress* stop) {
   DILEMMA_REQUIRE(k > 0);
   cover_entries(payoffs.entries);
   const uint32_t side = size_;
@@ -97,6 +98,7 @@ void lattice::step_fermi(const pair_payoffs& payoffs, double k, splitmix64& rng)
     if (cell + side < cell_count) __builtin_prefetch(here + side);
   };
   for (uint32_t done = 0; done < cell_count; done += kBatch) {
+    check_stop(stop);
     const uint32_t batch = std::min(kBatch, cell_count - done);
     for (uint32_t i = 0; i < batch; ++i) {
       picks[i] = draw_below(rng, cell_count);

@@ -8,7 +8,8 @@
 
 namespace dilemma {
 
-void fill_random(lattice& grid, std::span<const uint32_t> weights, splitmix64& rng) {
+void fill_random(lattice& grid, std::span<const uint32_t> weights, splitmix64& rng,
+                 const work_progress* stop) {
   DILEMMA_REQUIRE(!weights.empty() && weights.size() <= 65536);
   // Entry e takes the draws from the sum of the weights before it up to
   // the sum including it.
@@ -18,6 +19,7 @@ void fill_random(lattice& grid, std::span<const uint32_t> weights, splitmix64& r
   DILEMMA_REQUIRE(total > 0 && total <= UINT32_MAX);
   grid.cover_entries(static_cast<uint32_t>(weights.size()));
   for (uint32_t row = 0; row < grid.size(); ++row) {
+    check_stop(stop);
     for (uint32_t column = 0; column < grid.size(); ++column) {
       const uint32_t draw = draw_below(rng, static_cast<uint32_t>(total));
       const auto entry = std::upper_bound(ends.begin(), ends.end(), uint64_t{draw}) - ends.begin();

@@ -16,7 +16,9 @@ namespace dilemma {
 // weights[e] / (sum of the weights); counts() then covers every entry of
 // the weights. REQUIRES: 1 <= weights.size() <= 65536, a positive sum
 // below 2^32.
-void fill_random(lattice& grid, std::span<const uint32_t> weights, splitmix64& rng);
+// `stop`, when not null, is checked every row (work_stopped).
+void fill_random(lattice& grid, std::span<const uint32_t> weights, splitmix64& rng,
+                 const work_progress* stop = nullptr);
 
 // Entry 0 everywhere except the centre cell, row and column L / 2 counted
 // from 0, which gets entry 1.

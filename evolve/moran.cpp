@@ -14,6 +14,7 @@
 #include "research/simulation/match.h"
 #include "research/simulation/parallel_pieces.h"
 #include "research/simulation/seed_mixing.h"
+#include "research/simulation/zeroed_array.h"
 #include "research/setup/strategy_spec.h"
 
 namespace dilemma {
@@ -102,8 +103,9 @@ struct moran_plan {
   uint64_t noise_threshold = 0;
   // Entry a's outcome counts against entry b (a's side first) for cached
   // pairs, at a * entries + b.
-  std::vector<outcome_counts> table;
-  std::vector<char> cached;
+  // n x n each: zero until written, most never are without caching.
+  zeroed_array<outcome_counts> table;
+  zeroed_array<char> cached;
 };
 
 // One run's shares summed over its states, and its matches.
@@ -156,6 +158,8 @@ class moran_worker {
   }
   void note_step(uint64_t step) {
     note_state(step);
+    // A step takes microseconds to milliseconds: a stop is seen in time.
+    check_stop(steps_done_);
     if (steps_done_ != nullptr && ++unreported_ == progress_batch) {
       steps_done_->advance(unreported_);
       unreported_ = 0;
@@ -197,6 +201,7 @@ class moran_worker {
     const payoff_values& pay = setup.game.payoffs;
     sums_.assign(n, outcome_counts{});
     for (size_t a = 0; a < n; ++a) {
+      check_stop(steps_done_);
       for (size_t b = 0; b < n; ++b) {
         if (counts_[b] == 0) continue;
         const outcome_counts& c = plan_.table[a * n + b];
@@ -297,10 +302,12 @@ class moran_worker {
     for (size_t e = 0; e < plan_.entries; ++e) {
       entry_.insert(entry_.end(), counts_[e], static_cast<uint32_t>(e));
     }
-    pairs_.resize(size * size);
+    // Filled below, row by row, where a stop is seen.
+    if (pairs_.size() != size * size) pairs_ = zeroed_array<pair_counts>(size * size);
     individual_sums_.assign(size, outcome_counts{});
     weights_.resize(size);
     for (uint32_t i = 0; i < n; ++i) {
+      check_stop(steps_done_);
       for (uint32_t j = i + 1; j < n; ++j) {
         const outcome_counts c = meet(entry_[i], entry_[j], i, j, 0);
         pairs_[i * size + j] = packed(c);
@@ -366,7 +373,7 @@ class moran_worker {
   std::vector<outcome_counts> sums_;  // per entry
   std::vector<uint32_t> entry_;       // per individual
   std::vector<outcome_counts> individual_sums_;
-  std::vector<pair_counts> pairs_;  // i's side of its match with j at i * N + j
+  zeroed_array<pair_counts> pairs_;  // i's side of its match with j at i * N + j
   run_tally* tally_ = nullptr;
   share_grid_recorder grid_;  // into this thread's sums or the part's
   std::optional<trajectory_recorder> recorder_;  // run 0's, while it runs
@@ -378,8 +385,9 @@ bool caches_pairs(const run_setup& game) {
   return game.cache_deterministic_pairs && game.noise == 0 && !game.random_length;
 }
 
-// The plan of every run, with the cached pairs played.
-void make_plan(const moran_setup& setup, moran_plan& plan) {
+// The plan of every run, with the cached pairs played; ends with
+// work_stopped once `stop`, when not null, asks for it.
+void make_plan(const moran_setup& setup, moran_plan& plan, const work_progress* stop) {
   const run_setup& game = setup.game;
   const size_t n = game.entries.size();
   uint64_t population = 0;
@@ -393,17 +401,19 @@ void make_plan(const moran_setup& setup, moran_plan& plan) {
 
   // The cached pairs, played once each, the lower entry as player 1.
   const bool cacheable = caches_pairs(game);
-  plan.table.assign(n * n, outcome_counts{});
-  plan.cached.assign(n * n, 0);
+  plan.table = zeroed_array<outcome_counts>(n * n);
+  plan.cached = zeroed_array<char>(n * n);
   plan.by_entry = cacheable;
   match_player player;
   for (size_t a = 0; a < n; ++a) {
+    check_stop(stop);
     const bool appears = setup.counts[a] > 0 || plan.mutating;
     const bool deterministic = cacheable && is_deterministic(game.entries[a]);
     if (appears && !deterministic) plan.by_entry = false;
     if (!deterministic) continue;
     for (size_t b = a; b < n; ++b) {
       if (!is_deterministic(game.entries[b])) continue;
+      check_stop(stop);
       match_conditions conditions;
       conditions.rounds = game.rounds;
       conditions.seed_word = match_seed_word(game.seed, static_cast<uint32_t>(a),
@@ -491,7 +501,7 @@ moran_part run_moran_part(const moran_setup& setup, shard_position shard,
   if (piece_count == 0) return part;
 
   moran_plan plan;
-  make_plan(setup, plan);
+  make_plan(setup, plan, steps_done);
   std::vector<uint64_t> piece_played(piece_count);
   // Small grids: each thread sums into its own, whole numbers added up in
   // any order. Large ones, or one thread: every thread into the part's.

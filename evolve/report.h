@@ -57,8 +57,11 @@ std::string format_fixation_csv(const evolution& run);
 std::string format_spatial_csv(const evolution& run);
 
 // Every setting and result as one JSON document, an interval as "ci_low"
-// and "ci_high", every key an identifier.
-std::string format_evolve_json(const evolution& run, const char* version);
+// and "ci_high", every key an identifier. `stop`, when not null, ends the
+// formatting with work_stopped within milliseconds once a stop is asked
+// for.
+std::string format_evolve_json(const evolution& run, const char* version,
+                               const work_progress* stop = nullptr);
 
 }  // namespace dilemma
 

@@ -61,7 +61,8 @@ class share_moments {
 // One run: the lattice from its start through every generation.
 class lattice_run {
  public:
-  lattice_run(const spatial_setup& setup, const pair_payoffs& payoffs, uint64_t run)
+  lattice_run(const spatial_setup& setup, const pair_payoffs& payoffs, uint64_t run,
+              const work_progress* stop)
       : setup_(setup),
         payoffs_(payoffs),
         grid_(setup.lattice.size, setup.lattice.hood, setup.lattice.edge, setup.lattice.self),
@@ -72,7 +73,7 @@ class lattice_run {
     if (setup.lattice.start == spatial_start::centre) {
       place_centre(grid_);
     } else {
-      fill_random(grid_, setup.counts, draws_);
+      fill_random(grid_, setup.counts, draws_, stop);
     }
     read_counts(grid_, counts_);
   }
@@ -93,7 +94,7 @@ class lattice_run {
       const bool pictured = observe != nullptr && (t % every == 0 || t == generations);
       if (pictured) before.assign(grid_.cells().begin(), grid_.cells().end());
       if (!absorbed) {
-        step();
+        step(done);
         read_counts(grid_, counts_);
         absorbed = one_entry_left();
       }
@@ -107,11 +108,11 @@ class lattice_run {
   }
 
  private:
-  void step() {
+  void step(const work_progress* stop) {
     if (setup_.lattice.update == spatial_update::best) {
-      grid_.step_best(payoffs_);
+      grid_.step_best(payoffs_, stop);
     } else {
-      grid_.step_fermi(payoffs_, setup_.lattice.k, draws_);
+      grid_.step_fermi(payoffs_, setup_.lattice.k, draws_, stop);
     }
   }
 
@@ -181,7 +182,7 @@ spatial_results run_spatial(const spatial_setup& setup, uint64_t every,
   run_pieces(
       setup.runs, setup.game.jobs, [] { return 0; },
       [&](size_t run, int) {
-        lattice_run played(setup, results.payoffs, run);
+        lattice_run played(setup, results.payoffs, run, done);
         const bool first = run == 0;
         results.runs[run] = played.play(first ? &results.trajectory : nullptr, every,
                                         first && observe ? &observe : nullptr, done);

@@ -59,9 +59,9 @@ const evolution& evolution_run::done() const {
   return *done_;
 }
 
-std::string evolution_run::json() const {
+std::string evolution_run::json(const work_progress* stop) const {
   DILEMMA_REQUIRE(done_.has_value());
-  return format_evolve_json(*done_, research_version);
+  return format_evolve_json(*done_, research_version, stop);
 }
 
 }  // namespace dilemma

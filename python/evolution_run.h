@@ -34,8 +34,9 @@ class evolution_run {
   // that it runs with the interpreter's lock released.
   void play(work_progress& progress);
 
-  // REQUIRES: played. What --json writes for the same run.
-  std::string json() const;
+  // REQUIRES: played. What --json writes for the same run; ends with
+  // work_stopped once a stop is asked of `stop` (when not null).
+  std::string json(const work_progress* stop = nullptr) const;
   // REQUIRES: played. What the model found, as every report reads it.
   const evolution& done() const;
   // REQUIRES: played. The Moran runs' outcomes in run order (the entry

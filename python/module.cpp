@@ -55,7 +55,7 @@ template <typename Run>
 std::string watched_json(const Run& run) {
   std::string text;
   dilemma::run_watched(0, pybind11::none(),
-                       [&run, &text](dilemma::work_progress&) { text = run.json(); });
+                       [&run, &text](dilemma::work_progress& stop) { text = run.json(&stop); });
   return text;
 }
 

@@ -34,9 +34,9 @@ void tournament_run::play(work_progress& progress) {
   results_.emplace(play_round_robin(options_.common.setup, &progress));
 }
 
-std::string tournament_run::json() const {
+std::string tournament_run::json(const work_progress* stop) const {
   DILEMMA_REQUIRE(results_.has_value());
-  return format_json(options_.common.setup, *results_, research_version);
+  return format_json(options_.common.setup, *results_, research_version, stop);
 }
 
 const round_robin_results& tournament_run::results() const {

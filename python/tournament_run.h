@@ -30,8 +30,9 @@ class tournament_run {
   // Python object, so that it runs with the interpreter's lock released.
   void play(work_progress& progress);
 
-  // REQUIRES: played. What --json writes for the same run.
-  std::string json() const;
+  // REQUIRES: played. What --json writes for the same run; ends with
+  // work_stopped once a stop is asked of `stop` (when not null).
+  std::string json(const work_progress* stop = nullptr) const;
 
   // The settings played by, and REQUIRES: played, what was found: for the
   // tables the module builds from them (python/tournament_tables.h).

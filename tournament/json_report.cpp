@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "research/cli/json_text.h"
 #include "tournament/json_pieces.h"
 #include "tournament/standings.h"
 
@@ -35,9 +36,10 @@ json settings_of(const run_setup& setup) {
   return settings;
 }
 
-json ranking_of(const run_setup& setup, const round_robin_results& results) {
+json ranking_of(const run_setup& setup, const round_robin_results& results,
+                const work_progress* stop) {
   json ranking = json::array();
-  const std::vector<standing> table = rank_entries(setup, results);
+  const std::vector<standing> table = rank_entries(setup, results, stop);
   for (size_t k = 0; k < table.size(); ++k) {
     const standing& s = table[k];
     json item = {{"rank", k + 1},
@@ -55,11 +57,13 @@ json ranking_of(const run_setup& setup, const round_robin_results& results) {
   return ranking;
 }
 
-json matrix_of(const run_setup& setup, const round_robin_results& results) {
+json matrix_of(const run_setup& setup, const round_robin_results& results,
+               const work_progress* stop) {
   const size_t n = setup.entries.size();
   json names = json::array();
   json rows = json::array();
   for (size_t row = 0; row < n; ++row) {
+    check_stop(stop);
     names.push_back(setup.entries[row].name);
     json cells = json::array();
     for (size_t column = 0; column < n; ++column) {
@@ -94,20 +98,14 @@ json pair_of(const run_setup& setup, const round_robin_results& results, size_t 
 // as dump() would, one pair at a time: a pair's object costs a small
 // multiple of its text, and a tournament has many pairs.
 void append_pairs(const run_setup& setup, const round_robin_results& results,
-                  std::string& text) {
+                  json_text_writer& writer, std::string& text) {
   bool first = true;
   for (size_t row = 0; row < setup.entries.size(); ++row) {
     for (size_t column = row; column < setup.entries.size(); ++column) {
       if (!is_played(setup, row, column)) continue;
       text += first ? "\n    " : ",\n    ";
       first = false;
-      const std::string item = indented_json(pair_of(setup, results, row, column));
-      size_t start = 0;
-      for (size_t end = item.find('\n'); end != std::string::npos; end = item.find('\n', start)) {
-        text.append(item, start, end + 1 - start).append("    ");
-        start = end + 1;
-      }
-      text.append(item, start, std::string::npos);
+      writer.append(pair_of(setup, results, row, column), 4);
     }
   }
   text += first ? "]" : "\n  ]";
@@ -116,21 +114,24 @@ void append_pairs(const run_setup& setup, const round_robin_results& results,
 }  // namespace
 
 std::string format_json(const run_setup& setup, const round_robin_results& results,
-                        const std::string& version) {
+                        const std::string& version, const work_progress* stop) {
   const length_summary length = match_length_summary(setup, results);
   json document = {{"program", "dilemma-tournament"}, {"version", version}};
   document["settings"] = settings_of(setup);
   json match_length = {{"mean", number_or_null(length.mean)}, {"sd", number_or_null(length.sd)}};
   add_interval(match_length, length.interval_95);
   document["match_length"] = std::move(match_length);
-  document["ranking"] = ranking_of(setup, results);
-  document["matrix"] = matrix_of(setup, results);
+  document["ranking"] = ranking_of(setup, results, stop);
+  document["matrix"] = matrix_of(setup, results, stop);
   document["pairs"] = json::array();
+  // Names that are not UTF-8 are replaced, as indented_json() does.
+  std::string text;
+  json_text_writer writer(text, stop, json::error_handler_t::replace);
   // The document ends in "pairs": []: the pairs go between the brackets.
-  std::string text = indented_json(document);
+  writer.append(document);
   const std::string empty_tail = "[]\n}";
   text.resize(text.size() - empty_tail.size() + 1);
-  append_pairs(setup, results, text);
+  append_pairs(setup, results, writer, text);
   text += "\n}\n";
   return text;
 }

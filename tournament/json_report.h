@@ -19,9 +19,11 @@ namespace dilemma {
 // repetition)}. Every key is an identifier, and
 // each parameter's key has one type across strategies. Numbers are JSON
 // numbers, the shortest that read back as the program's doubles, null
-// where the results give none. Ends with a line break.
+// where the results give none. Ends with a line break. `stop`, when not
+// null, ends the formatting with work_stopped within milliseconds once a
+// stop is asked for.
 std::string format_json(const run_setup& setup, const round_robin_results& results,
-                        const std::string& version);
+                        const std::string& version, const work_progress* stop = nullptr);
 
 }  // namespace dilemma
 

@@ -117,11 +117,12 @@ std::vector<double> repetition_means_of(const run_setup& setup,
   return means;
 }
 
-std::vector<standing> rank_entries(const run_setup& setup,
-                                   const round_robin_results& results) {
+std::vector<standing> rank_entries(const run_setup& setup, const round_robin_results& results,
+                                   const work_progress* stop) {
   const size_t n = setup.entries.size();
   std::vector<standing> table(n);
   for (size_t e = 0; e < n; ++e) {
+    check_stop(stop);
     standing& s = table[e];
     s.entry = e;
     s.mean = row_score(setup, results, e);
@@ -134,6 +135,7 @@ std::vector<standing> rank_entries(const run_setup& setup,
   }
   // Matches against itself are neither won nor lost.
   for (size_t row = 0; row < n; ++row) {
+    check_stop(stop);
     for (size_t column = row + 1; column < n; ++column) {
       const pair_outcome& pair = results.pair(row, column);
       table[row].wins += pair.row_wins;

@@ -40,9 +40,10 @@ struct standing {
 };
 
 // The entries ranked by score, best first; equal scores keep the order in
-// which the entries were named.
-std::vector<standing> rank_entries(const run_setup& setup,
-                                   const round_robin_results& results);
+// which the entries were named. `stop`, when not null, ends the ranking
+// with work_stopped, checked at every entry, once a stop is asked for.
+std::vector<standing> rank_entries(const run_setup& setup, const round_robin_results& results,
+                                   const work_progress* stop = nullptr);
 
 // The entry's cooperation rate: the mean, over its opponents, of the share
 // of its moves that cooperated against each, its moves against itself

@@ -7,6 +7,9 @@ import secrets as _secrets
 # Attempts at a fresh name for the temporary file before giving up.
 _NAME_ATTEMPTS = 100
 
+# Characters written to a file in one call: milliseconds of work.
+_WRITE_PIECE = 1 << 20
+
 
 class DocumentResult:
     """A result held as the text of the program's --json document, or as
@@ -34,7 +37,10 @@ class DocumentResult:
             descriptor, temporary = _create_beside(folder)
             try:
                 with open(descriptor, "w", encoding="utf-8") as out:
-                    out.write(self.json)
+                    # A piece at a time: Ctrl-C is heard between pieces, not
+                    # only after hundreds of megabytes.
+                    for start in range(0, len(self.json), _WRITE_PIECE):
+                        out.write(self.json[start:start + _WRITE_PIECE])
                     out.flush()
                     _os.fsync(out.fileno())
                 _os.replace(temporary, path)

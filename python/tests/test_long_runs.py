@@ -1,36 +1,12 @@
-"""Long runs from Python: Ctrl-C ends them with KeyboardInterrupt, other
-Python threads run meanwhile, and progress=True shows a tqdm bar."""
+"""Long runs from Python: other Python threads run meanwhile, and
+progress=True shows a tqdm bar (Ctrl-C: test_interrupts.py)."""
 
-import _thread
 import threading
 import time
 
 import pytest
 
 import dilemma
-
-# Twenty strategies with noise, 200000 times: tens of millions of matches,
-# far longer than any of the waits below.
-LONG_RUN = dict(repetitions=200000, noise=0.1, seed=7)
-
-
-def long_entries():
-    return list(dilemma.strategies()["name"])[:20]
-
-
-def test_ctrl_c_stops_a_long_run_promptly():
-    entries = long_entries()
-    timer = threading.Timer(0.3, _thread.interrupt_main)
-    start = time.monotonic()
-    timer.start()
-    with pytest.raises(KeyboardInterrupt):
-        dilemma.tournament(entries, **LONG_RUN)
-    stopped_after = time.monotonic() - start
-    timer.join()
-    # The run itself would take minutes; the stop comes at the next check.
-    assert stopped_after < 5, f"stopped after {stopped_after:.1f} s"
-    # The engine is fine afterwards.
-    assert dilemma.tournament(["tft", "alld"], seed=1).settings["seed"] == 1
 
 
 def test_other_threads_run_while_it_plays():

@@ -21,6 +21,9 @@ constexpr uint64_t max_pieces = 256;
 constexpr uint64_t max_kept_sums = uint64_t{1} << 18;
 // Cached pairs are played in pieces of this many pairs.
 constexpr size_t pairs_per_cache_piece = 64;
+// Each thread counts its matches on the progress this many at a time, so
+// that the threads seldom write the shared counter.
+constexpr uint64_t matches_per_report = 256;
 
 struct planned_pair {
   uint32_t row;
@@ -110,9 +113,10 @@ std::vector<planned_pair> plan_pairs(const run_setup& setup, pair_range range) {
 }
 
 // Plays the pairs of `range` over every repetition. Calls
-// repetition_done(k, tallies) once for each repetition k with the
-// entries' tallies over the range's matches of that repetition (from any
-// thread, each k once); returns the range's pairs in order.
+// repetition_done(k, length, tallies) once for each repetition k with its
+// matches' length and the entries' tallies over the range's matches of
+// that repetition (from any thread, each k once); returns the range's
+// pairs in order.
 template <class RepetitionDone>
 std::vector<pair_outcome> play_pairs(const run_setup& setup, pair_range range,
                                      work_progress* matches_done,
@@ -134,6 +138,7 @@ std::vector<pair_outcome> play_pairs(const run_setup& setup, pair_range range,
              [&](size_t piece, worker_state& state) {
                const size_t end = std::min(cached.size(), (piece + 1) * pairs_per_cache_piece);
                for (size_t c = piece * pairs_per_cache_piece; c < end; ++c) {
+                 check_stop(matches_done);
                  const planned_pair& pair = pairs[cached[c]];
                  // Without noise (or the pair would not be cached).
                  const match_conditions conditions =
@@ -160,6 +165,8 @@ std::vector<pair_outcome> play_pairs(const run_setup& setup, pair_range range,
     const uint64_t first = piece * repetitions_per_piece;
     const uint64_t end = std::min(repetitions, first + repetitions_per_piece);
     std::vector<outcome_counts>& tallies = state.tallies;
+    // Matches played and not yet counted on matches_done.
+    uint64_t unreported = 0;
     for (uint64_t k = first; k < end; ++k) {
       const int32_t length = repetition_length(setup, k);
       std::fill(tallies.begin(), tallies.end(), outcome_counts{});
@@ -169,6 +176,8 @@ std::vector<pair_outcome> play_pairs(const run_setup& setup, pair_range range,
         if (pair.cached) {
           counts = cache[p];
         } else {
+          // A match lasts at most milliseconds: a stop is seen in time.
+          check_stop(matches_done);
           const match_conditions conditions =
               repetition_conditions(setup, pair.row, pair.column, k, length);
           counts = state.player
@@ -192,10 +201,14 @@ std::vector<pair_outcome> play_pairs(const run_setup& setup, pair_range range,
           tallies[pair.row] += doubled(counts);
           tallies[pair.column] += doubled(mirrored(counts));
         }
+        if (matches_done != nullptr && ++unreported == matches_per_report) {
+          matches_done->advance(unreported);
+          unreported = 0;
+        }
       }
-      repetition_done(k, tallies);
-      if (matches_done != nullptr) matches_done->advance(pairs.size());
+      repetition_done(k, length, tallies);
     }
+    if (matches_done != nullptr && unreported != 0) matches_done->advance(unreported);
   });
 
   // The pieces' sums, added up in piece order.
@@ -342,15 +355,14 @@ round_robin_results play_round_robin(const run_setup& setup,
   const pair_range all{0, pair_count(setup)};
   const std::vector<pair_outcome> outcomes =
       play_pairs(setup, all, matches_done,
-                 [&](uint64_t k, const std::vector<outcome_counts>& tallies) {
-                   const int32_t length = repetition_length(setup, k);
+                 [&](uint64_t k, int32_t length, const std::vector<outcome_counts>& tallies) {
+                   results.length(k) = length;
                    for (size_t e = 0; e < n; ++e) {
                      results.repetition_mean(e, k) =
                          repetition_mean_from(setup.payoffs, tallies[e], length, opponents);
                    }
                  });
   place_pairs(setup, all, outcomes, results);
-  fill_lengths(setup, results);
   return results;
 }
 
@@ -363,7 +375,7 @@ round_robin_part play_round_robin_part(const run_setup& setup, shard_position sh
   part.range = shard_pairs(setup, shard);
   part.tallies.resize(n * repetitions);
   part.pairs = play_pairs(setup, part.range, matches_done,
-                          [&](uint64_t k, const std::vector<outcome_counts>& tallies) {
+                          [&](uint64_t k, int32_t, const std::vector<outcome_counts>& tallies) {
                             for (size_t e = 0; e < n; ++e) {
                               part.tallies[e * repetitions + k] = tallies[e];
                             }

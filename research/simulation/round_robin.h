@@ -15,6 +15,7 @@
 #include "research/setup/run_setup.h"
 #include "research/setup/strategy_spec.h"
 #include "research/simulation/work_progress.h"
+#include "research/simulation/zeroed_array.h"
 
 namespace dilemma {
 
@@ -110,15 +111,18 @@ class round_robin_results {
   size_t entries_;
   uint64_t repetitions_;
   std::vector<pair_outcome> pairs_;
-  std::vector<double> repetition_means_;
-  std::vector<int32_t> lengths_;
+  // entries x repetitions and repetitions values, which may run to
+  // gigabytes: filled as the repetitions are played, not up front.
+  zeroed_array<double> repetition_means_;
+  zeroed_array<int32_t> lengths_;
 };
 
 // Plays the whole tournament on the calling thread and up to setup.jobs - 1
 // more; threads the system refuses are done without. `matches_done`, when
 // not null, counts the matches played so far, for a progress display on
 // another thread, and ends the play with work_stopped once a stop is asked
-// for. Throws out_of_memory before anything is played when its tables
+// for, which every thread checks before each match. Throws out_of_memory
+// before anything is played when its tables
 // (research/simulation/round_robin_memory.h) cannot fit, std::bad_alloc
 // when memory runs out later.
 round_robin_results play_round_robin(const run_setup& setup,
