@@ -28,9 +28,24 @@ _PIECE_BYTES = 1 << 20
 _PROGRAMS = ("dilemma-tournament", "dilemma-evolve")
 
 
-def _read_text(path, what):
+# The bytes a JSON text may begin with after its blanks.
+_JSON_BLANKS = b" \t\r\n"
+_JSON_OPENINGS = frozenset(b'{["-0123456789tfn')
+
+
+def _check_json_opening(path, piece):
+    """Refuses at once a text whose first bytes no JSON text begins with
+    (a device of zeros, a binary file), rather than after reading all of it."""
+    start = piece.lstrip(_JSON_BLANKS)
+    # Bytes past ASCII are left to the check of the text's encoding.
+    if start and start[0] < 0x80 and start[0] not in _JSON_OPENINGS:
+        raise ValueError(f"{path}: not JSON: Expecting value")
+
+
+def _read_text(path, what, json_text=False):
     """The file's text, `what` naming it in messages; ValueError when it is
-    larger than MAX_BYTES, without reading more than one byte past that."""
+    larger than MAX_BYTES, without reading more than one byte past that, or
+    when `json_text` and its first piece cannot begin a JSON text."""
     too_large = f"{path}: {what} is larger than {MAX_BYTES} bytes"
     try:
         with open(path, "rb", buffering=0) as source:
@@ -42,6 +57,8 @@ def _read_text(path, what):
                 piece = source.read(min(_PIECE_BYTES, MAX_BYTES + 1 - len(data)))
                 if not piece:
                     break
+                if json_text and len(data) < _PIECE_BYTES:
+                    _check_json_opening(path, bytes(data) + piece)
                 data += piece
                 if len(data) > MAX_BYTES:
                     raise ValueError(too_large)
@@ -161,7 +178,7 @@ def load(path, scores=None):
     or whose scores file does not fit it.
     """
     path = _os.fspath(path)
-    text = _read_text(path, "the document")
+    text = _read_text(path, "the document", json_text=True)
     document = _parse(path, text)
     if isinstance(document, dict) and "shard_format" in document:
         _refuse_shard_file(path, document)

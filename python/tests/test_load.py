@@ -217,15 +217,22 @@ def bytes_read_by(call):
     return after - before - own
 
 
-def test_a_device_is_read_no_further_than_one_byte_past_the_bound(monkeypatch):
-    monkeypatch.setattr(_load, "MAX_BYTES", 100000)
-
+def test_a_device_of_zeros_is_refused_after_its_first_piece():
     def refused():
         with pytest.raises(ValueError) as refusal:
             dilemma.load("/dev/zero")
-        assert str(refusal.value) == "/dev/zero: the document is larger than 100000 bytes"
+        assert str(refusal.value) == "/dev/zero: not JSON: Expecting value"
 
-    assert bytes_read_by(refused) == 100001
+    assert bytes_read_by(refused) <= _load._PIECE_BYTES
+
+
+@pytest.mark.parametrize("start", [b"\0", b"  \n\x7fELF", b"<html>", b"\r\n#!/bin/sh"])
+def test_a_file_that_cannot_begin_a_json_text_is_refused_as_such(tmp_path, start):
+    path = tmp_path / "not.json"
+    path.write_bytes(start + b"\0" * 1000)
+    with pytest.raises(ValueError) as refusal:
+        dilemma.load(path)
+    assert str(refusal.value) == f"{path}: not JSON: Expecting value"
 
 
 def test_a_fifo_fed_without_end_is_read_no_further_than_the_bound(tmp_path, monkeypatch):
