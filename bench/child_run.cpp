@@ -14,6 +14,24 @@
 
 namespace bench {
 
+program_bench_settings read_program_bench_settings(int argc, char** argv,
+                                                   const char* bench_name,
+                                                   const std::string& program_option) {
+  program_bench_settings settings;
+  for (int k = 1; k + 1 < argc; k += 2) {
+    const std::string name = argv[k];
+    if (name == program_option) settings.program = argv[k + 1];
+    if (name == "--work") settings.work = argv[k + 1];
+    if (name == "--runs") settings.runs = std::max(1, std::atoi(argv[k + 1]));
+  }
+  if (settings.program.empty() || settings.work.empty()) {
+    std::fprintf(stderr, "usage: %s %s PATH --work DIR [--runs N]\n", bench_name,
+                 program_option.c_str());
+    std::exit(2);
+  }
+  return settings;
+}
+
 double now_ms() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);

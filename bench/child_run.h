@@ -24,6 +24,20 @@ double now_ms();
 measure run(const char* bench_name, const std::vector<std::string>& argv,
             const std::string& out, int expected_status = 0, const std::string& err = "");
 
+// What a benchmark that runs one program is told:
+// `<program_option> PATH --work DIR [--runs N]`.
+struct program_bench_settings {
+  std::string program;
+  std::string work;
+  int runs = 3;
+};
+
+// Reads those settings from the command line; ends the benchmark with its
+// usage line and status 2 when the program or the work folder is missing.
+program_bench_settings read_program_bench_settings(int argc, char** argv,
+                                                   const char* bench_name,
+                                                   const std::string& program_option);
+
 // The median of `values`. REQUIRES: values not empty.
 double median(std::vector<double> values);
 

@@ -31,18 +31,11 @@ constexpr double target_mb = 200;
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string evolve, work;
-  int runs = 3;
-  for (int k = 1; k + 1 < argc; k += 2) {
-    const std::string name = argv[k];
-    if (name == "--evolve") evolve = argv[k + 1];
-    if (name == "--work") work = argv[k + 1];
-    if (name == "--runs") runs = std::max(1, std::atoi(argv[k + 1]));
-  }
-  if (evolve.empty() || work.empty()) {
-    std::fprintf(stderr, "usage: memory_refusal_bench --evolve PATH --work DIR [--runs N]\n");
-    return 2;
-  }
+  const bench::program_bench_settings settings =
+      bench::read_program_bench_settings(argc, argv, "memory_refusal_bench", "--evolve");
+  const std::string& evolve = settings.program;
+  const std::string& work = settings.work;
+  const int runs = settings.runs;
   const std::string entries = work + "/million.txt";
   {
     std::ofstream out(entries, std::ios::binary);

@@ -36,18 +36,11 @@ size_t lines_of(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string evolve, work;
-  int runs = 3;
-  for (int k = 1; k + 1 < argc; k += 2) {
-    const std::string name = argv[k];
-    if (name == "--evolve") evolve = argv[k + 1];
-    if (name == "--work") work = argv[k + 1];
-    if (name == "--runs") runs = std::max(1, std::atoi(argv[k + 1]));
-  }
-  if (evolve.empty() || work.empty()) {
-    std::fprintf(stderr, "usage: moran_memory_bench --evolve PATH --work DIR [--runs N]\n");
-    return 2;
-  }
+  const bench::program_bench_settings settings =
+      bench::read_program_bench_settings(argc, argv, "moran_memory_bench", "--evolve");
+  const std::string& evolve = settings.program;
+  const std::string& work = settings.work;
+  const int runs = settings.runs;
   const std::vector<std::string> command = {
       evolve,   "moran",          "--seed",           "2026",    "--mutation",
       "0.01",   "--generations",  "10000000",         "--jobs",  "1",

@@ -116,18 +116,11 @@ bool check_costs() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string tournament, work;
-  int runs = 3;
-  for (int k = 1; k + 1 < argc; k += 2) {
-    const std::string name = argv[k];
-    if (name == "--tournament") tournament = argv[k + 1];
-    if (name == "--work") work = argv[k + 1];
-    if (name == "--runs") runs = std::max(1, std::atoi(argv[k + 1]));
-  }
-  if (tournament.empty() || work.empty()) {
-    std::fprintf(stderr, "usage: shard_bench --tournament PATH --work DIR [--runs N]\n");
-    return 2;
-  }
+  const bench::program_bench_settings bench_settings =
+      bench::read_program_bench_settings(argc, argv, "shard_bench", "--tournament");
+  const std::string& tournament = bench_settings.program;
+  const std::string& work = bench_settings.work;
+  const int runs = bench_settings.runs;
   const std::vector<std::string> settings = {tournament, "--seed",  "2026", "--rounds", "10",
                                              "--repetitions", "10", "--jobs", "1"};
   const std::vector<std::string> entries = grid_entries();
