@@ -33,13 +33,16 @@ _JSON_BLANKS = b" \t\r\n"
 _JSON_OPENINGS = frozenset(b'{["-0123456789tfn')
 
 
-def _check_json_opening(path, piece):
-    """Refuses at once a text whose first bytes no JSON text begins with
-    (a device of zeros, a binary file), rather than after reading all of it."""
+def _opening_seen(path, piece):
+    """Whether `piece`, after pieces of blanks only, holds the text's first
+    byte other than a blank; refuses at once a text that no JSON text
+    begins like (a device of zeros, a binary file), rather than after
+    reading all of it."""
     start = piece.lstrip(_JSON_BLANKS)
     # Bytes past ASCII are left to the check of the text's encoding.
     if start and start[0] < 0x80 and start[0] not in _JSON_OPENINGS:
         raise ValueError(f"{path}: not JSON: Expecting value")
+    return bool(start)
 
 
 def _read_text(path, what, json_text=False):
@@ -53,12 +56,13 @@ def _read_text(path, what, json_text=False):
             if _stat.S_ISREG(status.st_mode) and status.st_size > MAX_BYTES:
                 raise ValueError(too_large)
             data = bytearray()
+            opening_pending = json_text
             while True:
                 piece = source.read(min(_PIECE_BYTES, MAX_BYTES + 1 - len(data)))
                 if not piece:
                     break
-                if json_text and len(data) < _PIECE_BYTES:
-                    _check_json_opening(path, bytes(data) + piece)
+                if opening_pending:
+                    opening_pending = not _opening_seen(path, piece)
                 data += piece
                 if len(data) > MAX_BYTES:
                     raise ValueError(too_large)
